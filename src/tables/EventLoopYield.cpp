@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "EventLoopYield.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+void YieldToEventLoop()
+{
+    static QElapsedTimer sinceLast;
+    if (!sinceLast.isValid()) {
+        sinceLast.start();
+        return;
+    }
+    if (sinceLast.elapsed() < 10)
+        return;
+    sinceLast.restart();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}

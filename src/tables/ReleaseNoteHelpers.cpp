@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "ReleaseNoteHelpers.h"
+
+#include "StringHelpers.h"
+#include "Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace ReleaseNoteHelpers {
+
+namespace {
+
+// Kept readable, with blanks between the parts; the blanks are removed before use. The first
+// alternative is a year release ('2008r3', '2008 Release 3.1 b2'), the second a dotted one.
+const QString readablePattern = QStringLiteral(
+    R"((   20\d\d   (   \s*(r(elease\s*)?|\.)\d+(\.\d+)?  \s*  ((a|b|fc)\s*\d+)?   )?   ))"
+    R"(|(   \d+\.\d+  (\.\d+)?  \s*  ((a|b|fc)\s*\d+)?   ))");
+
+struct PreparedVersion
+{
+    qint32 number = 0;
+    QString stage; // "<kind>.<number>", kind 0 alpha, 1 beta, 2 final candidate; empty for a final release
+};
+
+// Truncates toward zero into the 32-bit range; numbers beyond it are pinned to its ends.
+qint32 toInt32(double value)
+{
+    if (!(value > double(std::numeric_limits<qint32>::min())))
+        return std::numeric_limits<qint32>::min();
+    if (!(value < double(std::numeric_limits<qint32>::max())))
+        return std::numeric_limits<qint32>::max();
+    return qint32(std::trunc(value));
+}
+
+void takeStage(QString& version, QString& stage, const QString& marker, const QString& kind)
+{
+    if (!StringHelpers::Contains(version, marker))
+        return;
+    stage = kind + Text::NthField(version, marker, 2);
+    version = Text::NthField(version, marker, 1);
+}
+
+PreparedVersion prepare(QString version)
+{
+    PreparedVersion prepared;
+    if (StringHelpers::Contains(version, QStringLiteral("r")))
+        version = Text::Replace(version, QStringLiteral("r"), QStringLiteral("."));
+    takeStage(version, prepared.stage, QStringLiteral("a"), QStringLiteral("0."));
+    takeStage(version, prepared.stage, QStringLiteral("b"), QStringLiteral("1."));
+    takeStage(version, prepared.stage, QStringLiteral("fc"), QStringLiteral("2."));
+
+    QStringList parts = Text::Split(version, QStringLiteral("."));
+    while (parts.size() < 3)
+        parts.append(QStringLiteral("0"));
+    const double number = Text::Val(parts.at(0)) * 1000000.0 + Text::Val(parts.at(1)) * 1000.0 + Text::Val(parts.at(2));
+    prepared.number = toInt32(number);
+    return prepared;
+}
+
+int compareValues(double a, double b)
+{
+    if (b < a)
+        return 1;
+    if (a < b)
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+QString NormalizedReleaseVersionSearchPattern()
+{
+    return Text::ReplaceAll(readablePattern, QStringLiteral(" "), QString());
+}
+
+QString NormalizedReleaseVersion(const QString& text, const QString& pattern)
+{
+    const QRegularExpression expression(pattern.isEmpty() ? NormalizedReleaseVersionSearchPattern() : pattern,
+        QRegularExpression::CaseInsensitiveOption);
+    if (!expression.isValid())
+        return {};
+    const QRegularExpressionMatch match = expression.match(text);
+    if (!match.hasMatch())
+        return {};
+    QString version = match.captured(0);
+    version = Text::ReplaceAll(version, QStringLiteral(" "), QString());
+    version = Text::ReplaceAll(version, QStringLiteral("Release"), QStringLiteral("r"));
+    version = Text::ReplaceAll(version, QStringLiteral("R"), QStringLiteral("r"));
+    if (StringHelpers::StartsWith(version, {QStringLiteral("20")}) && !StringHelpers::Contains(version, QStringLiteral("r")))
+        version = Text::Replace(version, QStringLiteral("."), QStringLiteral("r"));
+    return version;
+}
+
+QString NormalizedReleaseVersion(const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    QFileInfo info(QFileInfo(file).absoluteFilePath());
+    for (;;) {
+        const QString version = NormalizedReleaseVersion(info.fileName(), QString());
+        if (!version.isEmpty())
+            return version;
+        const QString parent = info.absolutePath();
+        if (info.isRoot() || parent == info.absoluteFilePath() || info.fileName().isEmpty())
+            return {};
+        info = QFileInfo(parent);
+    }
+}
+
+int CompareNormalizedReleaseVersions(const QString& a, const QString& b)
+{
+    const PreparedVersion pa = prepare(a);
+    const PreparedVersion pb = prepare(b);
+    if (pb.number < pa.number)
+        return 1;
+    if (pa.number < pb.number)
+        return -1;
+    if (pa.stage.isEmpty() && !pb.stage.isEmpty())
+        return 1;
+    if (!pa.stage.isEmpty() && pb.stage.isEmpty())
+        return -1;
+    if (!pa.stage.isEmpty() && !pb.stage.isEmpty()) {
+        const QString dot = QStringLiteral(".");
+        const int kinds = compareValues(Text::Val(Text::NthField(pa.stage, dot, 1)), Text::Val(Text::NthField(pb.stage, dot, 1)));
+        if (kinds != 0)
+            return kinds;
+        return compareValues(Text::Val(Text::NthField(pa.stage, dot, 2)), Text::Val(Text::NthField(pb.stage, dot, 2)));
+    }
+    return 0;
+}
+
+} // namespace ReleaseNoteHelpers

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QString>
+
+// Release versions in one short notation ('2008r3', '2008r4b2', '5.5.4fc2') and their order.
+namespace ReleaseNoteHelpers {
+
+// The version in the file's name, or else in the name of the nearest folder above it that holds
+// one; empty when none does.
+QString NormalizedReleaseVersion(const QString& file);
+
+// The version the pattern (the default one when empty) finds in text; empty when none.
+QString NormalizedReleaseVersion(const QString& text, const QString& pattern);
+
+QString NormalizedReleaseVersionSearchPattern();
+
+// 1 when a is the later release, -1 when it is the earlier one, 0 when neither is later.
+int CompareNormalizedReleaseVersions(const QString& a, const QString& b);
+
+} // namespace ReleaseNoteHelpers

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include "ReleaseNoteList.h"
+
+#include <QStringList>
+
+// Reads the vendor's plain-text release notes: version lines open a release, lines that start
+// with bracketed markers open a note, indented lines continue it, blank lines break paragraphs.
+// Case lines copied from the bug tracker ('123: Title') become notes of the same shape.
+class ReleaseNoteList_RS : public ReleaseNoteList
+{
+public:
+    ReleaseNoteList_RS() = default;
+
+    // Reads the file; a missing file, a folder or an unreadable file adds nothing.
+    void Add(const QString& file) override;
+    // Parses the lines and appends a row per note. One kind of line rewrites its own element.
+    void Add(QStringList& lines);
+
+    QString RowSummary(int row) const override;
+
+    void AppendRow(QString version, QString type, QString misc, QString topic, QString note);
+    static QString ConvertedFromFogBugz(QString line);
+    static QString NormalizedVersionLine(const QString& line);
+};

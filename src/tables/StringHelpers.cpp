@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "StringHelpers.h"
+
+#include "EventLoopYield.h"
+#include "Text.h"
+
+namespace StringHelpers {
+
+QString After(const QString& text, const QString& find)
+{
+    const int at = Text::InStr(text, find);
+    if (at == 0)
+        return {};
+    return Text::Mid(text, at + Text::Len(find));
+}
+
+QString Before(const QString& text, const QString& find)
+{
+    return Text::NthField(text, find, 1);
+}
+
+bool Contains(const QString& text, const QString& find)
+{
+    return Text::InStr(text, find) > 0;
+}
+
+int LastPosOf(const QString& text, const QString& find)
+{
+    int last = 0;
+    for (int at = Text::InStr(text, find); at > 0; at = Text::InStr(at + Text::Len(find), text, find)) {
+        last = at;
+        YieldToEventLoop();
+    }
+    return last;
+}
+
+QString AfterLast(const QString& text, const QString& find)
+{
+    const int at = LastPosOf(text, find);
+    if (at == 0)
+        return {};
+    return Text::Mid(text, at + Text::Len(find));
+}
+
+bool StartsWith(const QString& text, std::initializer_list<QString> prefixes)
+{
+    for (const QString& prefix : prefixes) {
+        if (Text::Equals(Text::Left(text, Text::Len(prefix)), prefix))
+            return true;
+        YieldToEventLoop();
+    }
+    return false;
+}
+
+bool EndsWith(const QString& text, std::initializer_list<QString> suffixes)
+{
+    for (const QString& suffix : suffixes) {
+        if (Text::Equals(Text::Right(text, Text::Len(suffix)), suffix))
+            return true;
+        YieldToEventLoop();
+    }
+    return false;
+}
+
+QString Str(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+namespace {
+
+QString closingQuoteFor(const QString& open)
+{
+    if (open == u"{")
+        return QStringLiteral("}");
+    if (open == u"(")
+        return QStringLiteral(")");
+    if (open == u"<")
+        return QStringLiteral(">");
+    if (open == u"[")
+        return QStringLiteral("]");
+    return open;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+QStringList Words(const QString& text, const QString& quote)
+{
+    const QString open = Text::Left(quote, 1);
+    const QString close = closingQuoteFor(open);
+    QStringList words;
+    const int length = Text::Len(text);
+    bool inWord = false;
+    int wordStart = 0;
+    int wordLength = 0;
+    auto endWord = [&] {
+        if (inWord)
+            words.append(Text::Mid(text, wordStart, wordLength));
+        inWord = false;
+    };
+
+    for (int pos = 1; pos <= length; ++pos) {
+        const QChar c = text.at(pos - 1);
+        if (!open.isEmpty() && Text::Equals(QString(c), open)) {
+            endWord();
+            if (pos == length)
+                break;
+            const int closeAt = Text::InStr(pos + 1, text, close);
+            const int phraseEnd = closeAt > 0 ? closeAt - 1 : length;
+            if (phraseEnd >= pos + 1)
+                words.append(Text::Mid(text, pos + 1, phraseEnd - pos));
+            if (closeAt == 0)
+                break;
+            pos = closeAt; // the loop's ++ resumes right after the closing quote
+        } else if (isSeparator(c)) {
+            endWord();
+        } else if (!inWord) {
+            inWord = true;
+            wordStart = pos;
+            wordLength = 1;
+        } else {
+            ++wordLength;
+        }
+        YieldToEventLoop();
+    }
+    endWord();
+    return words;
+}
+
+} // namespace StringHelpers

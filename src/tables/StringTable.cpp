@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "StringTable.h"
+
+#include "Exceptions.h"
+#include "Text.h"
+
+int StringTable::ColCount() const
+{
+    return 0;
+}
+
+void StringTable::GetItem(QString& out, int row, int col) const
+{
+    out = QStringLiteral("row=") + Text::Str(row) + QStringLiteral(", col=") + Text::Str(col);
+}
+
+int StringTable::RowCount() const
+{
+    return 0;
+}
+
+QString StringTable::Header(int col) const
+{
+    if (HasHeader())
+        return Text::Str(col);
+    throw RuntimeException(QStringLiteral("StringTable::Header was called for a table with no header"));
+}
+
+bool StringTable::HasHeader() const
+{
+    return true;
+}
+
+void StringTable::GetRow(QString& out, int row) const
+{
+    QString result;
+    GetItem(result, row, 0);
+    const int cols = ColCount();
+    if (cols > 1) {
+        const QString delim = ColDelim();
+        QString cell;
+        for (int c = 1; c < cols; ++c) {
+            GetItem(cell, row, c);
+            result += delim + cell;
+        }
+    }
+    out = result;
+}
+
+void StringTable::Add(const QString& file)
+{
+    Q_UNUSED(file);
+    throw RuntimeException(QStringLiteral("StringTable::Add was called but not overridden"));
+}
+
+QString StringTable::RowSummary(int row) const
+{
+    QString row_text;
+    GetRow(row_text, row);
+    return row_text;
+}
+
+QString StringTable::ColDelim() const
+{
+    return QStringLiteral("\t");
+}
+
+void StringTable::RemoveRow(int row)
+{
+    Q_UNUSED(row);
+    throw RuntimeException(QStringLiteral("StringTable.RemoveRow is not supported by this table."));
+}
+
+void StringTable::RemoveRows(const QList<int>& rows)
+{
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        RemoveRow(rows.at(i));
+}

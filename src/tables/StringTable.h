@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A grid of text cells: 0-based rows and columns, optional headings, a whole-row text (the cells
+// joined by ColDelim) and a readable summary of a row. The base class is a valid empty table.
+// A file is passed as its path; the empty path stands for no file.
+class StringTable
+{
+public:
+    StringTable() = default;
+    virtual ~StringTable() = default;
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+    virtual int ColCount() const;
+    virtual void GetItem(QString& out, int row, int col) const;
+    virtual int RowCount() const;
+    virtual QString Header(int col) const;
+    virtual bool HasHeader() const;
+    virtual void GetRow(QString& out, int row) const;
+    virtual void Add(const QString& file);
+    virtual QString RowSummary(int row) const;
+    virtual QString ColDelim() const;
+    virtual void RemoveRow(int row);
+
+    // Removes the given rows (ascending, no repeats) at once; the rows that stay keep their order.
+    // The same as RemoveRow for each of them from the last to the first, which is what this does;
+    // tables that store rows override it with a single pass.
+    virtual void RemoveRows(const QList<int>& rows);
+};

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "Text.h"
+
+namespace Text {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// 0-based index of the first occurrence of find at or after from, or -1.
+qsizetype find0(const QString& text, const QString& find, qsizetype from)
+{
+    if (find.isEmpty())
+        return -1;
+    return text.indexOf(find, from, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool Equals(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int Len(const QString& text)
+{
+    return int(text.size());
+}
+
+QString Left(const QString& text, int count)
+{
+    if (count <= 0)
+        return {};
+    return text.left(count);
+}
+
+QString Right(const QString& text, int count)
+{
+    if (count <= 0)
+        return {};
+    return text.right(count);
+}
+
+QString Mid(const QString& text, int start)
+{
+    if (start < 1)
+        return text;
+    if (start > text.size())
+        return {};
+    return text.mid(start - 1);
+}
+
+// Positions before 1 hold no characters: the window [start, start + count) is cut to the text.
+QString Mid(const QString& text, int start, int count)
+{
+    if (count <= 0)
+        return {};
+    qint64 first = start;
+    qint64 last = qint64(start) + count - 1; // inclusive, 1-based
+    if (first < 1)
+        first = 1;
+    if (last > text.size())
+        last = text.size();
+    if (first > last)
+        return {};
+    return text.mid(first - 1, last - first + 1);
+}
+
+int InStr(const QString& text, const QString& find)
+{
+    return InStr(1, text, find);
+}
+
+int InStr(int start, const QString& text, const QString& find)
+{
+    if (start < 1)
+        start = 1;
+    if (start > text.size())
+        return 0;
+    const qsizetype at = find0(text, find, start - 1);
+    return at < 0 ? 0 : int(at + 1);
+}
+
+QString NthField(const QString& text, const QString& separator, int n)
+{
+    if (n < 1)
+        return {};
+    if (separator.isEmpty())
+        return n == 1 ? text : QString();
+    qsizetype from = 0;
+    for (int field = 1;; ++field) {
+        const qsizetype at = find0(text, separator, from);
+        if (field == n)
+            return at < 0 ? text.mid(from) : text.mid(from, at - from);
+        if (at < 0)
+            return {};
+        from = at + separator.size();
+    }
+}
+
+int CountFields(const QString& text, const QString& separator)
+{
+    if (separator.isEmpty())
+        return 1;
+    int count = 1;
+    for (qsizetype at = find0(text, separator, 0); at >= 0; at = find0(text, separator, at + separator.size()))
+        ++count;
+    return count;
+}
+
+QStringList Split(const QString& text, const QString& separator)
+{
+    if (separator.isEmpty())
+        return {text};
+    return text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+}
+
+QString Join(const QStringList& parts, const QString& separator)
+{
+    return parts.join(separator);
+}
+
+QString Replace(const QString& text, const QString& find, const QString& replacement)
+{
+    const qsizetype at = find0(text, find, 0);
+    if (at < 0)
+        return text;
+    QString result = text;
+    return result.replace(at, find.size(), replacement);
+}
+
+QString ReplaceAll(const QString& text, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty())
+        return text;
+    QString result = text;
+    return result.replace(find, replacement, Qt::CaseInsensitive);
+}
+
+QString Trim(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && isBlank(text.at(first)))
+        ++first;
+    while (end > first && isBlank(text.at(end - 1)))
+        --end;
+    if (first == 0 && end == text.size())
+        return text;
+    return text.mid(first, end - first);
+}
+
+// Blanks and tabs before the number are skipped, so '  12 ...' reads as 12.
+double Val(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    double sign = 1.0;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        if (text.at(i) == u'-')
+            sign = -1.0;
+        ++i;
+    }
+    double value = 0.0;
+    bool anyDigit = false;
+    while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
+        value = value * 10.0 + (text.at(i).unicode() - u'0');
+        anyDigit = true;
+        ++i;
+    }
+    if (i < n && text.at(i) == u'.') {
+        ++i;
+        double scale = 0.1;
+        while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
+            value += scale * (text.at(i).unicode() - u'0');
+            scale /= 10.0;
+            anyDigit = true;
+            ++i;
+        }
+    }
+    return anyDigit ? sign * value : 0.0;
+}
+
+QString Str(int value)
+{
+    return QString::number(value);
+}
+
+QString Chr(int code)
+{
+    if (code < 0 || code > 0x10FFFF)
+        return {};
+    const char32_t c = char32_t(code);
+    return QString::fromUcs4(&c, 1);
+}
+
+int Asc(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
+        return int(QChar::surrogateToUcs4(text.at(0), text.at(1)));
+    return text.at(0).unicode();
+}
+
+QString ReplaceLineEndings(const QString& text, const QString& lineEnd)
+{
+    QString result;
+    result.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            result += lineEnd;
+        } else if (c == u'\n') {
+            result += lineEnd;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace Text

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text layer every reader is written on. Positions are 1-based (0 means "not found"),
+// and every comparison, search, replacement and field split ignores letter case.
+namespace Text {
+
+// The line end the program joins lines with: always exactly one character.
+inline const QString EndOfLine = QStringLiteral("\n");
+
+bool Equals(const QString& a, const QString& b);
+
+int Len(const QString& text);
+QString Left(const QString& text, int count);
+QString Right(const QString& text, int count);
+QString Mid(const QString& text, int start);
+QString Mid(const QString& text, int start, int count);
+
+int InStr(const QString& text, const QString& find);
+int InStr(int start, const QString& text, const QString& find);
+
+QString NthField(const QString& text, const QString& separator, int n);
+int CountFields(const QString& text, const QString& separator);
+QStringList Split(const QString& text, const QString& separator);
+QString Join(const QStringList& parts, const QString& separator);
+
+QString Replace(const QString& text, const QString& find, const QString& replacement);
+QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
+
+QString Trim(const QString& text);
+double Val(const QString& text);
+QString Str(int value);
+QString Chr(int code);
+int Asc(const QString& text);
+
+QString ReplaceLineEndings(const QString& text, const QString& lineEnd);
+
+} // namespace Text
