@@ -14,8 +14,7 @@ public:
     explicit Exception(QString message)
         : Message(std::move(message))
         , mUtf8(Message.toUtf8())
-    {
-    }
+    { }
 
     const char* what() const noexcept override { return mUtf8.constData(); }
 
@@ -38,8 +37,7 @@ class OutOfBoundsException : public RuntimeException
 public:
     explicit OutOfBoundsException(QString message = QStringLiteral("Out of bounds"))
         : RuntimeException(std::move(message))
-    {
-    }
+    { }
 };
 
 // An object that should be there is missing.
@@ -48,8 +46,7 @@ class NilObjectException : public RuntimeException
 public:
     explicit NilObjectException(QString message = QStringLiteral("Nil object"))
         : RuntimeException(std::move(message))
-    {
-    }
+    { }
 };
 
 // A page that the XML parser could not read.
@@ -60,8 +57,7 @@ public:
         : RuntimeException(message)
         , Line(std::move(line))
         , Node(std::move(node))
-    {
-    }
+    { }
 
     const QString Line;
     const QString Node;

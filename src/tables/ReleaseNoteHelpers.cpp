@@ -18,9 +18,9 @@ namespace {
 
 // Kept readable, with blanks between the parts; the blanks are removed before use. The first
 // alternative is a year release ('2008r3', '2008 Release 3.1 b2'), the second a dotted one.
-const QString readablePattern = QStringLiteral(
-    R"((   20\d\d   (   \s*(r(elease\s*)?|\.)\d+(\.\d+)?  \s*  ((a|b|fc)\s*\d+)?   )?   ))"
-    R"(|(   \d+\.\d+  (\.\d+)?  \s*  ((a|b|fc)\s*\d+)?   ))");
+const QString readablePattern
+    = QStringLiteral(R"((   20\d\d   (   \s*(r(elease\s*)?|\.)\d+(\.\d+)?  \s*  ((a|b|fc)\s*\d+)?   )?   ))"
+                     R"(|(   \d+\.\d+  (\.\d+)?  \s*  ((a|b|fc)\s*\d+)?   ))");
 
 struct PreparedVersion
 {
@@ -92,7 +92,8 @@ QString NormalizedReleaseVersion(const QString& text, const QString& pattern)
     version = Text::ReplaceAll(version, QStringLiteral(" "), QString());
     version = Text::ReplaceAll(version, QStringLiteral("Release"), QStringLiteral("r"));
     version = Text::ReplaceAll(version, QStringLiteral("R"), QStringLiteral("r"));
-    if (StringHelpers::StartsWith(version, {QStringLiteral("20")}) && !StringHelpers::Contains(version, QStringLiteral("r")))
+    if (StringHelpers::StartsWith(version, {QStringLiteral("20")})
+        && !StringHelpers::Contains(version, QStringLiteral("r")))
         version = Text::Replace(version, QStringLiteral("."), QStringLiteral("r"));
     return version;
 }
@@ -127,7 +128,8 @@ int CompareNormalizedReleaseVersions(const QString& a, const QString& b)
         return -1;
     if (!pa.stage.isEmpty() && !pb.stage.isEmpty()) {
         const QString dot = QStringLiteral(".");
-        const int kinds = compareValues(Text::Val(Text::NthField(pa.stage, dot, 1)), Text::Val(Text::NthField(pb.stage, dot, 1)));
+        const int kinds
+            = compareValues(Text::Val(Text::NthField(pa.stage, dot, 1)), Text::Val(Text::NthField(pb.stage, dot, 1)));
         if (kinds != 0)
             return kinds;
         return compareValues(Text::Val(Text::NthField(pa.stage, dot, 2)), Text::Val(Text::NthField(pb.stage, dot, 2)));

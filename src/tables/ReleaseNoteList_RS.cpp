@@ -127,8 +127,10 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
                     head = Before(line, QStringLiteral(") "));
                     text = After(line, QStringLiteral(") "));
                 }
-                type = Text::ReplaceAll(QStringLiteral("[") + Text::Mid(head, 2, 3) + QStringLiteral("]"), blank, QString());
-                misc = Text::ReplaceAll(QStringLiteral("[") + Text::Mid(head, 7, 3) + QStringLiteral("]"), blank, QString());
+                type = Text::ReplaceAll(
+                    QStringLiteral("[") + Text::Mid(head, 2, 3) + QStringLiteral("]"), blank, QString());
+                misc = Text::ReplaceAll(
+                    QStringLiteral("[") + Text::Mid(head, 7, 3) + QStringLiteral("]"), blank, QString());
                 if (Contains(text, QStringLiteral(": ")))
                     topic = Before(text, QStringLiteral(": "));
                 else
@@ -155,7 +157,8 @@ void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, 
     const int at = Text::InStr(note, QStringLiteral("(Feedback ID"));
     if (at > 0) {
         const QString fromId = Text::Mid(note, at + 1);
-        feedback = Text::ReplaceAll(Before(Text::NthField(fromId, QStringLiteral(":"), 2), QStringLiteral(")")), blank, QString());
+        feedback = Text::ReplaceAll(
+            Before(Text::NthField(fromId, QStringLiteral(":"), 2), QStringLiteral(")")), blank, QString());
     }
     while (!note.isEmpty() && Text::Right(note, 1) == EndOfLine)
         note.chop(1);

@@ -25,8 +25,7 @@ class LineReader final
 public:
     explicit LineReader(QString text)
         : mText(std::move(text))
-    {
-    }
+    { }
 
     bool AtEOF() const { return mPos >= mText.size(); }
     QString ReadLine();

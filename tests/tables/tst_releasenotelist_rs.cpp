@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "Exceptions.h"
+#include "ReleaseNoteList_RS.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList rowsOf(const StringTable& table)
+{
+    QStringList rows;
+    QString row;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        table.GetRow(row, i);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString row(const QString& version, const QString& type, const QString& misc, const QString& feedback,
+    const QString& topic, const QString& note)
+{
+    return QStringList {version, type, misc, feedback, topic, note}.join(u'\t');
+}
+
+} // namespace
+
+class TestReleaseNoteListRS : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void bugTrackerTitleLine_rewritesItsElement();
+    void convertedFromFogBugz_data();
+    void convertedFromFogBugz();
+    void normalizedVersionLine_data();
+    void normalizedVersionLine();
+    void cellsHeadersAndSummary();
+    void removeRow_movesLaterRowsUp();
+    void rowsOutOfRange_raise();
+    void add_readsFilesAndIgnoresWhatItCannotRead();
+    void add_survivesHostileFiles_data();
+    void add_survivesHostileFiles();
+};
+
+void TestReleaseNoteListRS::parse_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString v1 = u"REALbasic 2008 Release 1 Release Notes"_qs;
+    const QString eol = u"\n"_qs;
+
+    QTest::newRow("legend and headings produce nothing") << QStringList {u"Key:"_qs, u"[Fix] = Bug fix"_qs,
+        u"(Win) = Windows only"_qs, u"Release Notes:"_qs} << QStringList();
+    QTest::newRow("note with a legend-like part is skipped")
+        << QStringList {v1, u"[Fix][All] Fixed a(1) = b"_qs} << QStringList();
+    QTest::newRow("one note with feedback")
+        << QStringList {v1, u"[Fix][Win] Listbox: fixed the scroll bar (Feedback ID: ab12cd34)"_qs}
+        << QStringList {row(u"2008r1"_qs, u"[Fix]"_qs, u"[Win]"_qs, u"ab12cd34"_qs, u"Listbox"_qs,
+               u"Listbox: fixed the scroll bar (Feedback ID: ab12cd34)"_qs)};
+    QTest::newRow("blank between markers")
+        << QStringList {u"[Fix] [Win] Listbox: x"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[Win]"_qs, QString(), u"Listbox"_qs, u"Listbox: x"_qs)};
+    QTest::newRow("topic is the first two words without colon")
+        << QStringList {u"[New][All] Added a method"_qs}
+        << QStringList {row(QString(), u"[New]"_qs, u"[All]"_qs, QString(), u"Added a"_qs, u"Added a method"_qs)};
+    QTest::newRow("markers in brackets and parentheses")
+        << QStringList {u"[Fix] (Win) Listbox: x"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[Win]"_qs, QString(), u"Listbox"_qs, u"Listbox: x"_qs)};
+    QTest::newRow("six blanks of indentation are deleted")
+        << QStringList {u"[Fix][All] first line"_qs, u"      and more"_qs}
+        << QStringList {
+               row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"first line"_qs, u"first line and more"_qs)};
+    QTest::newRow("five blanks of indentation stay") << QStringList {u"[Fix][All] first line"_qs, u"     and more"_qs}
+                                                     << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(),
+                                                            u"first line"_qs, u"first line      and more"_qs)};
+    QTest::newRow("paragraph break") << QStringList {u"[Fix][All] first"_qs, QString(), u"     second"_qs, QString()}
+                                     << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"first"_qs,
+                                            u"first"_qs + eol + eol + u"     second"_qs)};
+    QTest::newRow("indented line before any note is ignored")
+        << QStringList {u"     stray"_qs, u"\tstray tab"_qs} << QStringList();
+    QTest::newRow("prose before the first note is a row")
+        << QStringList {u"2007r5"_qs, u"These notes cover the release."_qs, u"[Fix][Mac] Menus: fixed"_qs}
+        << QStringList {
+               row(u"2007r5"_qs, QString(), QString(), QString(), QString(), u"These notes cover the release."_qs),
+               row(u"2007r5"_qs, u"[Fix]"_qs, u"[Mac]"_qs, QString(), u"Menus"_qs, u"Menus: fixed"_qs)};
+    QTest::newRow("copied case line") << QStringList {
+        u"123: Title"_qs} << QStringList {row(QString(), QString(), QString(), QString(), u"#123"_qs, u"Title"_qs)};
+    QTest::newRow("copied case line without blank after colon") << QStringList {u"123:Title text"_qs} << QStringList();
+    QTest::newRow("five-digit case is a version line")
+        << QStringList {u"12345: Title"_qs, u"[Fix][All] x y"_qs}
+        << QStringList {row(u"12345"_qs, u"[Fix]"_qs, u"[All]"_qs, QString(), u"x y"_qs, u"x y"_qs)};
+    QTest::newRow("short number before colon is a case line")
+        << QStringList {u"5.5: note here"_qs}
+        << QStringList {row(QString(), QString(), QString(), QString(), u"#5.5"_qs, u"note here"_qs)};
+    QTest::newRow("version line with final candidate")
+        << QStringList {u"Version 5.5.4 Final Candidate 2"_qs, u"[Fix][Win] A: b"_qs}
+        << QStringList {row(u"5.5.4fc2"_qs, u"[Fix]"_qs, u"[Win]"_qs, QString(), u"A"_qs, u"A: b"_qs)};
+    QTest::newRow("title line without version is a continuation")
+        << QStringList {u"[Fix][All] note"_qs, u"FogBugz Release Notes for X: 4.1"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"note"_qs, u"note .4.1"_qs)};
+    QTest::newRow("several feedback ids") << QStringList {u"[Fix][All] Thing: works (Feedback ID: ab 12, cd 34)"_qs}
+                                          << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, u"ab12,cd34"_qs,
+                                                 u"Thing"_qs, u"Thing: works (Feedback ID: ab 12, cd 34)"_qs)};
+    QTest::newRow("tabs become blanks and a colon")
+        << QStringList {u"[Fix]\t[Win]\tListbox\tscrolls\tnow"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[Win]"_qs, QString(), u"Listbox"_qs, u"Listbox: scrolls now"_qs)};
+    QTest::newRow("version keeps type and misc for a continuation")
+        << QStringList {u"[Fix][Win] A: b"_qs, u"2008r2"_qs, u"orphan text"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[Win]"_qs, QString(), u"A"_qs, u"A: b"_qs),
+               row(u"2008r2"_qs, u"[Fix]"_qs, u"[Win]"_qs, QString(), u"A"_qs, u"orphan text"_qs)};
+    QTest::newRow("alpha version") << QStringList {u"REALbasic 2007 Release 4 alpha 3"_qs, u"[New][Lin] B: c"_qs}
+                                   << QStringList {row(
+                                          u"2007r4a3"_qs, u"[New]"_qs, u"[Lin]"_qs, QString(), u"B"_qs, u"B: c"_qs)};
+    QTest::newRow("empty file") << QStringList() << QStringList();
+}
+
+void TestReleaseNoteListRS::parse()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, expected);
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    QCOMPARE(rowsOf(table), expected);
+}
+
+void TestReleaseNoteListRS::bugTrackerTitleLine_rewritesItsElement()
+{
+    QStringList lines {u"2008r4"_qs, u"FogBugz Release Notes for REALbasic: Release 4.1"_qs, u"[Fix][All] A: b"_qs};
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    QCOMPARE(lines.at(1), u"2008.4.1"_qs);
+    QCOMPARE(table.RowCount(), 1);
+    QString version;
+    table.GetItem(version, 0, 0);
+    QCOMPARE(version, u"2008r4.1"_qs);
+}
+
+void TestReleaseNoteListRS::convertedFromFogBugz_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << u"12345: Listbox draws slowly"_qs << u"[   ][   ] #12345: Listbox draws slowly"_qs;
+    QTest::newRow("with feedback id") << u"12345[ab12cd34]: Listbox draws slowly"_qs
+                                      << u"[   ][   ] #12345: Listbox draws slowly (Feedback ID: ab12cd34)"_qs;
+    QTest::newRow("short id before the start") << u"1[ab]: x"_qs << u"[   ][   ] #: x (Feedback ID: 1[ab)"_qs;
+}
+
+void TestReleaseNoteListRS::convertedFromFogBugz()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(ReleaseNoteList_RS::ConvertedFromFogBugz(line), expected);
+}
+
+void TestReleaseNoteListRS::normalizedVersionLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("release notes") << u"REALbasic 2008 Release 1 Release Notes"_qs << u"2008r1"_qs;
+    QTest::newRow("alpha") << u"REALbasic 2007 Release 4 alpha 3"_qs << u"2007r4a3"_qs;
+    QTest::newRow("final candidate") << u"Version 5.5.4 Final Candidate 2"_qs << u"5.5.4fc2"_qs;
+    QTest::newRow("dotted") << u"5.5.3 Release Notes"_qs << u"5.5.3"_qs;
+    QTest::newRow("trailing hyphen") << u"2008r2-"_qs << u"2008r2"_qs;
+    QTest::newRow("beta") << u"  REALbasic 2008 Release 3 beta 2  "_qs << u"2008r3b2"_qs;
+    QTest::newRow("colon") << u"2008r3: notes"_qs << u"2008r3"_qs;
+}
+
+void TestReleaseNoteListRS::normalizedVersionLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(ReleaseNoteList_RS::NormalizedVersionLine(line), expected);
+}
+
+void TestReleaseNoteListRS::cellsHeadersAndSummary()
+{
+    QStringList lines {u"REALbasic 2008 Release 1"_qs,
+        u"[Fix][Win] Listbox: fixed the scroll bar (Feedback ID: ab12cd34)"_qs, u"12: Case title"_qs};
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    QCOMPARE(table.ColCount(), 6);
+    QStringList headers;
+    for (int c = -1; c <= 6; ++c)
+        headers.append(table.Header(c));
+    QCOMPARE(headers,
+        QStringList({QString(), u"Version"_qs, u"Type"_qs, u"Misc"_qs, u"Feedback"_qs, u"Case/Topic"_qs, u"Note"_qs,
+            QString()}));
+    QString cell;
+    table.GetItem(cell, 0, 3);
+    QCOMPARE(cell, u"ab12cd34"_qs);
+    table.GetItem(cell, 0, 6);
+    QCOMPARE(cell, QString());
+    table.GetItem(cell, 0, -1);
+    QCOMPARE(cell, QString());
+    QCOMPARE(table.RowSummary(0), u"2008r1 [Fix] [Win]\n\nListbox: fixed the scroll bar (Feedback ID: ab12cd34)"_qs);
+    QCOMPARE(table.RowSummary(1), u"2008r1 - Case #12\n\nCase title"_qs);
+}
+
+void TestReleaseNoteListRS::removeRow_movesLaterRowsUp()
+{
+    QStringList lines {u"[Fix][All] A: one"_qs, u"[Fix][All] B: two"_qs};
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    table.RemoveRow(0);
+    QCOMPARE(table.RowCount(), 1);
+    QString note;
+    table.GetItem(note, 0, 5);
+    QCOMPARE(note, u"B: two"_qs);
+}
+
+void TestReleaseNoteListRS::rowsOutOfRange_raise()
+{
+    QStringList lines {u"[Fix][All] A: one"_qs};
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    QString out;
+    QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.GetItem(out, 1, 0));
+    QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.GetRow(out, -1));
+    QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.RemoveRow(1));
+    QCOMPARE(table.RowCount(), 1);
+}
+
+void TestReleaseNoteListRS::add_readsFilesAndIgnoresWhatItCannotRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"notes.txt"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("REALbasic 2008 Release 2\r\n[Fix][Mac] Menus: fixed\r\n      second line\r\n");
+    file.close();
+
+    ReleaseNoteList_RS table;
+    table.Add(path);
+    QCOMPARE(rowsOf(table), QStringList {u"2008r2\t[Fix]\t[Mac]\t\tMenus\tMenus: fixed second line"_qs});
+
+    ReleaseNoteList_RS empty;
+    empty.Add(QString());
+    empty.Add(dir.path());
+    empty.Add(dir.filePath(u"missing.txt"_qs));
+    QCOMPARE(empty.RowCount(), 0);
+}
+
+void TestReleaseNoteListRS::add_survivesHostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("binary") << QByteArray("\x00\x01\xFF\xFE\t\t\t]\x00:", 10).repeated(5000);
+    QTest::newRow("only CRs") << QByteArray(100000, '\r');
+    QTest::newRow("invalid UTF-8") << QByteArray("[Fix][All] caf\xE9: \xC3\x28 x\n");
+    QTest::newRow("long line") << (QByteArray("[Fix][All] Long: ") + QByteArray(4 * 1024 * 1024, 'x'));
+    QTest::newRow("many tabs") << QByteArray(200000, '\t');
+    QTest::newRow("brackets") << QByteArray("[[[[]]]]: ] ) [ ( :\n").repeated(1000);
+}
+
+void TestReleaseNoteListRS::add_survivesHostileFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hostile.txt"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ReleaseNoteList_RS table;
+    table.Add(path);
+    QString cell;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        table.GetRow(cell, r);
+        QCOMPARE(cell.count(u'\t'), 5); // a cell never holds the delimiter
+    }
+}
+
+QTEST_GUILESS_MAIN(TestReleaseNoteListRS)
+#include "tst_releasenotelist_rs.moc"
