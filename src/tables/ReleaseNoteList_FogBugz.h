@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include "ReleaseNoteList.h"
+
+class QDomDocument;
+
+// Reads the release-note page the bug tracker exports as HTML: in the page's div, a heading per
+// case ('12345: [Mac] Title [feedback-id]') and a paragraph per note ('[Fix] text').
+class ReleaseNoteList_FogBugz : public ReleaseNoteList
+{
+public:
+    ReleaseNoteList_FogBugz() = default;
+
+    // Reads, cleans and parses the file. A page that is not well formed is written to the
+    // system log and adds no rows.
+    void Add(const QString& file) override;
+    void Add(const QDomDocument& document, const QString& version);
+
+    QString RowSummary(int row) const override;
+
+    // The page text as the parser gets it: line ends and runs of blanks merged, a few entities
+    // and the line-break tags replaced.
+    static QString CleanedPage(QString text);
+};

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "RowTextIndex.h"
+
+#include "StringTable.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* findBytes(const char* from, const char* end, const QByteArray& word)
+{
+    return static_cast<const char*>(memmem(from, size_t(end - from), word.constData(), size_t(word.size())));
+}
+
+} // namespace
+
+// Letters fold one code point at a time, the way case-insensitive comparison treats them.
+QByteArray RowTextIndex::folded(const QString& text)
+{
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = p[i].unicode() < 0x80;
+    if (ascii) {
+        QByteArray bytes(n, Qt::Uninitialized);
+        char* out = bytes.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = char(p[i].unicode());
+            out[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        }
+        return bytes;
+    }
+    QList<uint> codePoints = text.toUcs4();
+    for (uint& c : codePoints)
+        c = QChar::toCaseFolded(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size()).toUtf8();
+}
+
+RowTextIndex::RowTextIndex(const StringTable& table)
+{
+    const int rows = table.RowCount();
+    mOffsets.reserve(size_t(rows) + 1);
+    QString rowText;
+    for (int r = 0; r < rows; ++r) {
+        table.GetRow(rowText, r);
+        mOffsets.push_back(mText.size());
+        mText += folded(rowText);
+        mText += '\0';
+    }
+    mOffsets.push_back(mText.size());
+    mText.squeeze();
+}
+
+bool RowTextIndex::rowHolds(int row, const QByteArray& word) const
+{
+    const char* begin = mText.constData() + mOffsets[size_t(row)];
+    const char* end = mText.constData() + mOffsets[size_t(row) + 1] - 1;
+    return end - begin >= word.size() && findBytes(begin, end, word) != nullptr;
+}
+
+void RowTextIndex::markRowsHolding(const QByteArray& word, std::vector<char>& marks, char mark) const
+{
+    const char* const base = mText.constData();
+    const char* const end = base + mText.size();
+    const char* from = base;
+    while (from < end) {
+        const char* hit = findBytes(from, end, word);
+        if (!hit)
+            return;
+        const auto next = std::upper_bound(mOffsets.begin(), mOffsets.end(), qsizetype(hit - base));
+        const size_t row = size_t(next - mOffsets.begin()) - 1;
+        const char* rowEnd = base + *next - 1; // the row's NUL
+        if (hit + word.size() <= rowEnd)
+            marks[row] = mark;
+        // A row counts once: go on with the next row.
+        from = base + *next;
+    }
+}
+
+QList<int> RowTextIndex::matchingRows(const QStringList& words, bool allWords) const
+{
+    const int rows = rowCount();
+    QList<int> result;
+    if (rows <= 0)
+        return result;
+    QList<QByteArray> needles;
+    for (const QString& word : words)
+        needles.append(folded(word));
+
+    std::vector<char> marks(size_t(rows), 0);
+    if (!allWords) {
+        for (const QByteArray& needle : needles)
+            markRowsHolding(needle, marks, 1);
+    } else {
+        markRowsHolding(needles.first(), marks, 1);
+        QList<int> candidates;
+        for (int r = 0; r < rows; ++r) {
+            if (marks[size_t(r)])
+                candidates.append(r);
+        }
+        for (qsizetype w = 1; w < needles.size() && !candidates.isEmpty(); ++w) {
+            const QByteArray& needle = needles.at(w);
+            if (candidates.size() > rows / 16) {
+                // Many candidates: one scan of everything is cheaper than a search per row.
+                std::vector<char> hits(size_t(rows), 0);
+                markRowsHolding(needle, hits, 1);
+                candidates.removeIf([&hits](int r) { return !hits[size_t(r)]; });
+            } else {
+                candidates.removeIf([&](int r) { return !rowHolds(r, needle); });
+            }
+        }
+        return candidates;
+    }
+    for (int r = 0; r < rows; ++r) {
+        if (marks[size_t(r)])
+            result.append(r);
+    }
+    return result;
+}

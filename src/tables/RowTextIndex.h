@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class StringTable;
+
+// The whole-row texts of a table, case-folded and packed into one buffer, so that finding the
+// rows that hold a word is one fast scan of memory instead of a case-insensitive search per row.
+// Letters fold exactly as the text layer compares them. Build it once per table and rebuild it
+// when the table changes.
+class RowTextIndex final
+{
+public:
+    RowTextIndex() = default;
+    explicit RowTextIndex(const StringTable& table);
+
+    int rowCount() const { return int(mOffsets.size()) - 1; }
+
+    // The rows whose text holds every word (allWords) or at least one of them, in table order.
+    // The words must be non-empty.
+    QList<int> matchingRows(const QStringList& words, bool allWords) const;
+
+    static QByteArray folded(const QString& text);
+
+private:
+    // Sets marks[r] for every row r whose text holds the word.
+    void markRowsHolding(const QByteArray& word, std::vector<char>& marks, char mark) const;
+    bool rowHolds(int row, const QByteArray& word) const;
+
+    QByteArray mText; // row texts, each followed by a NUL
+    std::vector<qsizetype> mOffsets; // start of each row, then the end of the buffer
+};

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "StringTable_Multi.h"
+
+#include "EventLoopYield.h"
+#include "Exceptions.h"
+#include "ReleaseNoteList_FogBugz.h"
+#include "ReleaseNoteList_RS.h"
+#include "StringHelpers.h"
+#include "Text.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::unique_ptr<StringTable> readerFor(const QString& file)
+{
+    const QString extension = StringHelpers::AfterLast(QFileInfo(file).fileName(), QStringLiteral("."));
+    if (Text::Equals(extension, QStringLiteral("txt")))
+        return std::make_unique<ReleaseNoteList_RS>();
+    if (Text::Equals(extension, QStringLiteral("html")))
+        return std::make_unique<ReleaseNoteList_FogBugz>();
+    return nullptr;
+}
+
+} // namespace
+
+bool StringTable_Multi::HasReaderFor(const QString& file)
+{
+    return readerFor(file) != nullptr;
+}
+
+void StringTable_Multi::Add(const QString& file)
+{
+    AddFile(file);
+}
+
+bool StringTable_Multi::AddFile(const QString& file)
+{
+    std::unique_ptr<StringTable> table = readerFor(file);
+    if (!table)
+        return false;
+    table->Add(file);
+    mSubTables.push_back(std::move(table));
+    return true;
+}
+
+int StringTable_Multi::ColCount() const
+{
+    int count = 0;
+    for (const auto& table : mSubTables) {
+        count = std::max(count, table->ColCount());
+        YieldToEventLoop();
+    }
+    return count;
+}
+
+int StringTable_Multi::RowCount() const
+{
+    int count = 0;
+    for (const auto& table : mSubTables) {
+        count += table->RowCount();
+        YieldToEventLoop();
+    }
+    return count;
+}
+
+bool StringTable_Multi::HasHeader() const
+{
+    for (const auto& table : mSubTables) {
+        if (table->HasHeader())
+            return true;
+        YieldToEventLoop();
+    }
+    return StringTable::HasHeader();
+}
+
+QString StringTable_Multi::Header(int col) const
+{
+    for (const auto& table : mSubTables) {
+        if (table->HasHeader())
+            return table->Header(col);
+        YieldToEventLoop();
+    }
+    return StringTable::Header(col);
+}
+
+void StringTable_Multi::GetSubTableRow(int row, StringTable*& table, int& innerRow) const
+{
+    for (const auto& sub : mSubTables) {
+        const int n = sub->RowCount();
+        if (row < n) {
+            table = sub.get();
+            innerRow = row;
+            return;
+        }
+        row -= n;
+    }
+    throw OutOfBoundsException(QStringLiteral("StringTable_Multi::GetSubTableRow"));
+}
+
+void StringTable_Multi::GetItem(QString& out, int row, int col) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    table->GetItem(out, inner, col);
+}
+
+QString StringTable_Multi::RowSummary(int row) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    return table->RowSummary(inner);
+}
+
+void StringTable_Multi::RemoveRow(int row)
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    table->RemoveRow(inner);
+}
+
+void StringTable_Multi::RemoveRows(const QList<int>& rows)
+{
+    if (!rows.isEmpty() && (rows.first() < 0 || rows.last() >= RowCount()))
+        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::GetSubTableRow"));
+    // Each sub-table removes its share at once; rows are counted before anything is removed.
+    qsizetype next = 0;
+    int offset = 0;
+    for (const auto& sub : mSubTables) {
+        const int n = sub->RowCount();
+        QList<int> inner;
+        while (next < rows.size() && rows.at(next) < offset + n)
+            inner.append(rows.at(next++) - offset);
+        if (!inner.isEmpty())
+            sub->RemoveRows(inner);
+        offset += n;
+    }
+}

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "ExceptionHelpers.h"
+#include "ReleaseNoteList_FogBugz.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString page(const QString& divContent, const QString& title = u"FogBugz Release Notes for REALbasic: 2008r4"_qs)
+{
+    return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\">\n"
+           u"<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\n"
+           u"<title>Release Notes</title>\n</head>\n<body>\n<div>\n<h1>"_qs
+        + title + u"</h1>\n"_qs + divContent + u"\n</div>\n</body>\n</html>\n"_qs;
+}
+
+QStringList rowsOf(const StringTable& table)
+{
+    QStringList rows;
+    QString row;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        table.GetRow(row, i);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestReleaseNoteListFogBugz : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void walk_data();
+    void walk();
+    void versionFromFileNameWinsOverTitle();
+    void summary();
+    void notWellFormed_logsThreeLinesAndAddsNothing_data();
+    void notWellFormed_logsThreeLinesAndAddsNothing();
+    void otherStructures_addNothing_data();
+    void otherStructures_addNothing();
+    void hostilePages_doNotCrash_data();
+    void hostilePages_doNotCrash();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes);
+    QTemporaryDir mDir;
+    QStringList mLog;
+};
+
+void TestReleaseNoteListFogBugz::init()
+{
+    mLog.clear();
+    ExceptionHelpers::SetLogSink([this](const QString& line) { mLog.append(line); });
+}
+
+void TestReleaseNoteListFogBugz::cleanup()
+{
+    ExceptionHelpers::SetLogSink({});
+}
+
+QString TestReleaseNoteListFogBugz::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = mDir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return path;
+}
+
+void TestReleaseNoteListFogBugz::walk_data()
+{
+    QTest::addColumn<QString>("div");
+    QTest::addColumn<QStringList>("expected");
+    const QString v = u"2008.4"_qs;
+    auto row = [](const QStringList& cells) { return cells.join(u'\t'); };
+
+    QTest::newRow("case with markers")
+        << u"<h2>12345: [Mac] Listbox draws slowly [ab12cd34]</h2>\n<p>[Fix] The list now draws quickly.</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, u"[Mac]"_qs, u"ab12cd34"_qs, u"#12345"_qs,
+               u"Listbox draws slowly: The list now draws quickly."_qs})};
+    QTest::newRow("second colon cuts the title")
+        << u"<h2>12345: Listbox: draws slowly</h2><p>[New] x</p>"_qs
+        << QStringList {row({v, u"[New]"_qs, QString(), QString(), u"#12345"_qs, u"Listbox: x"_qs})};
+    QTest::newRow("bracket inside paragraph text")
+        << u"<h2>1: T</h2><p>[Fix] See [x] below</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#1"_qs, u"T: See [x] below"_qs})};
+    QTest::newRow("line breaks inside a paragraph")
+        << u"<h2>2: T</h2><p>[Fix] one<br />two<br>three</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#2"_qs, u"T: one\ntwo\nthree"_qs})};
+    QTest::newRow("entity deleted after blanks merged")
+        << u"<h2>3: A &amp; B</h2><p>x</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"A  B: x"_qs})};
+    QTest::newRow("paragraph without heading")
+        << u"<h2>4: T</h2><p>[Fix] a</p><p>b</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#4"_qs, u"T: a"_qs}),
+               row({v, QString(), QString(), QString(), QString(), u": b"_qs})};
+    QTest::newRow("heading without paragraph keeps its markers")
+        << u"<h2>5: [Win] T [ff]</h2><h2>6: U</h2><p>c</p>"_qs
+        << QStringList {row({v, QString(), u"[Win]"_qs, u"ff"_qs, u"#6"_qs, u"U: c"_qs})};
+    QTest::newRow("empty elements and rules")
+        << u"<h2></h2><p/><hr/><div><hr/></div><h2>7: T</h2><p>d</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#7"_qs, u"T: d"_qs})};
+    QTest::newRow("tab in a heading becomes a blank")
+        << u"<h2>8: A\tB</h2><p>[Fix]\tx</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#8"_qs, u"A B: x"_qs})};
+    QTest::newRow("paragraph starting with bold text")
+        << u"<h2>9: T</h2><p><b>[Fix] bold</b> rest</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#9"_qs, u"T: bold"_qs})};
+}
+
+void TestReleaseNoteListFogBugz::walk()
+{
+    QFETCH(QString, div);
+    QFETCH(QStringList, expected);
+    const QString path = write(u"plain/notes.html"_qs, page(div).toUtf8());
+    ReleaseNoteList_FogBugz table;
+    table.Add(path);
+    QCOMPARE(rowsOf(table), expected);
+    QVERIFY2(mLog.isEmpty(), qPrintable(mLog.join(u'\n')));
+}
+
+void TestReleaseNoteListFogBugz::versionFromFileNameWinsOverTitle()
+{
+    const QString path = write(u"plain/REALbasic 2008r3.html"_qs, page(u"<h2>1: T</h2><p>x</p>"_qs).toUtf8());
+    ReleaseNoteList_FogBugz table;
+    table.Add(path);
+    QCOMPARE(table.RowCount(), 1);
+    QString version;
+    table.GetItem(version, 0, 0);
+    QCOMPARE(version, u"2008r3"_qs);
+}
+
+void TestReleaseNoteListFogBugz::summary()
+{
+    const QString path = write(u"REALbasic 2008r4.html"_qs,
+        page(u"<h2>12345: [Mac] Listbox draws slowly [ab12cd34]</h2><p>[Fix] The list now draws quickly.</p>"
+             u"<p>plain</p>"_qs)
+            .toUtf8());
+    ReleaseNoteList_FogBugz table;
+    table.Add(path);
+    QCOMPARE(table.RowSummary(0),
+        u"2008r4 [Fix] - Case #12345\n\nListbox draws slowly: The list now draws quickly. (Feedback ID: ab12cd34)"_qs);
+    QCOMPARE(table.RowSummary(1), u"2008r4\n\n: plain"_qs);
+}
+
+void TestReleaseNoteListFogBugz::notWellFormed_logsThreeLinesAndAddsNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("unclosed element") << page(u"<h2>1: T</h2><p>x"_qs).toUtf8();
+    QTest::newRow("unknown entity without a document type")
+        << QByteArray("<html><head/><body><div><h2>1: T&eacute;</h2><p>x</p></div></body></html>");
+    QTest::newRow("html void tag") << page(u"<h2>1: T</h2><p>x<hr></p>"_qs).toUtf8();
+    QTest::newRow("deep nesting") << (QByteArray("<html><head/><body><div>") + QByteArray("<b>").repeated(200000));
+    QTest::newRow("entity bomb") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY a \"aaaaaaaaaaaaaaaa\">"
+                                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                                               "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                                               "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                                               "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+                                               "<html><head/><body><div><h2>1: &f;</h2><p>x</p></div></body></html>");
+}
+
+void TestReleaseNoteListFogBugz::notWellFormed_logsThreeLinesAndAddsNothing()
+{
+    QFETCH(QByteArray, bytes);
+    ReleaseNoteList_FogBugz table;
+    table.Add(write(u"bad.html"_qs, bytes));
+    QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(mLog.size(), 3);
+    QVERIFY(mLog.at(0).startsWith(u"msg  = "_qs));
+    QVERIFY(mLog.at(1).startsWith(u"line = "_qs));
+    QVERIFY(mLog.at(2).startsWith(u"node = "_qs));
+}
+
+void TestReleaseNoteListFogBugz::otherStructures_addNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no body") << QByteArray("<html><head/></html>");
+    QTest::newRow("body first") << QByteArray("<html><body><div><h2>1: T</h2><p>x</p></div></body></html>");
+    QTest::newRow("no div") << QByteArray("<html><head/><body><p>x</p></body></html>");
+    QTest::newRow("empty div") << QByteArray("<html><head/><body><div></div></body></html>");
+    QTest::newRow("not html") << QByteArray("<notes><p>x</p></notes>");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestReleaseNoteListFogBugz::otherStructures_addNothing()
+{
+    QFETCH(QByteArray, bytes);
+    ReleaseNoteList_FogBugz table;
+    table.Add(write(u"other.html"_qs, bytes));
+    QCOMPARE(table.RowCount(), 0);
+}
+
+void TestReleaseNoteListFogBugz::hostilePages_doNotCrash_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("invalid UTF-8") << page(u"<h2>1: T</h2><p>x</p>"_qs).toUtf8().replace("x</p>", "\xC3\x28\xFF</p>");
+    QTest::newRow("binary") << QByteArray("\x00\xFF<\x01>&;", 7).repeated(10000);
+    QTest::newRow("huge page")
+        << page(u"<h2>1: [Mac] T [f]</h2><p>[Fix] some note text here</p>\n"_qs.repeated(20000)).toUtf8();
+    QTest::newRow("blank runs") << page(QString(100000, u' ') + u"<h2>1: T</h2><p>x</p>"_qs).toUtf8();
+}
+
+void TestReleaseNoteListFogBugz::hostilePages_doNotCrash()
+{
+    QFETCH(QByteArray, bytes);
+    ReleaseNoteList_FogBugz table;
+    table.Add(write(u"hostile.html"_qs, bytes));
+    QString row;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        table.GetRow(row, r);
+        QCOMPARE(row.count(u'\t'), 5);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestReleaseNoteListFogBugz)
+#include "tst_releasenotelist_fogbugz.moc"

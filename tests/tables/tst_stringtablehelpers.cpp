@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "MemoryTable.h"
+#include "ReleaseNoteHelpers.h"
+#include "RowTextIndex.h"
+#include "StringTableHelpers.h"
+#include "TestList.h"
+#include "Text.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace StringTableHelpers;
+
+namespace {
+
+// The de-duplication exactly as it is described, one removal at a time with the map renumbered.
+void literalDedupe(StringTable& table, int k, int v)
+{
+    QList<QPair<QString, int>> map; // key -> row; keys compare ignoring case
+    auto find = [&map](const QString& key) {
+        for (qsizetype m = 0; m < map.size(); ++m) {
+            if (Text::Equals(map.at(m).first, key))
+                return m;
+        }
+        return qsizetype(-1);
+    };
+    int i = 0;
+    while (i <= table.RowCount() - 1) {
+        const QString key = Item(table, i, k);
+        const qsizetype m = find(key);
+        if (m < 0) {
+            map.append({key, i});
+            ++i;
+            continue;
+        }
+        const int j = map.at(m).second;
+        int removed;
+        if (ReleaseNoteHelpers::CompareNormalizedReleaseVersions(Item(table, j, v), Item(table, i, v)) == 1) {
+            removed = j;
+            map[m].second = i;
+        } else {
+            removed = i;
+        }
+        table.RemoveRow(removed);
+        for (auto& entry : map) {
+            if (entry.second >= removed)
+                --entry.second;
+        }
+    }
+}
+
+QString randomText(QRandomGenerator& random, const QStringList& pieces, int count)
+{
+    QString text;
+    for (int n = 0; n < count; ++n)
+        text += pieces.at(random.bounded(int(pieces.size())));
+    return text;
+}
+
+QList<QStringList> randomRows(QRandomGenerator& random, int count)
+{
+    static const QStringList versions {
+        u"2008r1"_qs, u"2008r2"_qs, u"2008.2"_qs, u"2008r3b1"_qs, u"2008r3"_qs, u"5.5.4"_qs, u"5.5.4fc2"_qs, QString()};
+    static const QStringList notePieces {u"fix"_qs, u"Fix"_qs, u"crash "_qs, u"ä"_qs, u"Ä"_qs, u"ß"_qs, u" "_qs};
+    QList<QStringList> rows;
+    for (int r = 0; r < count; ++r) {
+        rows.append(MemoryTable::note(
+            versions.at(random.bounded(int(versions.size()))), randomText(random, notePieces, 1 + random.bounded(3))));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestStringTableHelpers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void load_filters_data();
+    void load_filters();
+    void load_cleansTheCallersWords();
+    void load_showsLineFeedsAsBlanks();
+    void load_tableWithoutColumns();
+    void filter_indexAgreesWithRowSearch();
+    void dedupe_data();
+    void dedupe();
+    void dedupe_agreesWithOneRemovalAtATime();
+};
+
+void TestStringTableHelpers::load_filters_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("allWords");
+    QTest::addColumn<QList<int>>("tags");
+
+    QTest::newRow("no words") << QStringList() << true << QList<int> {0, 1, 2, 3};
+    QTest::newRow("blank words only") << QStringList {u" "_qs, u"\t"_qs} << true << QList<int> {0, 1, 2, 3};
+    QTest::newRow("all words") << QStringList {u"list"_qs, u"mac"_qs} << true << QList<int> {0};
+    QTest::newRow("any word") << QStringList {u"list"_qs, u"mac"_qs} << false << QList<int> {0, 1, 3};
+    QTest::newRow("version cell") << QStringList {u"2008r1"_qs} << true << QList<int> {0, 1};
+    QTest::newRow("inside longer words") << QStringList {u"OX"_qs} << true << QList<int> {0, 1};
+    QTest::newRow("nothing matches") << QStringList {u"zebra"_qs} << false << QList<int> {};
+    QTest::newRow("word across two cells") << QStringList {u"[Mac]\tab"_qs} << true << QList<int> {0};
+}
+
+void TestStringTableHelpers::load_filters()
+{
+    QFETCH(QStringList, words);
+    QFETCH(bool, allWords);
+    QFETCH(QList<int>, tags);
+
+    auto table = std::make_shared<MemoryTable>(QList<QStringList> {
+        {u"2008r1"_qs, u"[Fix]"_qs, u"[Mac]"_qs, u"ab"_qs, u"Listbox"_qs, u"Listbox: x"_qs},
+        {u"2008r1"_qs, u"[New]"_qs, u"[Win]"_qs, QString(), u"listbox"_qs, u"listbox: y"_qs},
+        {u"2008r2"_qs, u"[Fix]"_qs, u"[Win]"_qs, QString(), u"Menu"_qs, u"Menu: z"_qs},
+        {u"2008r2"_qs, u"[Fix]"_qs, u"[Mac]"_qs, QString(), u"Menu"_qs, u"Menu: w"_qs},
+    });
+    const RowTextIndex index(*table);
+    for (const RowTextIndex* withIndex : {static_cast<const RowTextIndex*>(nullptr), &index}) {
+        TestList list;
+        QStringList w = words;
+        Load(list, table, w, allWords, withIndex);
+        QCOMPARE(list.tags, tags);
+        QCOMPARE(list.headings, QStringList({u"H0"_qs, u"H1"_qs, u"H2"_qs, u"H3"_qs, u"H4"_qs, u"H5"_qs}));
+        for (int r = 0; r < list.ListCount(); ++r)
+            QCOMPARE(list.cells.at(r), table->rows.at(list.tags.at(r)));
+    }
+}
+
+void TestStringTableHelpers::load_cleansTheCallersWords()
+{
+    auto table = std::make_shared<MemoryTable>();
+    TestList list;
+    QStringList words {u" a "_qs, u"  "_qs, u"b"_qs, QString()};
+    Load(list, table, words, true);
+    QCOMPARE(words, QStringList({u"a"_qs, u"b"_qs}));
+}
+
+void TestStringTableHelpers::load_showsLineFeedsAsBlanks()
+{
+    auto table = std::make_shared<MemoryTable>(QList<QStringList> {MemoryTable::note(u"1.0"_qs, u"a\nb\rc"_qs)});
+    TestList list;
+    QStringList words;
+    Load(list, table, words, true);
+    QCOMPARE(list.cells.at(0).at(5), u"a b\rc"_qs);
+    QCOMPARE(table->rows.at(0).at(5), u"a\nb\rc"_qs);
+}
+
+void TestStringTableHelpers::load_tableWithoutColumns()
+{
+    auto table = std::make_shared<StringTable>();
+    TestList list;
+    list.SetColumnCount(3);
+    list.AddRow();
+    QStringList words;
+    Load(list, table, words, true);
+    QCOMPARE(list.columns, 0);
+    QCOMPARE(list.ListCount(), 0);
+}
+
+void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
+{
+    QRandomGenerator random(20261213);
+    const QStringList wordPool {u"fix"_qs, u"FIX"_qs, u"crash"_qs, u"ä"_qs, u"ßf"_qs, u"2008"_qs, u"r2"_qs,
+        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs};
+    for (int round = 0; round < 200; ++round) {
+        MemoryTable table(randomRows(random, 1 + random.bounded(40)));
+        const RowTextIndex index(table);
+        QStringList words;
+        for (int w = 0, n = 1 + random.bounded(3); w < n; ++w)
+            words.append(wordPool.at(random.bounded(int(wordPool.size()))));
+        for (bool allWords : {true, false}) {
+            QCOMPARE(FilterRows(table, words, allWords, &index), FilterRows(table, words, allWords, nullptr));
+        }
+    }
+}
+
+void TestStringTableHelpers::dedupe_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QStringList>("versionsLeft");
+    auto n = &MemoryTable::note;
+    QTest::newRow("later first") << QList<QStringList> {n(u"2008r2"_qs, u"Fixed a crash."_qs),
+        n(u"2008r1"_qs, u"Fixed a crash."_qs)}
+                                 << QStringList {u"2008r1"_qs};
+    QTest::newRow("same version twice keeps the first")
+        << QList<QStringList> {{u"2008r1"_qs, u"a"_qs, QString(), QString(), QString(), u"Fixed a crash."_qs},
+               {u"2008r1"_qs, u"b"_qs, QString(), QString(), QString(), u"Fixed a crash."_qs}}
+        << QStringList {u"2008r1"_qs};
+    QTest::newRow("three copies") << QList<QStringList> {n(u"2008r3"_qs, u"x"_qs), n(u"2008r1"_qs, u"x"_qs),
+        n(u"2008r2"_qs, u"x"_qs)} << QStringList {u"2008r1"_qs};
+    QTest::newRow("case-insensitive keys")
+        << QList<QStringList> {n(u"2008r2"_qs, u"Fixed a crash."_qs), n(u"2008r1"_qs, u"fixed a crash."_qs)}
+        << QStringList {u"2008r1"_qs};
+    QTest::newRow("blanks count") << QList<QStringList> {n(u"2008r2"_qs, u"Fixed a crash."_qs),
+        n(u"2008r1"_qs, u"Fixed a  crash."_qs)}
+                                  << QStringList {u"2008r2"_qs, u"2008r1"_qs};
+    QTest::newRow("others keep their order")
+        << QList<QStringList> {n(u"2"_qs, u"a"_qs), n(u"3"_qs, u"b"_qs), n(u"1"_qs, u"a"_qs), n(u"4"_qs, u"c"_qs)}
+        << QStringList {u"3"_qs, u"1"_qs, u"4"_qs};
+}
+
+void TestStringTableHelpers::dedupe()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, versionsLeft);
+    MemoryTable table(rows);
+    DedupeOnColumn(table, 5, 0);
+    QStringList versions;
+    for (const QStringList& row : std::as_const(table.rows))
+        versions.append(row.at(0));
+    QCOMPARE(versions, versionsLeft);
+}
+
+void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
+{
+    QRandomGenerator random(42);
+    for (int round = 0; round < 300; ++round) {
+        const QList<QStringList> rows = randomRows(random, random.bounded(60));
+        MemoryTable fast(rows);
+        MemoryTable literal(rows);
+        DedupeOnColumn(fast, 5, 0);
+        literalDedupe(literal, 5, 0);
+        QCOMPARE(fast.rows, literal.rows);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStringTableHelpers)
+#include "tst_stringtablehelpers.moc"
