@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "CommandLine.h"
+
+#include "StringHelpers.h"
+#include "StringTableHelpers.h"
+#include "StringTable_Multi.h"
+
+#include <QFileInfo>
+
+namespace CommandLine {
+
+namespace {
+
+const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT] [--any] FILE...\n";
+
+const char helpText[] = "Quorlin reads release notes: plain-text vendor notes (.txt) and bug-tracker pages (.html).\n"
+                        "\n"
+                        "usage: quorlin [FILE...]\n"
+                        "       quorlin --export [--show-dupes] [--filter TEXT] [--any] FILE...\n"
+                        "\n"
+                        "With files and no option, opens the window with the files added.\n"
+                        "\n"
+                        "  --export        write the notes of the files to standard output as tab-separated\n"
+                        "                  lines (a header line, then one line per note) instead of opening\n"
+                        "                  the window; in a cell, \\ is written \\\\, a line feed \\n, a carriage\n"
+                        "                  return \\r and a tab \\t\n"
+                        "  --show-dupes    keep notes that later releases repeat\n"
+                        "  --filter TEXT   keep the notes that hold every word of TEXT (\"a phrase\" in double\n"
+                        "                  quotes is one word; letter case is ignored)\n"
+                        "  --any           with --filter, keep the notes that hold any of the words\n"
+                        "  --help          show this help and exit\n"
+                        "  --version       show the version and exit\n";
+
+void write(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+bool readable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable() && StringTable_Multi::HasReaderFor(path);
+}
+
+} // namespace
+
+bool WantsConsole(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == u"--")
+            break;
+        if (a == u"--export" || a == u"--help" || a == u"-h" || a == u"--version")
+            return true;
+    }
+    return false;
+}
+
+QString Escaped(const QString& cell)
+{
+    QString out;
+    out.reserve(cell.size());
+    for (const QChar c : cell) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+int Run(const QStringList& arguments, FILE* out, FILE* err)
+{
+    bool exportMode = false;
+    bool showDupes = false;
+    bool anyWord = false;
+    QString filter;
+    QStringList files;
+    bool optionsEnded = false;
+
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (optionsEnded || !a.startsWith(u'-') || a == u"-") {
+            files.append(a);
+        } else if (a == u"--") {
+            optionsEnded = true;
+        } else if (a == u"--help" || a == u"-h") {
+            fputs(helpText, out);
+            return 0;
+        } else if (a == u"--version") {
+            fputs("quorlin " QUORLIN_VERSION "\n", out);
+            return 0;
+        } else if (a == u"--export") {
+            exportMode = true;
+        } else if (a == u"--show-dupes") {
+            showDupes = true;
+        } else if (a == u"--any") {
+            anyWord = true;
+        } else if (a == u"--filter") {
+            if (i + 1 >= arguments.size()) {
+                fputs("quorlin: --filter needs a text\n", err);
+                fputs(usageLine, err);
+                return 2;
+            }
+            filter = arguments.at(++i);
+        } else if (a.startsWith(u"--filter=")) {
+            filter = a.mid(9);
+        } else {
+            write(err, QStringLiteral("quorlin: unknown option '") + a + QStringLiteral("'\n"));
+            fputs(usageLine, err);
+            return 2;
+        }
+    }
+    if (!exportMode || files.isEmpty()) {
+        fputs(exportMode ? "quorlin: --export needs at least one file\n" : "quorlin: nothing to do\n", err);
+        fputs(usageLine, err);
+        return 2;
+    }
+
+    auto table = std::make_shared<StringTable_Multi>();
+    int read = 0;
+    for (const QString& file : std::as_const(files)) {
+        if (!readable(file)) {
+            write(err, QStringLiteral("quorlin: cannot read '") + file + QStringLiteral("'\n"));
+            continue;
+        }
+        table->Add(file);
+        ++read;
+    }
+    if (read == 0)
+        return 1;
+
+    if (!showDupes)
+        StringTableHelpers::DedupeOnColumn(*table, 5, 0);
+
+    QStringList words = StringHelpers::Words(filter, QStringLiteral("\""));
+    StringTableHelpers::CleanWords(words);
+    const QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord);
+
+    const int columns = table->ColCount();
+    QString line;
+    for (int c = 0; c < columns; ++c) {
+        if (c > 0)
+            line += u'\t';
+        line += Escaped(table->Header(c));
+    }
+    line += u'\n';
+    write(out, line);
+
+    QString cell;
+    for (int row : rows) {
+        line.clear();
+        for (int c = 0; c < columns; ++c) {
+            table->GetItem(cell, row, c);
+            if (c > 0)
+                line += u'\t';
+            line += Escaped(cell);
+        }
+        line += u'\n';
+        write(out, line);
+    }
+    fflush(out);
+    return 0;
+}
+
+} // namespace CommandLine

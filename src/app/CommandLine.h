@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+namespace CommandLine {
+
+// True when the arguments ask for work without a window (export, help or version).
+bool WantsConsole(const QStringList& arguments);
+
+// Runs the console modes: --export, --help, --version. Returns the exit status:
+// 0 on success, 1 when no file could be read, 2 for a usage error.
+int Run(const QStringList& arguments, FILE* out = stdout, FILE* err = stderr);
+
+// A cell as the export writes it: backslash, line feed, carriage return and tab escaped.
+QString Escaped(const QString& cell);
+
+} // namespace CommandLine
