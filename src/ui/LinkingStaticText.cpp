@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "LinkingStaticText.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QUrl>
+
+LinkingStaticText::LinkingStaticText(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    mColorOrig = TextColor();
+}
+
+QColor LinkingStaticText::TextColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void LinkingStaticText::SetTextColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+bool LinkingStaticText::Underline() const
+{
+    return font().underline();
+}
+
+void LinkingStaticText::setUnderline(bool underline)
+{
+    QFont f = font();
+    f.setUnderline(underline);
+    setFont(f);
+}
+
+void LinkingStaticText::ShowClickable(bool clickable)
+{
+    setUnderline(clickable);
+    SetTextColor(clickable ? QColor(0, 0, 255) : mColorOrig);
+}
+
+void LinkingStaticText::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (!mOpened) {
+        mOpened = true;
+        mColorOrig = TextColor();
+        Q_EMIT Open();
+    }
+}
+
+void LinkingStaticText::leaveEvent(QEvent* event)
+{
+    ShowClickable(false);
+    QLabel::leaveEvent(event);
+}
+
+void LinkingStaticText::enterEvent(QEnterEvent* event)
+{
+    ShowClickable(true);
+    QLabel::enterEvent(event);
+}
+
+void LinkingStaticText::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    mPressed = true;
+    ShowClickable(true);
+    event->accept();
+}
+
+void LinkingStaticText::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!mPressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF at = event->position();
+    const bool inside = at.x() >= 0 && at.x() <= width() && at.y() >= 0 && at.y() <= height();
+    if (Underline() && !inside)
+        ShowClickable(false);
+    else if (!Underline() && inside)
+        ShowClickable(true);
+}
+
+void LinkingStaticText::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mPressed || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    mPressed = false;
+    event->accept();
+    if (Underline()) {
+        QDesktopServices::openUrl(QUrl::fromUserInput(text()));
+        ShowClickable(false);
+    }
+}

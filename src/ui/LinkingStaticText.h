@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A label that behaves like a hyperlink: under the pointer it turns blue and underlined, and a click
+// on it opens its own text as a URL in the default web browser. While the button is held the link
+// look follows the pointer, so releasing outside the label opens nothing.
+class LinkingStaticText : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LinkingStaticText)
+
+public:
+    explicit LinkingStaticText(QWidget* parent = nullptr);
+
+    void ShowClickable(bool clickable);
+
+    QColor TextColor() const;
+    void SetTextColor(const QColor& color);
+    bool Underline() const;
+
+Q_SIGNALS:
+    // Raised once, when the label is first shown, after it has taken its original text colour, so
+    // that the owner can still set the text.
+    void Open();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void setUnderline(bool underline);
+
+    QColor mColorOrig;
+    bool mOpened = false;
+    bool mPressed = false;
+};

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "StyledTextHelpers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+using Ranges = QList<StyledTextHelpers::Range>;
+Q_DECLARE_METATYPE(Ranges)
+
+class TestStyledTextHelpers : public QObject
+{
+    Q_OBJECT
+
+private:
+    const QColor mRed = QColor(0xAE, 0x03, 0x9C);
+
+    // The format of the character at a 0-based offset.
+    static QTextCharFormat formatAt(QTextDocument& document, int offset)
+    {
+        QTextCursor cursor(&document);
+        cursor.setPosition(offset);
+        cursor.setPosition(offset + 1, QTextCursor::KeepAnchor);
+        return cursor.charFormat();
+    }
+
+    bool isMarked(QTextDocument& document, int offset, bool bold) const
+    {
+        const QTextCharFormat f = formatAt(document, offset);
+        return f.foreground().color() == mRed && (f.fontWeight() == QFont::Bold) == bold;
+    }
+
+private Q_SLOTS:
+    void colorizeWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<Ranges>("marked");
+
+        QTest::newRow("two occurrences in different case")
+            << QStringLiteral("xABab") << QStringLiteral("ab") << Ranges {{1, 2}, {3, 2}};
+        QTest::newRow("occurrences don't overlap") << QStringLiteral("aaa") << QStringLiteral("aa") << Ranges {{0, 2}};
+        QTest::newRow("inside longer words")
+            << QStringLiteral("Listbox list") << QStringLiteral("list") << Ranges {{0, 4}, {8, 4}};
+        QTest::newRow("on later lines") << QStringLiteral("one mac\n\nMac two\nmac") << QStringLiteral("mac")
+                                        << Ranges {{4, 3}, {9, 3}, {17, 3}};
+        QTest::newRow("at the very end") << QStringLiteral("abc") << QStringLiteral("bc") << Ranges {{1, 2}};
+        QTest::newRow("empty word") << QStringLiteral("abc") << QString() << Ranges {};
+        QTest::newRow("empty text") << QString() << QStringLiteral("ab") << Ranges {};
+        QTest::newRow("word longer than the text") << QStringLiteral("ab") << QStringLiteral("abc") << Ranges {};
+    }
+
+    void colorizeWord()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(Ranges, marked);
+        QCOMPARE(StyledTextHelpers::Occurrences(text, word), marked);
+
+        for (bool bold : {true, false}) {
+            QTextEdit edit;
+            edit.setPlainText(text);
+            // Start from the opposite weight, so that setting bold off shows too.
+            StyledTextHelpers::Colorize(&edit, Qt::black, !bold);
+            StyledTextHelpers::Colorize(&edit, word, mRed, bold);
+            QList<bool> expected(text.size(), false);
+            for (const auto& r : marked) {
+                for (int i = r.offset; i < r.offset + r.length; ++i)
+                    expected[i] = true;
+            }
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == u'\n')
+                    continue; // a line break's format is not read this way; words hold none
+                QVERIFY2(isMarked(*edit.document(), i, bold) == expected[i], qPrintable(QString::number(i)));
+            }
+        }
+    }
+
+    void colorizeWord_leavesOtherAttributesAlone()
+    {
+        QTextDocument document(QStringLiteral("an italic word, underlined"));
+        QTextCursor cursor(&document);
+        cursor.setPosition(3);
+        cursor.setPosition(26, QTextCursor::KeepAnchor);
+        QTextCharFormat style;
+        style.setFontItalic(true);
+        style.setFontUnderline(true);
+        style.setFontPointSize(17);
+        style.setFontFamilies({QStringLiteral("Verdana")});
+        cursor.mergeCharFormat(style);
+
+        StyledTextHelpers::Colorize(&document, QStringLiteral("word"), mRed, true);
+        const QTextCharFormat f = formatAt(document, 11);
+        QVERIFY(isMarked(document, 11, true));
+        QVERIFY(f.fontItalic());
+        QVERIFY(f.fontUnderline());
+        QCOMPARE(f.fontPointSize(), 17.0);
+        QCOMPARE(f.fontFamilies().toStringList(), QStringList {QStringLiteral("Verdana")});
+        QVERIFY(!isMarked(document, 9, true));
+    }
+
+    void colorizeWord_isOneEditOfTheDocument()
+    {
+        // Many occurrences are marked in one edit: one change notice and one undo step, so the
+        // document is laid out and repainted once.
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += QStringLiteral("Fixed a crash in the list box. ");
+        QTextDocument document(text);
+        QSignalSpy changed(&document, &QTextDocument::contentsChanged);
+        StyledTextHelpers::Colorize(&document, QStringLiteral("list"), mRed, true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(isMarked(document, 21, true));
+        QVERIFY(isMarked(document, 1999 * 31 + 21, true));
+        document.undo();
+        QVERIFY(!isMarked(document, 21, true));
+        QVERIFY(!isMarked(document, 1999 * 31 + 21, true));
+    }
+
+    void colorizeAll_coversEveryCharacterAndLineBreak()
+    {
+        QTextEdit edit;
+        edit.setPlainText(QStringLiteral("first line\n\nthird line\n"));
+        StyledTextHelpers::Colorize(&edit, mRed, true);
+        QTextDocument& document = *edit.document();
+        for (int i = 0; i < document.characterCount() - 1; ++i)
+            QVERIFY2(isMarked(document, i, true), qPrintable(QString::number(i)));
+        // The empty line has no character of its own but its line break; it is marked too.
+        const QTextBlock empty = document.findBlockByNumber(1);
+        QCOMPARE(empty.charFormat().foreground().color(), mRed);
+
+        StyledTextHelpers::Colorize(&edit, Qt::black, false);
+        for (int i = 0; i < document.characterCount() - 1; ++i)
+            QVERIFY(!isMarked(document, i, true));
+    }
+
+    void colorizeAll_emptyTextStaysEmpty()
+    {
+        QTextDocument document;
+        StyledTextHelpers::Colorize(&document, mRed, true);
+        QVERIFY(document.isEmpty());
+        QCOMPARE(document.availableUndoSteps(), 0);
+    }
+};
+
+QTEST_MAIN(TestStyledTextHelpers)
+#include "tst_styledtexthelpers.moc"
