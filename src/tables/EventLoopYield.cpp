@@ -8,6 +8,10 @@
 
 void YieldToEventLoop()
 {
+    // Reading the clock costs more than most loop steps: look at it every 32nd call only.
+    static unsigned calls = 0;
+    if (++calls % 32 != 0)
+        return;
     static QElapsedTimer sinceLast;
     if (!sinceLast.isValid()) {
         sinceLast.start();

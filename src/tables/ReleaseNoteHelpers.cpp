@@ -63,15 +63,6 @@ PreparedVersion prepare(QString version)
     return prepared;
 }
 
-int compareValues(double a, double b)
-{
-    if (b < a)
-        return 1;
-    if (a < b)
-        return -1;
-    return 0;
-}
-
 } // namespace
 
 QString NormalizedReleaseVersionSearchPattern()
@@ -114,26 +105,29 @@ QString NormalizedReleaseVersion(const QString& file)
     }
 }
 
+ReleaseOrder ReleaseOrderOf(const QString& version)
+{
+    const PreparedVersion prepared = prepare(version);
+    ReleaseOrder order;
+    order.number = prepared.number;
+    if (!prepared.stage.isEmpty()) {
+        const QString dot = QStringLiteral(".");
+        order.final = false;
+        order.stage = Text::Val(Text::NthField(prepared.stage, dot, 1));
+        order.stageNumber = Text::Val(Text::NthField(prepared.stage, dot, 2));
+    }
+    return order;
+}
+
+// Release numbers first; with equal numbers a final release is later than a pre-release; two
+// pre-releases compare by stage kind, then by stage number.
 int CompareNormalizedReleaseVersions(const QString& a, const QString& b)
 {
-    const PreparedVersion pa = prepare(a);
-    const PreparedVersion pb = prepare(b);
-    if (pb.number < pa.number)
+    const auto order = ReleaseOrderOf(a) <=> ReleaseOrderOf(b);
+    if (order > 0)
         return 1;
-    if (pa.number < pb.number)
+    if (order < 0)
         return -1;
-    if (pa.stage.isEmpty() && !pb.stage.isEmpty())
-        return 1;
-    if (!pa.stage.isEmpty() && pb.stage.isEmpty())
-        return -1;
-    if (!pa.stage.isEmpty() && !pb.stage.isEmpty()) {
-        const QString dot = QStringLiteral(".");
-        const int kinds
-            = compareValues(Text::Val(Text::NthField(pa.stage, dot, 1)), Text::Val(Text::NthField(pb.stage, dot, 1)));
-        if (kinds != 0)
-            return kinds;
-        return compareValues(Text::Val(Text::NthField(pa.stage, dot, 2)), Text::Val(Text::NthField(pb.stage, dot, 2)));
-    }
     return 0;
 }
 

@@ -19,4 +19,18 @@ QString NormalizedReleaseVersionSearchPattern();
 // 1 when a is the later release, -1 when it is the earlier one, 0 when neither is later.
 int CompareNormalizedReleaseVersions(const QString& a, const QString& b);
 
+// A version's place in release order: one version is later than another exactly when its order is
+// greater. Worth keeping where one version is compared many times.
+struct ReleaseOrder
+{
+    qint32 number = 0; // release number: first part x 1,000,000 + second x 1,000 + third
+    bool final = true; // a final release comes after all of its pre-releases
+    double stage = 0; // 0 alpha, 1 beta, 2 final candidate
+    double stageNumber = 0;
+
+    auto operator<=>(const ReleaseOrder&) const = default;
+};
+
+ReleaseOrder ReleaseOrderOf(const QString& version);
+
 } // namespace ReleaseNoteHelpers

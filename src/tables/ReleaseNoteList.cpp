@@ -32,23 +32,37 @@ const QByteArray& ReleaseNoteList::rowAt(int row) const
 }
 
 // The stored text is cut at tabs, the column delimiter, which never occurs inside a cell.
-void ReleaseNoteList::GetItem(QString& out, int row, int col) const
+bool ReleaseNoteList::CellUtf8(QByteArrayView& out, int row, int col) const
 {
-    const QByteArray& text = rowAt(row);
-    out.clear();
+    const QByteArrayView text = rowAt(row);
+    out = {};
     if (col < 0)
-        return;
+        return true;
     qsizetype from = 0;
     for (int field = 0; field < col; ++field) {
         const qsizetype tab = text.indexOf('\t', from);
         if (tab < 0)
-            return;
+            return true;
         from = tab + 1;
     }
     qsizetype end = text.indexOf('\t', from);
     if (end < 0)
         end = text.size();
-    out = QString::fromUtf8(QByteArrayView(text).sliced(from, end - from));
+    out = text.sliced(from, end - from);
+    return true;
+}
+
+bool ReleaseNoteList::RowUtf8(QByteArrayView& out, int row) const
+{
+    out = rowAt(row);
+    return true;
+}
+
+void ReleaseNoteList::GetItem(QString& out, int row, int col) const
+{
+    QByteArrayView cell;
+    CellUtf8(cell, row, col);
+    out = QString::fromUtf8(cell);
 }
 
 void ReleaseNoteList::GetRow(QString& out, int row) const

@@ -22,6 +22,8 @@ public:
     void GetRow(QString& out, int row) const override;
     void RemoveRow(int row) override;
     void RemoveRows(const QList<int>& rows) override;
+    bool CellUtf8(QByteArrayView& out, int row, int col) const override;
+    bool RowUtf8(QByteArrayView& out, int row) const override;
 
 protected:
     void AppendRowText(const QString& rowText);

@@ -100,18 +100,30 @@ QString bracketed(const QString& text)
     return Text::Trim(Before(After(text, QStringLiteral("[")), QStringLiteral("]")));
 }
 
+void collapseBlankRuns(QString& text)
+{
+    QChar* const data = text.data();
+    const qsizetype n = text.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (data[i] == u' ' && out > 0 && data[out - 1] == u' ')
+            continue;
+        data[out++] = data[i];
+    }
+    text.truncate(out);
+}
+
 } // namespace
 
 QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
 {
     text = Text::ReplaceAll(
         text, QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"), QString());
-    text = Text::ReplaceAll(text, QStringLiteral("\r"), blank);
-    text = Text::ReplaceAll(text, QStringLiteral("\r\n"), blank);
-    text = Text::ReplaceAll(text, QStringLiteral("\n"), blank);
-    const QString twoBlanks = QStringLiteral("  ");
-    while (Contains(text, twoBlanks))
-        text = Text::ReplaceAll(text, twoBlanks, blank);
+    // Every line end becomes a blank (after CRs are gone no CR LF pair is left), then every run
+    // of blanks shrinks to one, which is where replacing pairs of blanks until none is left ends.
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    collapseBlankRuns(text);
     text = Text::ReplaceAll(text, QStringLiteral("&amp;"), QString());
     text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QString());
     text = Text::ReplaceAll(text, QStringLiteral("<br />"), Text::EndOfLine);

@@ -56,16 +56,16 @@ bool isVersionLine(const QString& line, bool indented)
     if (indented)
         return false;
     const int colon = Text::InStr(line, QStringLiteral(":"));
-    if (Text::Val(Text::Left(line, 3)) >= 1 && (colon == 0 || colon > 4))
+    if (Text::Val(QStringView(line).left(3)) >= 1 && (colon == 0 || colon > 4))
         return true;
-    if (StartsWith(line, {QStringLiteral("REALbasic")}) && Text::Val(Text::Mid(line, 11, 4)) >= 1)
+    if (StartsWith(line, {QStringLiteral("REALbasic")}) && Text::Val(QStringView(line).mid(10, 4)) >= 1)
         return true;
     return StartsWith(line, {QStringLiteral("Version 5"), titlePrefix});
 }
 
 bool isNoteLine(const QString& line, bool indented)
 {
-    if (Text::Left(line, 1) == u"[" && Text::Mid(line, 5, 1) == u"]")
+    if (line.size() >= 5 && line.at(0) == u'[' && line.at(4) == u']')
         return true;
     return !indented && colonBeforeFirstBlank(line);
 }
@@ -140,7 +140,7 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
             }
 
             // A continuation: joined with a blank, or directly after a paragraph break.
-            if (Text::Right(note, 1) == EndOfLine)
+            if (note.endsWith(EndOfLine))
                 note += line;
             else
                 note += blank + line;
@@ -160,7 +160,7 @@ void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, 
         feedback = Text::ReplaceAll(
             Before(Text::NthField(fromId, QStringLiteral(":"), 2), QStringLiteral(")")), blank, QString());
     }
-    while (!note.isEmpty() && Text::Right(note, 1) == EndOfLine)
+    while (note.endsWith(EndOfLine))
         note.chop(1);
 
     version = Text::Trim(version);

@@ -41,15 +41,37 @@ QByteArray RowTextIndex::folded(const QString& text)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size()).toUtf8();
 }
 
+void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c & 0x80) {
+            // Not ASCII: fold it the long way.
+            out.truncate(start);
+            out += folded(QString::fromUtf8(utf8));
+            return;
+        }
+        to[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    }
+}
+
 RowTextIndex::RowTextIndex(const StringTable& table)
 {
     const int rows = table.RowCount();
     mOffsets.reserve(size_t(rows) + 1);
     QString rowText;
+    QByteArrayView rowBytes;
     for (int r = 0; r < rows; ++r) {
-        table.GetRow(rowText, r);
         mOffsets.push_back(mText.size());
-        mText += folded(rowText);
+        if (table.RowUtf8(rowBytes, r)) {
+            appendFolded(mText, rowBytes);
+        } else {
+            table.GetRow(rowText, r);
+            mText += folded(rowText);
+        }
         mText += '\0';
     }
     mOffsets.push_back(mText.size());

@@ -28,6 +28,8 @@ public:
     QList<int> matchingRows(const QStringList& words, bool allWords) const;
 
     static QByteArray folded(const QString& text);
+    // Appends the folded text of UTF-8 bytes to out.
+    static void appendFolded(QByteArray& out, QByteArrayView utf8);
 
 private:
     // Sets marks[r] for every row r whose text holds the word.

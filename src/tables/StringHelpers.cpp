@@ -46,7 +46,8 @@ QString AfterLast(const QString& text, const QString& find)
 bool StartsWith(const QString& text, std::initializer_list<QString> prefixes)
 {
     for (const QString& prefix : prefixes) {
-        if (Text::Equals(Text::Left(text, Text::Len(prefix)), prefix))
+        if (prefix.size() <= text.size()
+            && QStringView(text).first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0)
             return true;
         YieldToEventLoop();
     }
@@ -56,7 +57,8 @@ bool StartsWith(const QString& text, std::initializer_list<QString> prefixes)
 bool EndsWith(const QString& text, std::initializer_list<QString> suffixes)
 {
     for (const QString& suffix : suffixes) {
-        if (Text::Equals(Text::Right(text, Text::Len(suffix)), suffix))
+        if (suffix.size() <= text.size()
+            && QStringView(text).last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0)
             return true;
         YieldToEventLoop();
     }

@@ -77,3 +77,18 @@ void StringTable::RemoveRows(const QList<int>& rows)
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         RemoveRow(rows.at(i));
 }
+
+bool StringTable::CellUtf8(QByteArrayView& out, int row, int col) const
+{
+    Q_UNUSED(row);
+    Q_UNUSED(col);
+    out = {};
+    return false;
+}
+
+bool StringTable::RowUtf8(QByteArrayView& out, int row) const
+{
+    Q_UNUSED(row);
+    out = {};
+    return false;
+}

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -31,4 +32,10 @@ public:
     // The same as RemoveRow for each of them from the last to the first, which is what this does;
     // tables that store rows override it with a single pass.
     virtual void RemoveRows(const QList<int>& rows);
+
+    // For work over whole tables: a cell, or a row's text, as the UTF-8 bytes the table keeps,
+    // without a copy. False when the table keeps no such bytes (read GetItem and GetRow then).
+    // The view is valid until the table changes.
+    virtual bool CellUtf8(QByteArrayView& out, int row, int col) const;
+    virtual bool RowUtf8(QByteArrayView& out, int row) const;
 };

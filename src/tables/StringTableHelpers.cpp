@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -80,35 +81,118 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
     list.AddTableRows(table, FilterRows(*table, words, allWords, index));
 }
 
+namespace {
+
+// The distinct keys met so far, each with the row that stays for it. Keys are kept folded in one
+// buffer and found through an open-addressing table, so a million rows cost a million probes and
+// no allocation per row.
+class KeyTable
+{
+public:
+    explicit KeyTable(int rows)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(rows) * 2)
+            capacity *= 2;
+        mSlots.assign(capacity, Slot {});
+        mMask = capacity - 1;
+    }
+
+    // The slot of the key: a filled one when the key was met before, else an empty one that
+    // insert() fills.
+    struct Slot
+    {
+        size_t hash = 0;
+        qsizetype offset = -1; // of the key in the buffer; -1 for an empty slot
+        qsizetype length = 0;
+        int keeper = -1;
+        int order = -1; // index of the keeper's release order, -1 until needed
+    };
+
+    Slot& find(QByteArrayView key)
+    {
+        const size_t hash = qHashBits(key.data(), size_t(key.size()), 0);
+        for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
+            Slot& slot = mSlots[i];
+            if (slot.offset < 0) {
+                slot.hash = hash;
+                return slot;
+            }
+            if (slot.hash == hash && slot.length == key.size()
+                && memcmp(mKeys.constData() + slot.offset, key.data(), size_t(key.size())) == 0)
+                return slot;
+        }
+    }
+
+    void insert(Slot& slot, QByteArrayView key, int row)
+    {
+        slot.offset = mKeys.size();
+        slot.length = key.size();
+        slot.keeper = row;
+        mKeys.append(key.data(), key.size());
+    }
+
+private:
+    std::vector<Slot> mSlots;
+    size_t mMask = 0;
+    QByteArray mKeys;
+};
+
+} // namespace
+
 // Walks the rows once, keeping per key the row that stays so far: a later row replaces it only
 // when its version is strictly earlier. Removing the others in one pass afterwards gives the same
 // table as removing each duplicate the moment it is found.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
+    using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
-    QHash<QByteArray, int> keeperOf; // keys folded the way the text layer compares them
-    keeperOf.reserve(rows);
+    KeyTable keepers(rows);
+
+    // Versions repeat a great deal: each distinct one is put in order once.
+    std::vector<ReleaseOrder> orders;
+    QHash<QString, int> orderIndex;
+    QString lastVersion;
+    int lastIndex = -1;
+    auto orderOf = [&](int row) {
+        const QString version = Item(table, row, versionColumn);
+        if (lastIndex < 0 || version != lastVersion) {
+            auto it = orderIndex.constFind(version);
+            if (it == orderIndex.cend()) {
+                it = orderIndex.insert(version, int(orders.size()));
+                orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(version));
+            }
+            lastVersion = version;
+            lastIndex = *it;
+        }
+        return lastIndex;
+    };
+
     std::vector<char> keep(size_t(rows), 0);
-    QHash<QPair<QString, QString>, int> comparisons; // versions repeat: compare each pair once
     QString key;
+    QByteArrayView keyBytes;
+    QByteArray folded;
     for (int i = 0; i < rows; ++i) {
-        table.GetItem(key, i, keyColumn);
-        const QByteArray folded = RowTextIndex::folded(key);
-        auto it = keeperOf.find(folded);
-        if (it == keeperOf.end()) {
-            keeperOf.insert(folded, i);
+        folded.resize(0);
+        if (table.CellUtf8(keyBytes, i, keyColumn)) {
+            RowTextIndex::appendFolded(folded, keyBytes);
+        } else {
+            table.GetItem(key, i, keyColumn);
+            folded = RowTextIndex::folded(key);
+        }
+        KeyTable::Slot& slot = keepers.find(folded);
+        if (slot.offset < 0) {
+            keepers.insert(slot, folded, i);
             keep[size_t(i)] = 1;
         } else {
-            const int j = *it;
-            const QPair<QString, QString> versions(Item(table, j, versionColumn), Item(table, i, versionColumn));
-            auto cached = comparisons.constFind(versions);
-            if (cached == comparisons.cend())
-                cached = comparisons.insert(
-                    versions, ReleaseNoteHelpers::CompareNormalizedReleaseVersions(versions.first, versions.second));
-            if (*cached == 1) {
-                keep[size_t(j)] = 0;
+            if (slot.order < 0)
+                slot.order = orderOf(slot.keeper);
+            const int order = orderOf(i);
+            if (orders[size_t(slot.order)] > orders[size_t(order)]) {
+                keep[size_t(slot.keeper)] = 0;
                 keep[size_t(i)] = 1;
-                *it = i;
+                slot.keeper = i;
+                slot.order = order;
             }
         }
         YieldToEventLoop();

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<StringTable> readerFor(const QString& file)
@@ -42,27 +44,37 @@ bool StringTable_Multi::AddFile(const QString& file)
         return false;
     table->Add(file);
     mSubTables.push_back(std::move(table));
+    mFirstRowsValid = false;
     return true;
 }
 
 int StringTable_Multi::ColCount() const
 {
-    int count = 0;
-    for (const auto& table : mSubTables) {
-        count = std::max(count, table->ColCount());
-        YieldToEventLoop();
+    firstRows();
+    return mColCount;
+}
+
+const std::vector<int>& StringTable_Multi::firstRows() const
+{
+    if (!mFirstRowsValid) {
+        mFirstRows.clear();
+        mColCount = 0;
+        int count = 0;
+        for (const auto& table : mSubTables) {
+            mFirstRows.push_back(count);
+            count += table->RowCount();
+            mColCount = std::max(mColCount, table->ColCount());
+            YieldToEventLoop();
+        }
+        mFirstRows.push_back(count);
+        mFirstRowsValid = true;
     }
-    return count;
+    return mFirstRows;
 }
 
 int StringTable_Multi::RowCount() const
 {
-    int count = 0;
-    for (const auto& table : mSubTables) {
-        count += table->RowCount();
-        YieldToEventLoop();
-    }
-    return count;
+    return firstRows().back();
 }
 
 bool StringTable_Multi::HasHeader() const
@@ -87,16 +99,30 @@ QString StringTable_Multi::Header(int col) const
 
 void StringTable_Multi::GetSubTableRow(int row, StringTable*& table, int& innerRow) const
 {
-    for (const auto& sub : mSubTables) {
-        const int n = sub->RowCount();
-        if (row < n) {
-            table = sub.get();
-            innerRow = row;
-            return;
-        }
-        row -= n;
+    const std::vector<int>& first = firstRows();
+    if (mSubTables.empty() || row >= first.back())
+        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::GetSubTableRow"));
+    if (row < 0) {
+        // Left to the first sub-table, whose own bounds check raises.
+        table = mSubTables.front().get();
+        innerRow = row;
+        return;
     }
-    throw OutOfBoundsException(QStringLiteral("StringTable_Multi::GetSubTableRow"));
+    // The last sub-table whose first row is at or before the row; empty ones are skipped.
+    const size_t index = size_t(std::upper_bound(first.begin(), first.end() - 1, row) - first.begin()) - 1;
+    table = mSubTables[index].get();
+    innerRow = row - first[index];
+}
+
+void StringTable_Multi::GetRow(QString& out, int row) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    if (table->ColCount() == ColCount())
+        table->GetRow(out, inner);
+    else
+        StringTable::GetRow(out, row);
 }
 
 void StringTable_Multi::GetItem(QString& out, int row, int col) const
@@ -121,6 +147,7 @@ void StringTable_Multi::RemoveRow(int row)
     int inner = 0;
     GetSubTableRow(row, table, inner);
     table->RemoveRow(inner);
+    mFirstRowsValid = false;
 }
 
 void StringTable_Multi::RemoveRows(const QList<int>& rows)
@@ -139,4 +166,21 @@ void StringTable_Multi::RemoveRows(const QList<int>& rows)
             sub->RemoveRows(inner);
         offset += n;
     }
+    mFirstRowsValid = false;
+}
+
+bool StringTable_Multi::CellUtf8(QByteArrayView& out, int row, int col) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    return table->CellUtf8(out, inner, col);
+}
+
+bool StringTable_Multi::RowUtf8(QByteArrayView& out, int row) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    return table->ColCount() == ColCount() && table->RowUtf8(out, inner);
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 // The notes of several files as one table: the rows of each file's table, one table after the
-// other. Row operations are forwarded to the table that holds the row.
+// other. Row operations are forwarded to the table that holds the row. The first row of each
+// sub-table is remembered until rows are added or removed, so finding a row costs a binary search;
+// sub-tables are therefore changed only through this table.
 class StringTable_Multi : public StringTable
 {
 public:
@@ -25,9 +27,14 @@ public:
     bool HasHeader() const override;
     QString Header(int col) const override;
     void GetItem(QString& out, int row, int col) const override;
+    // The sub-table's own row text when it has as many columns as this table: the same text as
+    // joining the cells, without cutting and joining them again.
+    void GetRow(QString& out, int row) const override;
     QString RowSummary(int row) const override;
     void RemoveRow(int row) override;
     void RemoveRows(const QList<int>& rows) override;
+    bool CellUtf8(QByteArrayView& out, int row, int col) const override;
+    bool RowUtf8(QByteArrayView& out, int row) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 
@@ -37,5 +44,10 @@ public:
     const std::vector<std::unique_ptr<StringTable>>& SubTables() const { return mSubTables; }
 
 private:
+    const std::vector<int>& firstRows() const;
+
     std::vector<std::unique_ptr<StringTable>> mSubTables;
+    mutable std::vector<int> mFirstRows; // first row of each sub-table, then the row count
+    mutable int mColCount = 0;
+    mutable bool mFirstRowsValid = false;
 };

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "Text.h"
 
+#include <iterator>
+#include <string>
+
 namespace Text {
 
 namespace {
@@ -11,11 +14,93 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+enum class Needle { NoLetters, AsciiLetters, Other };
+
+Needle kindOf(const QString& find)
+{
+    Needle kind = Needle::NoLetters;
+    for (const QChar c : find) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return Needle::Other;
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+            kind = Needle::AsciiLetters;
+    }
+    return kind;
+}
+
+// Letter case only matters when the text to find holds a letter: no character folds onto an ASCII
+// digit, blank or punctuation mark, so those are found with the much faster exact search.
+Qt::CaseSensitivity sensitivityFor(const QString& find)
+{
+    return kindOf(find) == Needle::NoLetters ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+// Case folding of every UTF-16 unit, for the search below. Surrogates stay as they are: no
+// character outside the basic plane folds into it.
+const char16_t* foldTable()
+{
+    static const auto table = [] {
+        auto* t = new char16_t[0x10000];
+        for (char32_t c = 0; c < 0x10000; ++c)
+            t[c] = (c >= 0xD800 && c <= 0xDFFF) ? char16_t(c) : char16_t(QChar::toCaseFolded(c));
+        return t;
+    }();
+    return table;
+}
+
+// Case-insensitive search for an ASCII text, much faster than the general one: every unit of the
+// text searched is folded through a table and compared with the folded ASCII needle. Exactly as
+// the general search, the Kelvin sign still matches 'k' and the long s 's'.
+qsizetype findAscii(const QString& text, const QString& find, qsizetype from)
+{
+    const char16_t* fold = foldTable();
+    const qsizetype m = find.size();
+    char16_t needle[64];
+    std::u16string longNeedle;
+    char16_t* n = needle;
+    if (m > qsizetype(std::size(needle))) {
+        longNeedle.resize(size_t(m));
+        n = longNeedle.data();
+    }
+    for (qsizetype k = 0; k < m; ++k)
+        n[k] = fold[find.at(k).unicode()];
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype last = text.size() - m;
+    const char16_t first = n[0];
+    // A needle that starts with a digit or a mark ('<br>', '&amp;', '(Feedback') starts only where
+    // that very character stands, which the vectorised search of one character finds quickly.
+    const bool firstIsLetter = (first >= u'a' && first <= u'z');
+    for (qsizetype i = from; i <= last; ++i) {
+        if (!firstIsLetter) {
+            i = QStringView(text).indexOf(QChar(first), i);
+            if (i < 0 || i > last)
+                return -1;
+        } else if (fold[h[i]] != first) {
+            continue;
+        }
+        qsizetype k = 1;
+        while (k < m && fold[h[i + k]] == n[k])
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
 // 0-based index of the first occurrence of find at or after from, or -1.
 qsizetype find0(const QString& text, const QString& find, qsizetype from)
 {
-    if (find.isEmpty())
+    if (find.isEmpty() || from < 0)
         return -1;
+    switch (kindOf(find)) {
+    case Needle::NoLetters:
+        return text.indexOf(find, from, Qt::CaseSensitive);
+    case Needle::AsciiLetters:
+        return findAscii(text, find, from);
+    case Needle::Other:
+        break;
+    }
     return text.indexOf(find, from, Qt::CaseInsensitive);
 }
 
@@ -116,7 +201,7 @@ QStringList Split(const QString& text, const QString& separator)
 {
     if (separator.isEmpty())
         return {text};
-    return text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    return text.split(separator, Qt::KeepEmptyParts, sensitivityFor(separator));
 }
 
 QString Join(const QStringList& parts, const QString& separator)
@@ -135,10 +220,20 @@ QString Replace(const QString& text, const QString& find, const QString& replace
 
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement)
 {
-    if (find.isEmpty())
+    qsizetype at = find0(text, find, 0);
+    if (at < 0)
         return text;
-    QString result = text;
-    return result.replace(find, replacement, Qt::CaseInsensitive);
+    QString result;
+    result.reserve(text.size());
+    qsizetype done = 0;
+    while (at >= 0) {
+        result.append(QStringView(text).sliced(done, at - done));
+        result.append(replacement);
+        done = at + find.size();
+        at = find0(text, find, done);
+    }
+    result.append(QStringView(text).sliced(done));
+    return result;
 }
 
 QString Trim(const QString& text)
@@ -155,7 +250,7 @@ QString Trim(const QString& text)
 }
 
 // Blanks and tabs before the number are skipped, so '  12 ...' reads as 12.
-double Val(const QString& text)
+double Val(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

@@ -32,7 +32,7 @@ QString Replace(const QString& text, const QString& find, const QString& replace
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
 
 QString Trim(const QString& text);
-double Val(const QString& text);
+double Val(QStringView text);
 QString Str(int value);
 QString Chr(int code);
 int Asc(const QString& text);

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+//
+// Reading, de-duplication and filtering on generated corpora, with medians printed beside the
+// targets, and a case-insensitive literal ripgrep search over the same files for comparison.
+//   bench_tables CORPUS_ROOT [NOTES...]      timings (default 100000 and 1000000 notes)
+//   bench_tables --memory CORPUS_ROOT NOTES  peak memory with the table loaded, in a fresh process
+#include "CorpusGenerator.h"
+#include "RowTextIndex.h"
+#include "StringTableHelpers.h"
+#include "StringTableList.h"
+#include "StringTable_Multi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QStringList filterWords {u"listbox"_qs, u"crash"_qs};
+
+// Keeps the table and the row numbers, as the window's list box does.
+class RowsList : public StringTableList
+{
+public:
+    void DeleteAllRows() override { rows.clear(); }
+    void SetColumnCount(int) override { }
+    void SetHeading(int, const QString&) override { }
+    int ListCount() const override { return int(rows.size()); }
+    void AddRow() override { rows.append(-1); }
+    void SetCellTag(int row, int, int tag) override { rows[row] = tag; }
+    void SetCell(int, int, const QString&) override { }
+    void AddTableRows(const std::shared_ptr<const StringTable>& t, const QList<int>& tableRows) override
+    {
+        table = t;
+        rows += tableRows;
+    }
+    std::shared_ptr<const StringTable> table;
+    QList<int> rows;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double timeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QStringList corpus(const QString& root, qint64 notes)
+{
+    const QString folder = root + u"/notes-"_qs + QString::number(notes);
+    CorpusGenerator generator;
+    generator.notes = notes;
+    const QString marker = folder + u"/.complete"_qs;
+    if (QFileInfo::exists(marker)) {
+        QStringList files;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+            files.append(dir.filePath(name));
+        return files;
+    }
+    QDir(folder).removeRecursively();
+    const QStringList files = generator.Write(folder);
+    QFile(marker).open(QIODevice::WriteOnly);
+    return files;
+}
+
+qint64 sizeOnDisk(const QStringList& files)
+{
+    qint64 total = 0;
+    for (const QString& f : files)
+        total += QFileInfo(f).size();
+    return total;
+}
+
+std::shared_ptr<StringTable_Multi> readAll(const QStringList& files)
+{
+    auto table = std::make_shared<StringTable_Multi>();
+    for (const QString& f : files)
+        table->Add(f);
+    return table;
+}
+
+QString verdict(double value, double target)
+{
+    return value <= target ? u"ok"_qs : u"MISSED"_qs;
+}
+
+void row(const char* work, double ms, const QString& target, const QString& status)
+{
+    printf("  %-46s %10.1f ms   target %-22s %s\n", work, ms, qPrintable(target), qPrintable(status));
+}
+
+double ripgrepMs(const QString& folder, int runs)
+{
+    const QString rg = QStandardPaths::findExecutable(u"rg"_qs);
+    if (rg.isEmpty())
+        return -1;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        QStringList args {u"-i"_qs, u"-F"_qs, u"-c"_qs, u"--no-messages"_qs};
+        for (const QString& w : filterWords)
+            args << u"-e"_qs << w;
+        args << folder;
+        times.push_back(timeMs([&] {
+            process.start(rg, args);
+            process.waitForFinished(-1);
+        }));
+    }
+    return median(times);
+}
+
+void measure(const QString& root, qint64 notes)
+{
+    const bool large = notes >= 1000000;
+    const int runs = large ? 3 : 5;
+    const QStringList files = corpus(root, notes);
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    printf("\n%lld notes: %lld files, %.1f MB on disk\n", static_cast<long long>(notes),
+        static_cast<long long>(files.size()), double(sizeOnDisk(files)) / 1e6);
+
+    std::vector<double> read, dedupe, index, rebuild;
+    int rowsBefore = 0, rowsAfter = 0;
+    for (int i = 0; i < runs; ++i) {
+        std::shared_ptr<StringTable_Multi> table;
+        RowsList list;
+        QStringList noWords;
+        const double total = timeMs([&] {
+            read.push_back(timeMs([&] { table = readAll(files); }));
+            rowsBefore = table->RowCount();
+            dedupe.push_back(timeMs([&] { StringTableHelpers::DedupeOnColumn(*table, 5, 0); }));
+            rowsAfter = table->RowCount();
+            RowTextIndex built;
+            index.push_back(timeMs([&] { built = RowTextIndex(*table); }));
+            StringTableHelpers::Load(list, table, noWords, true, &built);
+        });
+        rebuild.push_back(total);
+    }
+
+    std::shared_ptr<StringTable_Multi> table = readAll(files);
+    StringTableHelpers::DedupeOnColumn(*table, 5, 0);
+    const RowTextIndex built(*table);
+    std::vector<double> filter;
+    int shown = 0;
+    for (int i = 0; i < 21; ++i) {
+        RowsList list;
+        QStringList words = filterWords;
+        filter.push_back(timeMs([&] { StringTableHelpers::Load(list, table, words, true, &built); }));
+        shown = list.ListCount();
+    }
+    const double rg = ripgrepMs(folder, 5);
+
+    printf("  %d notes read, %d after de-duplication, %d shown through \"%s\"\n", rowsBefore, rowsAfter, shown,
+        qPrintable(filterWords.join(u' ')));
+    row("read and parse", median(read), u"-"_qs, QString());
+    row("de-duplicate", median(dedupe), large ? u"<= 500 ms"_qs : u"<= 50 ms"_qs,
+        verdict(median(dedupe), large ? 500 : 50));
+    row("build the filter index", median(index), u"-"_qs, QString());
+    row("rebuild (read, parse, de-duplicate, load)", median(rebuild), large ? u"<= 5000 ms"_qs : u"<= 500 ms"_qs,
+        verdict(median(rebuild), large ? 5000 : 500));
+    if (large) {
+        row("filter reload, two words, all words", median(filter),
+            rg >= 0 ? QStringLiteral("<= rg (%1 ms)").arg(rg, 0, 'f', 1) : u"<= rg (rg missing)"_qs,
+            rg >= 0 ? verdict(median(filter), rg) : QString());
+    } else {
+        row("filter reload, two words, all words", median(filter), u"<= 16 ms"_qs, verdict(median(filter), 16));
+    }
+    if (rg >= 0)
+        printf("  %-46s %10.1f ms   (rg -i -F over the same files; filter/rg = %.2f)\n", "ripgrep, same two words", rg,
+            median(filter) / rg);
+}
+
+qint64 peakKb()
+{
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+int memory(const QString& root, qint64 notes)
+{
+    const QStringList files = corpus(root, notes);
+    const double disk = double(sizeOnDisk(files));
+    const qint64 before = peakKb();
+    auto table = readAll(files);
+    StringTableHelpers::DedupeOnColumn(*table, 5, 0);
+    const RowTextIndex index(*table);
+    RowsList list;
+    QStringList words;
+    StringTableHelpers::Load(list, table, words, true, &index);
+    const double peak = double(peakKb()) * 1024;
+    printf("\n%lld notes: peak memory with the table loaded %.1f MB (%.1f MB before reading), corpus %.1f MB on "
+           "disk: %.2f x the corpus   target <= 3 x   %s\n",
+        static_cast<long long>(notes), peak / 1e6, double(before) * 1024 / 1e6, disk / 1e6, peak / disk,
+        peak <= 3 * disk ? "ok" : "MISSED");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 4 && args.at(1) == u"--memory")
+        return memory(args.at(2), args.at(3).toLongLong());
+    if (args.size() < 2) {
+        fputs("usage: bench_tables CORPUS_ROOT [NOTES...] | --memory CORPUS_ROOT NOTES\n", stderr);
+        return 2;
+    }
+    QList<qint64> sizes;
+    for (qsizetype i = 2; i < args.size(); ++i)
+        sizes.append(args.at(i).toLongLong());
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    printf("Tables (medians)\n");
+    for (qint64 notes : sizes)
+        measure(args.at(1), notes);
+    return 0;
+}
