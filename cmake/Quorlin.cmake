@@ -17,6 +17,11 @@ if(QUORLIN_SANITIZE)
     target_link_options(quorlin_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(QUORLIN_FUZZ)
+    target_compile_options(quorlin_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(quorlin_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
 # quorlin_add_library(NAME DIR LIBS...): a static library of every source file in DIR.
 function(quorlin_add_library name dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)

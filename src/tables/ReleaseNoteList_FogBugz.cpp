@@ -133,12 +133,17 @@ QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
 
 void ReleaseNoteList_FogBugz::Add(const QString& file)
 {
+    QString content;
+    if (!TextFile::ReadAll(file, content))
+        return;
+    AddPage(content, ReleaseNoteHelpers::NormalizedReleaseVersion(file));
+}
+
+void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& version)
+{
     try {
-        QString content;
-        if (!TextFile::ReadAll(file, content))
-            return;
-        const QDomDocument document = parse(CleanedPage(std::move(content)));
-        Add(document, ReleaseNoteHelpers::NormalizedReleaseVersion(file));
+        const QDomDocument document = parse(CleanedPage(text));
+        Add(document, version);
     } catch (const XmlException& e) {
         logXmlError(e);
     }

@@ -17,6 +17,9 @@ public:
     // system log and adds no rows.
     void Add(const QString& file) override;
     void Add(const QDomDocument& document, const QString& version);
+    // Cleans and parses a page's text and walks it with the given version; what Add does with a
+    // file's content.
+    void AddPage(const QString& text, const QString& version);
 
     QString RowSummary(int row) const override;
 
