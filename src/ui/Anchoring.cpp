@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "Anchoring.h"
+
+#include "Exceptions.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+Anchoring::Anchoring(QWidget* container)
+    : QObject(container)
+    , mContainer(container)
+    , mLastSize(container->size())
+{
+    setObjectName(QStringLiteral("Anchoring"));
+    container->installEventFilter(this);
+}
+
+Anchoring* Anchoring::Of(QWidget* container)
+{
+    if (!container)
+        throw NilObjectException(QStringLiteral("Anchoring needs a container"));
+    if (auto* existing = container->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new Anchoring(container);
+}
+
+Anchoring::Entry* Anchoring::find(const QWidget* child)
+{
+    for (Entry& entry : mEntries) {
+        if (entry.child == child)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void Anchoring::SetLocks(QWidget* child, Locks locks)
+{
+    if (!child || !child->parentWidget())
+        throw NilObjectException(QStringLiteral("Only a child of a container can be anchored"));
+    Anchoring* anchoring = Of(child->parentWidget());
+    Entry* entry = anchoring->find(child);
+    if (!entry) {
+        anchoring->mEntries.push_back(Entry {child, locks, {}, {}, {}});
+        entry = &anchoring->mEntries.back();
+    }
+    entry->locks = locks;
+    anchoring->takeOver(*entry);
+}
+
+Anchoring::Locks Anchoring::LocksOf(const QWidget* child)
+{
+    if (!child || !child->parentWidget())
+        return LockNone;
+    auto* anchoring = child->parentWidget()->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!anchoring)
+        return LockNone;
+    const Entry* entry = anchoring->find(child);
+    return entry ? entry->locks : Locks(LockNone);
+}
+
+// The child's rectangle as it stands now belongs to the container size of the last resize.
+void Anchoring::takeOver(Entry& entry)
+{
+    entry.given = entry.child->geometry();
+    entry.givenFor = mLastSize;
+    entry.applied = entry.given;
+}
+
+void Anchoring::Apply()
+{
+    const QSize size = mContainer->size();
+    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                       [this](const Entry& e) { return !e.child || e.child->parentWidget() != mContainer; }),
+        mEntries.end());
+    for (Entry& entry : mEntries) {
+        if (entry.child->geometry() != entry.applied)
+            takeOver(entry);
+        const int dw = size.width() - entry.givenFor.width();
+        const int dh = size.height() - entry.givenFor.height();
+        int left = entry.given.x();
+        int top = entry.given.y();
+        int width = entry.given.width();
+        int height = entry.given.height();
+        if (entry.locks & LockRight) {
+            if (entry.locks & LockLeft)
+                width += dw;
+            else
+                left += dw;
+        }
+        if (entry.locks & LockBottom) {
+            if (entry.locks & LockTop)
+                height += dh;
+            else
+                top += dh;
+        }
+        entry.child->setGeometry(left, top, std::max(0, width), std::max(0, height));
+        entry.applied = entry.child->geometry();
+    }
+    mLastSize = size;
+}
+
+bool Anchoring::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mContainer && event->type() == QEvent::Resize)
+        Apply();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+class QWidget;
+
+// Keeps controls at their place when their container is resized. Each anchored child has four
+// lock flags, one per edge: a locked edge keeps its distance to the same edge of the container.
+// Locked left and right, the child stretches; locked right only, it moves with the right edge;
+// otherwise it keeps its left position. Likewise vertically with top and bottom.
+//
+// Each child keeps the rectangle it was given together with the container size it was given for,
+// and every resize of the container recomputes the child from that pair. So a container that
+// shrinks below its children (even to nothing) and grows again gives them back their places.
+// Code may still move or resize a child directly: the next resize takes the new rectangle as
+// given for the container size of the last resize. Containers nest: a child that is itself a
+// container re-applies its own children when it is resized.
+class Anchoring final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Anchoring)
+
+public:
+    enum Lock {
+        LockNone = 0,
+        LockLeft = 1,
+        LockTop = 2,
+        LockRight = 4,
+        LockBottom = 8,
+        LockAll = LockLeft | LockTop | LockRight | LockBottom,
+    };
+    Q_DECLARE_FLAGS(Locks, Lock)
+
+    // The anchoring of a container, made on first use; it lives as long as the container.
+    static Anchoring* Of(QWidget* container);
+
+    // Anchors a child of its parent widget with its current rectangle, or changes its locks.
+    static void SetLocks(QWidget* child, Locks locks);
+    static Locks LocksOf(const QWidget* child);
+
+    // Recomputes every child for the container's current size; resizing the container does this.
+    void Apply();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit Anchoring(QWidget* container);
+
+    struct Entry
+    {
+        QPointer<QWidget> child;
+        Locks locks;
+        QRect given; // the rectangle the child was given ...
+        QSize givenFor; // ... for this container size
+        QRect applied; // what the child was last set to
+    };
+
+    void takeOver(Entry& entry);
+    Entry* find(const QWidget* child);
+
+    QWidget* mContainer;
+    QSize mLastSize;
+    std::vector<Entry> mEntries;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Anchoring::Locks)

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class StringTable;
+
+// The rows of a ListBox. A row is either plain (its cells hold their own text) or shown from a
+// table (its text is read from the table when asked for, every LF shown as a blank, and its tag in
+// column 0 is its table row). Loading a whole table therefore stores one number per row. Setting
+// the text of a table row's cell turns the row into a plain one.
+//
+// Cell changes are announced in batches: a run of setters costs one dataChanged at the next turn
+// of the event loop (or before the next change of shape), not one per cell, because a view reacts
+// to each announcement.
+class ListBoxModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListBoxModel)
+
+public:
+    enum Role {
+        UnderlineRole = Qt::UserRole + 1,
+        TagRole,
+    };
+    enum ColumnTypes {
+        TypeDefault = 0,
+        TypeCheckbox = 2,
+    };
+
+    explicit ListBoxModel(QObject* parent = nullptr);
+    ~ListBoxModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+
+    // The rows carried by a drag that started in this model; empty for any other drag.
+    QList<int> draggedRows(const QMimeData* data) const;
+
+    void clear();
+    void setColumns(int count);
+    void appendRows(int count);
+    void insertRowAt(int row);
+    void removeRowAt(int row);
+    void appendTableRows(const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows);
+    // Moves the given rows (ascending, no repeats), keeping their order, so that they stand before
+    // the row that was at destination (rowCount() for the end). Returns the first row of the block.
+    int moveRowsTo(const QList<int>& rows, int destination);
+
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QVariant cellTag(int row, int column) const;
+    void setCellTag(int row, int column, const QVariant& tag);
+    bool cellCheck(int row, int column) const;
+    void setCellCheck(int row, int column, bool checked);
+    bool cellUnderline(int row, int column) const;
+    void setCellUnderline(int row, int column, bool underline);
+
+    QString heading(int column) const;
+    void setHeading(int column, const QString& text);
+    int columnType(int column) const;
+    void setColumnType(int column, int type);
+    Qt::Alignment columnAlignment(int column) const;
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    void setRowsDraggable(bool draggable);
+
+    // Announces pending cell changes at once.
+    void flushChanges();
+
+Q_SIGNALS:
+    // The user toggled a check box (through the view), not code.
+    void checkToggled(int row, int column);
+
+private:
+    struct Cell
+    {
+        QString text;
+        QVariant tag;
+        bool checked = false;
+        bool underline = false; // columns from UnderlineBits on
+    };
+    struct RowData
+    {
+        std::vector<Cell> cells;
+    };
+    struct Row
+    {
+        int tableRow = -1; // >= 0: the text comes from the table
+        quint32 underline = 0; // one bit per column below UnderlineBits
+        std::unique_ptr<RowData> data;
+    };
+    static constexpr int UnderlineBits = 32;
+
+    void checkRow(int row) const;
+    void checkCell(int row, int column) const;
+    Cell& writableCell(int row, int column);
+    const Cell* existingCell(int row, int column) const;
+    void makePlain(Row& row);
+    void makeAllPlain();
+    void noteChanged(int row, int column);
+    void applyPermutation(const std::vector<int>& newOrder);
+
+    std::vector<Row> mRows;
+    std::shared_ptr<const StringTable> mTable;
+    int mColumns = 0;
+    QStringList mHeadings;
+    QList<int> mColumnTypes;
+    QList<Qt::Alignment> mAlignments;
+    bool mRowsDraggable = false;
+
+    // Pending dataChanged rectangle; mChangeTop < 0 when nothing is pending.
+    int mChangeTop = -1;
+    int mChangeBottom = -1;
+    int mChangeLeft = -1;
+    int mChangeRight = -1;
+    bool mFlushQueued = false;
+};
