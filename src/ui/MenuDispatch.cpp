@@ -16,7 +16,8 @@ bool MenuCommandHandler::HandleMenuCommand(const QString& itemName)
     return false;
 }
 
-void MenuCommandHandler::EnableMenuItems() { }
+void MenuCommandHandler::EnableMenuItems()
+{ }
 
 namespace {
 
@@ -75,8 +76,7 @@ bool canRun(EditCommand command, const TextState& s)
     return false;
 }
 
-template<typename Edit>
-void runOnTextEdit(Edit* edit, EditCommand command)
+template<typename Edit> void runOnTextEdit(Edit* edit, EditCommand command)
 {
     switch (command) {
     case EditCommand::Undo:

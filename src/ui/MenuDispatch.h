@@ -45,8 +45,8 @@ public:
     ~MenuDispatch() override;
 
     // Adds an item. Its shortcut works in every window of the application.
-    QAction* AddItem(const QString& name, const QString& text, const QKeySequence& shortcut = {},
-        bool autoEnable = true);
+    QAction* AddItem(
+        const QString& name, const QString& text, const QKeySequence& shortcut = {}, bool autoEnable = true);
     QAction* Item(const QString& name) const;
     QStringList ItemNames() const { return mOrder; }
     bool AutoEnable(const QString& name) const;
