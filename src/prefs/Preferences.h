@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QColor>
+#include <QFileInfo>
+#include <QRect>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QByteArray;
+class QWidget;
+
+// Orders keys without regard to letter case: "liveFilter" and "LIVEFILTER" are one key.
+struct PreferencesKeyLess
+{
+    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+
+// The store of named text values behind every setting and every remembered window position. It
+// lives in memory; Read fills it from its file and Save writes it back.
+//
+// The file has one entry per line: the key, a tab, and the value up to the end of the line (the
+// value may hold further tabs). Typed accessors convert on the way in and out; each getter takes
+// the default in its by-reference argument and leaves it when the key is absent.
+class Preferences
+{
+public:
+    using Dictionary = std::map<QString, QString, PreferencesKeyLess>;
+
+    Preferences();
+    // Saves the file once more.
+    virtual ~Preferences();
+    Q_DISABLE_COPY_MOVE(Preferences)
+
+    // The separator between key and value in the file: a tab.
+    QString Delimiter;
+    // The file's name inside the user's configuration folder. A store without a name has no file:
+    // it reads nothing and writes nothing.
+    QString FolderItemName;
+
+    // Replaces the entries with those of the file, when the file can be opened.
+    virtual void Read();
+    // Writes every entry to the file, atomically: a save that fails leaves the earlier file whole,
+    // and the user is told.
+    virtual void Save();
+
+    virtual void SetPref(const QString& key, const QString& value);
+    virtual void GetPref(const QString& key, QString& value) const;
+
+    // Stores the window's bounds under name + "Left", "Top", "Width" and "Height". A null window
+    // does nothing.
+    virtual void SetWindowPos(const QString& name, const QWidget* window);
+    // Moves the window from the stored keys and, when it can be resized, sizes it. A null window
+    // does nothing.
+    virtual void GetWindowPos(const QString& name, QWidget* window) const;
+
+    // A number without a fraction is written without one; reading takes the leading number of the
+    // text, 0 when there is none.
+    virtual void GetPref(const QString& key, double& value) const;
+    virtual void SetPref(const QString& key, double value);
+
+    // Drops every entry; the file changes at the next Save.
+    virtual void Clear();
+
+    // A file is stored in its Base64 form. Reading a present key gives the file, or nil when it
+    // can't be resolved any more; setting nil stores nothing.
+    virtual void GetPref(const QString& key, QFileInfo& value) const;
+    virtual void SetPref(const QString& key, const QFileInfo& value);
+
+    // "true" or "false"; reading gives true only for "true" in any letter case.
+    virtual void GetPref(const QString& key, bool& value) const;
+    virtual void SetPref(const QString& key, bool value);
+
+    // Decimal text. Reading takes the leading number of the text (0 when there is none), drops a
+    // fraction and holds the result to the 32-bit range.
+    virtual void GetPref(const QString& key, int& value) const;
+    virtual void SetPref(const QString& key, int value);
+
+    // Six hexadecimal digits, RRGGBB, written in capitals. A text of another length or with a
+    // non-digit leaves the default.
+    virtual void GetPref(const QString& key, QColor& value) const;
+    virtual void SetPref(const QString& key, const QColor& value);
+
+    // A pointer would silently pick the boolean setter.
+    template <typename T>
+    void SetPref(const QString& key, const T* value) = delete;
+
+    // The window-position keys for bounds held outside a widget.
+    void SetWindowPos(const QString& name, const QRect& bounds);
+    void GetWindowPos(const QString& name, QRect& bounds, bool resizable) const;
+
+    // The entries, created empty when there are none.
+    Dictionary& Items();
+    // The store's file in the user's configuration folder; it need not exist. Nil without a name.
+    QFileInfo PrefsFolderItem() const;
+
+    // Read and Save on a file given by its path. ReadFile is false, and the entries stay, when the
+    // file can't be opened. SaveFile is false when the file couldn't be written; it shows nothing.
+    bool ReadFile(const QString& path);
+    bool SaveFile(const QString& path);
+    // Replaces the entries with those of a text or of the bytes of a file.
+    void ReadText(const QString& text);
+    void ReadBytes(const QByteArray& bytes);
+
+private:
+    bool lookup(const QString& key, QString& value) const;
+
+    std::unique_ptr<Dictionary> _Items;
+};

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QString>
+
+class Preferences;
+
+// The one process-wide preferences store.
+namespace PreferencesModule {
+
+// Names the store's file and reads it. Called once, when the application starts, before any other
+// use of the store. An empty name, or a second call, is reported in a message box; a second call
+// changes nothing else.
+void InitPrefs(const QString& name);
+
+// The store, created on the first call. Called before InitPrefs it reports the mistake and still
+// returns the store, which takes its file name from the later InitPrefs.
+Preferences& Prefs();
+
+// Destroys the store, whose destructor saves its file, and forgets the file name: the program's
+// last step, and a fresh start for each test.
+void Reset();
+
+} // namespace PreferencesModule

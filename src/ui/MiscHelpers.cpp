@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "MiscHelpers.h"
+
+#include "EventLoopYield.h"
+#include "Text.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QDir>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+namespace MiscHelpers {
+
+namespace {
+
+QString absolutePath(const QFileInfo& file)
+{
+    return QDir::cleanPath(file.absoluteFilePath());
+}
+
+// Device and inode of the folder that holds the file, when it can be read.
+bool parentIdentity(const QFileInfo& file, dev_t& device, ino_t& inode)
+{
+    const QString parent = QFileInfo(absolutePath(file)).path();
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(parent).constData(), &info) != 0)
+        return false;
+    device = info.st_dev;
+    inode = info.st_ino;
+    return true;
+}
+
+void openParentFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).path()));
+}
+
+} // namespace
+
+QString ReplaceStandardStrings(const QString& text)
+{
+    if (Text::InStr(text, QStringLiteral("{")) == 0)
+        return text;
+    return Text::ReplaceAll(text, QStringLiteral("{AppName}"), AppName);
+}
+
+QString CR()
+{
+    return Text::Chr(13);
+}
+
+QString LF()
+{
+    return Text::Chr(10);
+}
+
+QString Base64SaveInfo(const QFileInfo& file)
+{
+    if (IsNil(file))
+        return {};
+    const QByteArray encoded = absolutePath(file).toUtf8().toBase64();
+    // Qt's Base64 never wraps; the stored form must be one line whatever the encoder.
+    return Text::ReplaceLineEndings(QString::fromLatin1(encoded), QString());
+}
+
+QFileInfo Base64FolderItem(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    // Base64 is ASCII: any other character makes the text no reference at all.
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return {};
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString path = utf8(decoded.decoded);
+    if (utf8.hasError() || path.contains(QChar(0)) || !QDir::isAbsolutePath(path))
+        return {};
+    if (!QFileInfo::exists(path))
+        return {};
+    return QFileInfo(path);
+}
+
+int Bottom(const QWidget* control)
+{
+    return control->y() + control->height();
+}
+
+int Right(const QWidget* control)
+{
+    return control->x() + control->width();
+}
+
+bool Equals(const QFileInfo& a, const QFileInfo& b)
+{
+    if (IsNil(a) || IsNil(b))
+        return IsNil(a) && IsNil(b);
+    if (!Text::Equals(a.fileName(), b.fileName()))
+        return false;
+    dev_t deviceA = 0;
+    dev_t deviceB = 0;
+    ino_t inodeA = 0;
+    ino_t inodeB = 0;
+    if (parentIdentity(a, deviceA, inodeA) && parentIdentity(b, deviceB, inodeB))
+        return deviceA == deviceB && inodeA == inodeB;
+    // A folder that can't be read has no identity to compare; its spelled path has to do.
+    return QFileInfo(absolutePath(a)).path() == QFileInfo(absolutePath(b)).path();
+}
+
+void Standardize(QWidget* windowOrControl)
+{
+    if (!windowOrControl)
+        return;
+    if (!windowOrControl->isWindow()) {
+        IgnoreUnusedParameter(windowOrControl);
+        return;
+    }
+    // The controls are those whose window is this one; a dialog parented to it is a window of its
+    // own. The list is held weakly: a control may go away while the loop yields.
+    QList<QPointer<QWidget>> controls;
+    const QList<QWidget*> children = windowOrControl->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (child->window() == windowOrControl)
+            controls.append(child);
+    }
+    for (const QPointer<QWidget>& control : std::as_const(controls)) {
+        if (control)
+            Standardize(control.data());
+        YieldToEventLoop();
+    }
+}
+
+void ShowExternally(const QFileInfo& file)
+{
+    ShowExternally(file, QDBusConnection::sessionBus());
+}
+
+void ShowExternally(const QFileInfo& file, const QDBusConnection& bus)
+{
+    if (IsNil(file))
+        return;
+    const QString path = absolutePath(file);
+    if (!QFileInfo::exists(path))
+        return;
+    if (!bus.isConnected()) {
+        openParentFolder(path);
+        return;
+    }
+    // ShowItems both brings the file manager forward and selects the file in it.
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("ShowItems"));
+    call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    constexpr int timeoutMs = 10000;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, path] {
+        if (watcher->isError())
+            openParentFolder(path);
+        watcher->deleteLater();
+    });
+}
+
+} // namespace MiscHelpers

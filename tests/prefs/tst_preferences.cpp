@@ -1,0 +1,876 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "MessageBox.h"
+#include "MiscHelpers.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+const QString FileName = QStringLiteral("Quorlin Preferences");
+const QString CantCreate = QStringLiteral("Can't create the Preferences file as text: Quorlin Preferences");
+
+QString tab()
+{
+    return QString(QChar(9));
+}
+
+// Holds the process's file-size limit so that writes beyond it fail, as on a full disk.
+class FileSizeLimit final
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mSaved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mSaved{};
+    void (*mOldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestPreferences final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void constructor_setsTabDelimiter();
+    void prefsFolderItem_isInTheConfigurationFolder();
+    void roundTrip_everyTypeThroughARealFile();
+    void roundTrip_reals_data();
+    void roundTrip_reals();
+    void save_writesOneLinePerEntry();
+    void save_lineBreakInAValue_staysOneLine();
+    void save_withoutEntries_writesAnEmptyFile();
+    void read_data();
+    void read();
+    void read_skipsEmptyKeys_laterLineWins();
+    void read_emptyFile_leavesStoreEmpty();
+    void read_missingFile_keepsEntries();
+    void read_fromBytesAndText();
+    void badInput_data();
+    void badInput();
+    void badInput_hundredMegabyteLine();
+    void setPref_nilFile_keepsEarlierValue();
+    void getPref_file();
+    void setPref_colour_writesCapitals();
+    void keys_ignoreLetterCase();
+    void clear_dropsEntries();
+    void windowPos_resizableWindow_restoresBounds();
+    void windowPos_fixedSizeWindow_movesButKeepsSize();
+    void windowPos_nullWindow_doesNothing();
+    void windowPos_bounds();
+    void save_failingWrite_keepsThePreviousFile();
+    void save_configurationFolderIsAFile_showsMessageAndGoesOn();
+    void save_readOnlyConfigurationFolder_showsMessageAndGoesOn();
+    void save_withoutName_writesNothing();
+    void destructor_saves();
+    void module_prefsBeforeInitPrefs_showsErrorAndReturnsTheStore();
+    void module_initPrefs_emptyName();
+    void module_initPrefs_twice();
+    void module_initPrefs_readsTheFile();
+    void module_reset_savesTheFile();
+
+private:
+    QString configFolder() const;
+    QString prefsPath() const { return configFolder() + u'/' + FileName; }
+    void writePrefsFile(const QByteArray& content);
+    QByteArray readPrefsFile() const;
+    std::unique_ptr<Preferences> makeStore() const;
+
+    std::unique_ptr<QTemporaryDir> mHome;
+    QByteArray mSavedHome;
+    // Messages that no test expected; a modal box would hang the run.
+    QStringList mStrayMessages;
+};
+
+void TestPreferences::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    mSavedHome = qgetenv("HOME");
+    SetMessageBoxHook([this](const QString& message, const QString&) { mStrayMessages.append(message); });
+}
+
+void TestPreferences::init()
+{
+    // Test mode keeps the configuration folder under the home folder, which is a fresh temporary
+    // folder for every test: the user's real settings are never touched.
+    mHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(mHome->isValid());
+    qputenv("HOME", QFile::encodeName(mHome->path()));
+    QVERIFY(configFolder().startsWith(mHome->path()));
+    QVERIFY(QDir().mkpath(configFolder()));
+}
+
+void TestPreferences::cleanup()
+{
+    {
+        MessageBoxCapture quiet;
+        PreferencesModule::Reset();
+    }
+    const QString config = configFolder();
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", mSavedHome);
+    mHome.reset();
+    const QStringList stray = std::exchange(mStrayMessages, {});
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(u'\n')));
+}
+
+QString TestPreferences::configFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+void TestPreferences::writePrefsFile(const QByteArray& content)
+{
+    QFile file(prefsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray TestPreferences::readPrefsFile() const
+{
+    QFile file(prefsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<missing>");
+    return file.readAll();
+}
+
+std::unique_ptr<Preferences> TestPreferences::makeStore() const
+{
+    auto store = std::make_unique<Preferences>();
+    store->FolderItemName = FileName;
+    return store;
+}
+
+void TestPreferences::constructor_setsTabDelimiter()
+{
+    Preferences store;
+    QCOMPARE(store.Delimiter, tab());
+    QVERIFY(store.FolderItemName.isEmpty());
+    QVERIFY(store.Items().empty());
+}
+
+void TestPreferences::prefsFolderItem_isInTheConfigurationFolder()
+{
+    auto store = makeStore();
+    QCOMPARE(store->PrefsFolderItem().absoluteFilePath(), QFileInfo(prefsPath()).absoluteFilePath());
+    store->FolderItemName.clear();
+    QVERIFY(MiscHelpers::IsNil(store->PrefsFolderItem()));
+}
+
+void TestPreferences::roundTrip_everyTypeThroughARealFile()
+{
+    const QString inputFiles = QStringLiteral("L3RtcC9hLnR4dA==\ttrue\tL3RtcC9iLnR4dA==\tfalse");
+    const QString typed = QStringLiteral("caf\u00e9 \u65e5\u672c \"quoted\" {ID}");
+    QFile notes(mHome->filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    {
+        MessageBoxCapture messages;
+        auto store = makeStore();
+        store->SetPref(QStringLiteral("InputFiles"), inputFiles);
+        store->SetPref(QStringLiteral("FilterText"), typed);
+        store->SetPref(QStringLiteral("EmptyText"), QString());
+        store->SetPref(QStringLiteral("foundTextColor"), QColor(0xAE, 0x03, 0x9C));
+        store->SetPref(QStringLiteral("White"), QColor(Qt::white));
+        store->SetPref(QStringLiteral("Black"), QColor(Qt::black));
+        store->SetPref(QStringLiteral("liveFilter"), true);
+        store->SetPref(QStringLiteral("ShowDupes"), false);
+        store->SetPref(QStringLiteral("textSize"), 12);
+        store->SetPref(QStringLiteral("Negative"), -40);
+        store->SetPref(QStringLiteral("Largest"), std::numeric_limits<int>::max());
+        store->SetPref(QStringLiteral("Smallest"), std::numeric_limits<int>::min());
+        store->SetPref(QStringLiteral("Real"), 2.5);
+        store->SetPref(QStringLiteral("File"), QFileInfo(notes.fileName()));
+        store->SetWindowPos(QStringLiteral("MainWindow"), QRect(-20, 35, 900, 640));
+        store->Save();
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    auto store = makeStore();
+    store->Read();
+    QString text = QStringLiteral("default");
+    store->GetPref(QStringLiteral("InputFiles"), text);
+    QCOMPARE(text, inputFiles);
+    store->GetPref(QStringLiteral("FilterText"), text);
+    QCOMPARE(text, typed);
+    store->GetPref(QStringLiteral("EmptyText"), text);
+    QCOMPARE(text, QString());
+    QColor colour(Qt::green);
+    store->GetPref(QStringLiteral("foundTextColor"), colour);
+    QCOMPARE(colour, QColor(0xAE, 0x03, 0x9C));
+    store->GetPref(QStringLiteral("White"), colour);
+    QCOMPARE(colour, QColor(Qt::white));
+    store->GetPref(QStringLiteral("Black"), colour);
+    QCOMPARE(colour, QColor(Qt::black));
+    bool flag = false;
+    store->GetPref(QStringLiteral("liveFilter"), flag);
+    QCOMPARE(flag, true);
+    store->GetPref(QStringLiteral("ShowDupes"), flag);
+    QCOMPARE(flag, false);
+    int number = 99;
+    store->GetPref(QStringLiteral("textSize"), number);
+    QCOMPARE(number, 12);
+    store->GetPref(QStringLiteral("Negative"), number);
+    QCOMPARE(number, -40);
+    store->GetPref(QStringLiteral("Largest"), number);
+    QCOMPARE(number, std::numeric_limits<int>::max());
+    store->GetPref(QStringLiteral("Smallest"), number);
+    QCOMPARE(number, std::numeric_limits<int>::min());
+    double real = 0;
+    store->GetPref(QStringLiteral("Real"), real);
+    QCOMPARE(real, 2.5);
+    QFileInfo file;
+    store->GetPref(QStringLiteral("File"), file);
+    QVERIFY(MiscHelpers::Equals(file, QFileInfo(notes.fileName())));
+    QRect bounds(1, 2, 3, 4);
+    store->GetWindowPos(QStringLiteral("MainWindow"), bounds, true);
+    QCOMPARE(bounds, QRect(-20, 35, 900, 640));
+    QCOMPARE(int(store->Items().size()), 18);
+}
+
+void TestPreferences::roundTrip_reals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("a tenth") << 0.1;
+    QTest::newRow("pi") << 3.141592653589793;
+    QTest::newRow("negative") << -1234.5678;
+    QTest::newRow("huge") << 1e300;
+    QTest::newRow("smallest normal") << std::numeric_limits<double>::min();
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("largest") << std::numeric_limits<double>::max();
+}
+
+void TestPreferences::roundTrip_reals()
+{
+    QFETCH(double, value);
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("Real"), value);
+    store->Save();
+    auto again = makeStore();
+    again->Read();
+    double read = -7;
+    again->GetPref(QStringLiteral("Real"), read);
+    QCOMPARE(read, value);
+}
+
+void TestPreferences::save_writesOneLinePerEntry()
+{
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("b"), QStringLiteral("x\ty"));
+    store->SetPref(QStringLiteral("a"), 1);
+    store->SetPref(QStringLiteral("c"), true);
+    store->Save();
+    QCOMPARE(readPrefsFile(), QByteArray("a\t1\nb\tx\ty\nc\ttrue\n"));
+}
+
+void TestPreferences::save_lineBreakInAValue_staysOneLine()
+{
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("FeedbackUrl"), QStringLiteral("one\r\ntwo\nthree"));
+    store->Save();
+    QCOMPARE(readPrefsFile(), QByteArray("FeedbackUrl\tone  two three\n"));
+}
+
+void TestPreferences::save_withoutEntries_writesAnEmptyFile()
+{
+    writePrefsFile("old\tcontent\n");
+    auto store = makeStore();
+    store->Save();
+    QCOMPARE(readPrefsFile(), QByteArray());
+}
+
+void TestPreferences::read_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("defaultValue");
+    QTest::addColumn<QVariant>("expected");
+
+    const QColor defaultColour(1, 2, 3);
+    const QColor found(0xAE, 0x03, 0x9C);
+    const int intMax = std::numeric_limits<int>::max();
+    const int intMin = std::numeric_limits<int>::min();
+    auto row = [](const char* name, const char* file, const char* type, const QVariant& def, const QVariant& expected) {
+        QTest::newRow(name) << QByteArray(file) << QString::fromLatin1(type) << def << expected;
+    };
+
+    row("value with tabs", "k\ta\ttrue\tb\tfalse\n", "text", QString(), QStringLiteral("a\ttrue\tb\tfalse"));
+    row("empty value", "k\t\n", "text", QStringLiteral("d"), QString());
+    row("line ends with CR LF", "x\t1\r\nk\tv\r\n", "text", QString(), QStringLiteral("v"));
+    row("line ends with CR", "x\t1\rk\tv\r", "text", QString(), QStringLiteral("v"));
+    row("no final line end", "x\t1\nk\tv", "text", QString(), QStringLiteral("v"));
+    row("line without a tab is a key without value", "k\n", "text", QStringLiteral("d"), QString());
+    row("line beginning with a tab is skipped", "\tk\tv\n", "text", QStringLiteral("d"), QStringLiteral("d"));
+    row("absent text", "other\tv\n", "text", QStringLiteral("d"), QStringLiteral("d"));
+    row("UTF-8", "k\tcaf\xc3\xa9\n", "text", QString(), QStringLiteral("caf\u00e9"));
+    row("not UTF-8 reads as Latin-1", "k\tcaf\xe9\n", "text", QString(), QStringLiteral("caf\u00e9"));
+
+    row("true", "k\ttrue\n", "bool", false, true);
+    row("TRUE in capitals", "k\tTRUE\n", "bool", false, true);
+    row("yes", "k\tyes\n", "bool", true, false);
+    row("1", "k\t1\n", "bool", true, false);
+    row("empty boolean", "k\t\n", "bool", true, false);
+    row("boolean line without tab", "k\n", "bool", true, false);
+    row("absent boolean, default true", "", "bool", true, true);
+    row("absent boolean, default false", "", "bool", false, false);
+
+    row("colour in capitals", "k\tAE039C\n", "colour", defaultColour, found);
+    row("colour in small letters", "k\tae039c\n", "colour", defaultColour, found);
+    row("colour in mixed letters", "k\taE039c\n", "colour", defaultColour, found);
+    row("colour with #", "k\t#AE039C\n", "colour", defaultColour, defaultColour);
+    row("colour of five digits", "k\tAE039\n", "colour", defaultColour, defaultColour);
+    row("colour of seven digits", "k\tAE039C0\n", "colour", defaultColour, defaultColour);
+    row("colour with a G", "k\tAE0G9C\n", "colour", defaultColour, defaultColour);
+    row("colour with a blank", "k\t AE039\n", "colour", defaultColour, defaultColour);
+    row("absent colour", "", "colour", defaultColour, defaultColour);
+
+    row("integer", "k\t42\n", "int", 7, 42);
+    row("negative integer", "k\t-42\n", "int", 7, -42);
+    row("integer after blanks", "k\t  12\n", "int", 7, 12);
+    row("leading number", "k\t12abc\n", "int", 7, 12);
+    row("only letters read as 0", "k\tabc\n", "int", 7, 0);
+    row("empty integer reads as 0", "k\t\n", "int", 7, 0);
+    row("fraction is dropped", "k\t3.9\n", "int", 7, 3);
+    row("negative fraction is dropped", "k\t-3.9\n", "int", 7, -3);
+    row("too large for 32 bits", "k\t99999999999\n", "int", 7, intMax);
+    row("too small for 32 bits", "k\t-99999999999\n", "int", 7, intMin);
+    row("four hundred digits", QByteArray(QByteArray("k\t") + QByteArray(400, '9')).constData(), "int", 7, intMax);
+    row("absent integer", "", "int", 7, 7);
+
+    row("real", "k\t2.25\n", "real", 1.0, 2.25);
+    row("real with letters after", "k\t-0.5e3\n", "real", 1.0, -0.5);
+    row("real of letters", "k\tpi\n", "real", 1.0, 0.0);
+    row("absent real", "", "real", 1.0, 1.0);
+}
+
+void TestPreferences::read()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, type);
+    QFETCH(QVariant, defaultValue);
+    QFETCH(QVariant, expected);
+    writePrefsFile(file);
+    auto store = makeStore();
+    store->Read();
+
+    const QString key = QStringLiteral("k");
+    if (type == u"text") {
+        QString value = defaultValue.toString();
+        store->GetPref(key, value);
+        QCOMPARE(value, expected.toString());
+    } else if (type == u"bool") {
+        bool value = defaultValue.toBool();
+        store->GetPref(key, value);
+        QCOMPARE(value, expected.toBool());
+    } else if (type == u"colour") {
+        QColor value = defaultValue.value<QColor>();
+        store->GetPref(key, value);
+        QCOMPARE(value, expected.value<QColor>());
+    } else if (type == u"int") {
+        int value = defaultValue.toInt();
+        store->GetPref(key, value);
+        QCOMPARE(value, expected.toInt());
+    } else {
+        double value = defaultValue.toDouble();
+        store->GetPref(key, value);
+        QCOMPARE(value, expected.toDouble());
+    }
+}
+
+void TestPreferences::read_skipsEmptyKeys_laterLineWins()
+{
+    writePrefsFile("\n\tvalue without key\na\tfirst\n\n\nb\tonly\na\tsecond\n\r\n");
+    auto store = makeStore();
+    store->Read();
+    QCOMPARE(int(store->Items().size()), 2);
+    QString value;
+    store->GetPref(QStringLiteral("a"), value);
+    QCOMPARE(value, QStringLiteral("second"));
+    store->GetPref(QStringLiteral("b"), value);
+    QCOMPARE(value, QStringLiteral("only"));
+}
+
+void TestPreferences::read_emptyFile_leavesStoreEmpty()
+{
+    writePrefsFile(QByteArray());
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("before"), QStringLiteral("x"));
+    store->Read();
+    QVERIFY(store->Items().empty());
+}
+
+void TestPreferences::read_missingFile_keepsEntries()
+{
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("before"), QStringLiteral("x"));
+    QVERIFY(!QFile::exists(prefsPath()));
+    store->Read();
+    QCOMPARE(int(store->Items().size()), 1);
+    QVERIFY(!store->ReadFile(mHome->filePath(QStringLiteral("nothing here"))));
+    QVERIFY(!store->ReadFile(mHome->path()));
+    QCOMPARE(int(store->Items().size()), 1);
+    store->Clear();
+}
+
+void TestPreferences::read_fromBytesAndText()
+{
+    Preferences store;
+    store.ReadBytes(QByteArray("a\t1\nb\tcaf\xc3\xa9"));
+    QString value;
+    store.GetPref(QStringLiteral("b"), value);
+    QCOMPARE(value, QStringLiteral("caf\u00e9"));
+    store.ReadText(QStringLiteral("c\tx"));
+    QCOMPARE(int(store.Items().size()), 1);
+    const QString other = mHome->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(store.SaveFile(other));
+    Preferences again;
+    QVERIFY(again.ReadFile(other));
+    again.GetPref(QStringLiteral("c"), value);
+    QCOMPARE(value, QStringLiteral("x"));
+}
+
+void TestPreferences::badInput_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QByteArray garbage(256 * 1024, '\0');
+    QRandomGenerator random(20260101);
+    for (char& c : garbage)
+        c = char(random.bounded(256));
+    QTest::newRow("binary garbage") << garbage;
+    QTest::newRow("NUL bytes") << QByteArray("live\0Filter\ttr\0ue\n\0\0\0\n\0\tx\n", 25);
+    QTest::newRow("only NUL bytes") << QByteArray(4096, '\0');
+    QTest::newRow("lines without a tab") << QByteArray("liveFilter\ntextSize\nfoundTextColor\nMainWindowLeft\n");
+    QTest::newRow("only tabs") << QByteArray(1000, '\t');
+    QTest::newRow("only line ends") << QByteArray("\r\n\r\r\n\n\n\r");
+    QTest::newRow("colour of the wrong length") << QByteArray("foundTextColor\tAE039C00\n");
+    QTest::newRow("number too large for 32 bits") << QByteArray("textSize\t12345678901234567890\n");
+    QTest::newRow("broken UTF-8") << QByteArray("k\t\xc3\x28\xa0\xa1\xe2\x28\xa1\xf0\x90\x28\xbc\n");
+    QByteArray repeated;
+    for (int i = 0; i < 1000; ++i)
+        repeated += "liveFilter\t" + QByteArray::number(i) + '\n';
+    QTest::newRow("key repeated a thousand times") << repeated;
+}
+
+void TestPreferences::badInput()
+{
+    QFETCH(QByteArray, file);
+    writePrefsFile(file);
+    MessageBoxCapture messages;
+    auto store = makeStore();
+    store->Read();
+
+    // Every getter on every key that was read, and on the application's own keys.
+    QStringList keys;
+    for (const auto& entry : store->Items())
+        keys.append(entry.first);
+    keys << QStringLiteral("liveFilter") << QStringLiteral("textSize") << QStringLiteral("foundTextColor")
+         << QStringLiteral("InputFiles");
+    for (const QString& key : std::as_const(keys)) {
+        QString text;
+        store->GetPref(key, text);
+        int number = 10;
+        store->GetPref(key, number);
+        double real = 1.5;
+        store->GetPref(key, real);
+        bool flag = true;
+        store->GetPref(key, flag);
+        QColor colour(1, 2, 3);
+        store->GetPref(key, colour);
+        QFileInfo file;
+        store->GetPref(key, file);
+    }
+    QRect bounds(1, 2, 3, 4);
+    store->GetWindowPos(QStringLiteral("MainWindow"), bounds, true);
+
+    QString text;
+    store->GetPref(QStringLiteral("liveFilter"), text);
+    if (QTest::currentDataTag() == QByteArrayLiteral("key repeated a thousand times"))
+        QCOMPARE(text, QStringLiteral("999"));
+    QColor colour(1, 2, 3);
+    store->GetPref(QStringLiteral("foundTextColor"), colour);
+    QCOMPARE(colour, QColor(1, 2, 3));
+    int textSize = 10;
+    store->GetPref(QStringLiteral("textSize"), textSize);
+    if (QTest::currentDataTag() == QByteArrayLiteral("number too large for 32 bits"))
+        QCOMPARE(textSize, std::numeric_limits<int>::max());
+    if (QTest::currentDataTag() == QByteArrayLiteral("lines without a tab"))
+        QCOMPARE(textSize, 0);
+
+    // What was read can be written and read back.
+    store->Save();
+    QVERIFY(messages.texts().isEmpty());
+    auto again = makeStore();
+    again->Read();
+    QCOMPARE(int(again->Items().size()), int(store->Items().size()));
+}
+
+void TestPreferences::badInput_hundredMegabyteLine()
+{
+    constexpr qsizetype size = 100 * 1024 * 1024;
+    {
+        QFile file(prefsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("FilterText\t");
+        const QByteArray chunk(1024 * 1024, 'x');
+        for (qsizetype written = 0; written < size; written += chunk.size())
+            QCOMPARE(file.write(chunk), chunk.size());
+        file.write("\nliveFilter\ttrue\n");
+    }
+    auto store = makeStore();
+    store->Read();
+    QString text;
+    store->GetPref(QStringLiteral("FilterText"), text);
+    QCOMPARE(text.size(), size);
+    bool live = false;
+    store->GetPref(QStringLiteral("liveFilter"), live);
+    QVERIFY(live);
+    int number = 5;
+    store->GetPref(QStringLiteral("FilterText"), number);
+    QCOMPARE(number, 0);
+    store->Clear();
+}
+
+void TestPreferences::setPref_nilFile_keepsEarlierValue()
+{
+    Preferences store;
+    store.SetPref(QStringLiteral("File"), QStringLiteral("earlier"));
+    store.SetPref(QStringLiteral("File"), QFileInfo());
+    QString value;
+    store.GetPref(QStringLiteral("File"), value);
+    QCOMPARE(value, QStringLiteral("earlier"));
+    store.SetPref(QStringLiteral("Other"), QFileInfo());
+    QCOMPARE(int(store.Items().size()), 1);
+}
+
+void TestPreferences::getPref_file()
+{
+    const QString path = mHome->filePath(QStringLiteral("stored.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QFileInfo fallback(mHome->path());
+
+    Preferences store;
+    store.SetPref(QStringLiteral("File"), QFileInfo(path));
+    QString stored;
+    store.GetPref(QStringLiteral("File"), stored);
+    QCOMPARE(stored, MiscHelpers::Base64SaveInfo(QFileInfo(path)));
+
+    QFileInfo value = fallback;
+    store.GetPref(QStringLiteral("File"), value);
+    QCOMPARE(value.absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+
+    // Absent and empty keys keep the default; a reference that no longer resolves gives nil.
+    value = fallback;
+    store.GetPref(QStringLiteral("Absent"), value);
+    QCOMPARE(value, fallback);
+    store.SetPref(QStringLiteral("Empty"), QString());
+    store.GetPref(QStringLiteral("Empty"), value);
+    QCOMPARE(value, fallback);
+    QVERIFY(QFile::remove(path));
+    store.GetPref(QStringLiteral("File"), value);
+    QVERIFY(MiscHelpers::IsNil(value));
+    value = fallback;
+    store.SetPref(QStringLiteral("Garbage"), QStringLiteral("%%% not base64 %%%"));
+    store.GetPref(QStringLiteral("Garbage"), value);
+    QVERIFY(MiscHelpers::IsNil(value));
+}
+
+void TestPreferences::setPref_colour_writesCapitals()
+{
+    Preferences store;
+    store.SetPref(QStringLiteral("c"), QColor(0xAE, 0x03, 0x9C));
+    store.SetPref(QStringLiteral("w"), QColor(255, 255, 255));
+    store.SetPref(QStringLiteral("h"), QColor::fromHsv(0, 255, 255));
+    QString text;
+    store.GetPref(QStringLiteral("c"), text);
+    QCOMPARE(text, QStringLiteral("AE039C"));
+    store.GetPref(QStringLiteral("w"), text);
+    QCOMPARE(text, QStringLiteral("FFFFFF"));
+    store.GetPref(QStringLiteral("h"), text);
+    QCOMPARE(text, QStringLiteral("FF0000"));
+}
+
+void TestPreferences::keys_ignoreLetterCase()
+{
+    Preferences store;
+    store.SetPref(QStringLiteral("liveFilter"), true);
+    store.SetPref(QStringLiteral("LIVEFILTER"), false);
+    QCOMPARE(int(store.Items().size()), 1);
+    bool live = true;
+    store.GetPref(QStringLiteral("LiveFilter"), live);
+    QVERIFY(!live);
+}
+
+void TestPreferences::clear_dropsEntries()
+{
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("a"), 1);
+    store->Save();
+    store->Clear();
+    int value = 5;
+    store->GetPref(QStringLiteral("a"), value);
+    QCOMPARE(value, 5);
+    // The file changes only at the next save.
+    QCOMPARE(readPrefsFile(), QByteArray("a\t1\n"));
+    QVERIFY(store->Items().empty());
+    store->Save();
+    QCOMPARE(readPrefsFile(), QByteArray());
+}
+
+void TestPreferences::windowPos_resizableWindow_restoresBounds()
+{
+    Preferences store;
+    QWidget window;
+    window.setGeometry(30, 40, 500, 300);
+    store.SetWindowPos(QStringLiteral("MainWindow"), &window);
+
+    int value = 0;
+    store.GetPref(QStringLiteral("MainWindowLeft"), value);
+    QCOMPARE(value, 30);
+    store.GetPref(QStringLiteral("MainWindowHeight"), value);
+    QCOMPARE(value, 300);
+
+    QWidget other;
+    other.setGeometry(0, 0, 100, 100);
+    store.GetWindowPos(QStringLiteral("MainWindow"), &other);
+    QCOMPARE(other.geometry(), QRect(30, 40, 500, 300));
+}
+
+void TestPreferences::windowPos_fixedSizeWindow_movesButKeepsSize()
+{
+    Preferences store;
+    store.SetWindowPos(QStringLiteral("PreferencesWindow"), QRect(70, 80, 900, 700));
+    QWidget window;
+    window.setFixedSize(438, 433);
+    window.move(0, 0);
+    store.GetWindowPos(QStringLiteral("PreferencesWindow"), &window);
+    QCOMPARE(window.geometry().topLeft(), QPoint(70, 80));
+    QCOMPARE(window.size(), QSize(438, 433));
+}
+
+void TestPreferences::windowPos_nullWindow_doesNothing()
+{
+    Preferences store;
+    store.SetWindowPos(QStringLiteral("HelpWindow"), static_cast<QWidget*>(nullptr));
+    QVERIFY(store.Items().empty());
+    store.SetWindowPos(QStringLiteral("HelpWindow"), QRect(1, 2, 3, 4));
+    store.GetWindowPos(QStringLiteral("HelpWindow"), static_cast<QWidget*>(nullptr));
+}
+
+void TestPreferences::windowPos_bounds()
+{
+    Preferences store;
+    QRect bounds(5, 6, 7, 8);
+    store.GetWindowPos(QStringLiteral("HelpWindow"), bounds, true);
+    QCOMPARE(bounds, QRect(5, 6, 7, 8));
+    store.SetPref(QStringLiteral("HelpWindowTop"), 60);
+    store.SetPref(QStringLiteral("HelpWindowWidth"), 700);
+    store.GetWindowPos(QStringLiteral("HelpWindow"), bounds, true);
+    QCOMPARE(bounds, QRect(5, 60, 700, 8));
+    store.SetPref(QStringLiteral("HelpWindowHeight"), 800);
+    store.GetWindowPos(QStringLiteral("HelpWindow"), bounds, false);
+    QCOMPARE(bounds, QRect(5, 60, 700, 8));
+}
+
+void TestPreferences::save_failingWrite_keepsThePreviousFile()
+{
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("liveFilter"), true);
+    store->SetPref(QStringLiteral("textSize"), 12);
+    store->Save();
+    const QByteArray before = readPrefsFile();
+    QCOMPARE(before, QByteArray("liveFilter\ttrue\ntextSize\t12\n"));
+
+    for (int i = 0; i < 20000; ++i)
+        store->SetPref(QStringLiteral("Key%1").arg(i), QStringLiteral("a value long enough to fill the disk"));
+    MessageBoxCapture messages;
+    {
+        // The disk "fills up" after 64 KiB: the write fails half-way.
+        FileSizeLimit limit(64 * 1024);
+        store->Save();
+    }
+
+    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    QCOMPARE(readPrefsFile(), before);
+    QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{FileName});
+    QCOMPARE(int(store->Items().size()), 20002);
+    auto again = makeStore();
+    again->Read();
+    int textSize = 0;
+    again->GetPref(QStringLiteral("textSize"), textSize);
+    QCOMPARE(textSize, 12);
+    store->Clear();
+    again->Clear();
+}
+
+void TestPreferences::save_configurationFolderIsAFile_showsMessageAndGoesOn()
+{
+    const QString config = configFolder();
+    QVERIFY(QDir(config).removeRecursively());
+    QFile blocker(config);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    MessageBoxCapture messages;
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("liveFilter"), true);
+    store->Read();
+    store->Save();
+    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    bool live = false;
+    store->GetPref(QStringLiteral("liveFilter"), live);
+    QVERIFY(live);
+    messages.clear();
+    store.reset();
+    QCOMPARE(messages.texts(), QStringList{CantCreate});
+}
+
+void TestPreferences::save_readOnlyConfigurationFolder_showsMessageAndGoesOn()
+{
+    if (geteuid() == 0)
+        QSKIP("permissions don't hold for root; the folder-is-a-file case covers an unwritable folder");
+    MessageBoxCapture messages;
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("a"), 1);
+    store->Save();
+    QVERIFY(QFile::setPermissions(configFolder(), QFile::ReadOwner | QFile::ExeOwner));
+
+    QVERIFY(messages.texts().isEmpty());
+    store->SetPref(QStringLiteral("a"), 2);
+    store->Save();
+    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    QCOMPARE(readPrefsFile(), QByteArray("a\t1\n"));
+    store.reset();
+    QCOMPARE(messages.texts(), (QStringList{CantCreate, CantCreate}));
+}
+
+void TestPreferences::save_withoutName_writesNothing()
+{
+    MessageBoxCapture messages;
+    Preferences store;
+    store.SetPref(QStringLiteral("a"), 1);
+    store.Save();
+    store.Read();
+    QCOMPARE(int(store.Items().size()), 1);
+    QVERIFY(QDir(configFolder()).isEmpty());
+    QVERIFY(messages.texts().isEmpty());
+}
+
+void TestPreferences::destructor_saves()
+{
+    {
+        auto store = makeStore();
+        store->SetPref(QStringLiteral("ShowInput"), false);
+    }
+    QCOMPARE(readPrefsFile(), QByteArray("ShowInput\tfalse\n"));
+}
+
+void TestPreferences::module_prefsBeforeInitPrefs_showsErrorAndReturnsTheStore()
+{
+    MessageBoxCapture messages;
+    Preferences& store = PreferencesModule::Prefs();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first.")});
+    QCOMPARE(&PreferencesModule::Prefs(), &store);
+    store.SetPref(QStringLiteral("early"), true);
+
+    // The later InitPrefs names the same store and reads its file.
+    writePrefsFile("textSize\t14\n");
+    messages.clear();
+    PreferencesModule::InitPrefs(FileName);
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(&PreferencesModule::Prefs(), &store);
+    QCOMPARE(store.FolderItemName, FileName);
+    int size = 0;
+    store.GetPref(QStringLiteral("textSize"), size);
+    QCOMPARE(size, 14);
+}
+
+void TestPreferences::module_initPrefs_emptyName()
+{
+    MessageBoxCapture messages;
+    PreferencesModule::InitPrefs(QString());
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Error - InitPrefs was called with an empty folder name."),
+                                   QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first.")}));
+    QVERIFY(MiscHelpers::IsNil(PreferencesModule::Prefs().PrefsFolderItem()));
+}
+
+void TestPreferences::module_initPrefs_twice()
+{
+    MessageBoxCapture messages;
+    PreferencesModule::InitPrefs(FileName);
+    PreferencesModule::Prefs().SetPref(QStringLiteral("changed"), true);
+    PreferencesModule::InitPrefs(QStringLiteral("Other Preferences"));
+    QCOMPARE(messages.texts(),
+        QStringList{QStringLiteral("Error - InitPrefs was already called with 'Quorlin Preferences' as the folder name.")});
+    QCOMPARE(PreferencesModule::Prefs().FolderItemName, FileName);
+    bool changed = false;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("changed"), changed);
+    QVERIFY(changed);
+}
+
+void TestPreferences::module_initPrefs_readsTheFile()
+{
+    writePrefsFile("MainWindowLeft\t12\nfoundTextColor\tae039c\n");
+    MessageBoxCapture messages;
+    PreferencesModule::InitPrefs(FileName);
+    Preferences& store = PreferencesModule::Prefs();
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(store.PrefsFolderItem().absoluteFilePath(), QFileInfo(prefsPath()).absoluteFilePath());
+    QColor colour;
+    store.GetPref(QStringLiteral("foundTextColor"), colour);
+    QCOMPARE(colour, QColor(0xAE, 0x03, 0x9C));
+}
+
+void TestPreferences::module_reset_savesTheFile()
+{
+    MessageBoxCapture messages;
+    PreferencesModule::InitPrefs(FileName);
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
+    PreferencesModule::Reset();
+    QCOMPARE(readPrefsFile(), QByteArray("liveFilter\tfalse\n"));
+    // After a reset the module starts over.
+    PreferencesModule::InitPrefs(FileName);
+    QVERIFY(messages.texts().isEmpty());
+    bool live = true;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("liveFilter"), live);
+    QVERIFY(!live);
+}
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"
