@@ -76,6 +76,19 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.data(ListBoxModel::UnderlineRole).toBool())
             option->font.setUnderline(true);
+        // A long note is shaped in full before it is elided, and shaping is most of what painting
+        // a row costs. Text beyond what the cell could show even in its narrowest letters is cut
+        // first; the ellipsis keeps the cut visible when what is left happens to fit.
+        const int room = option->rect.width();
+        if (room > 0 && option->text.size() > 64) {
+            const QFontMetrics metrics(option->font);
+            const int narrowest = std::max(1, metrics.horizontalAdvance(u'.'));
+            const qsizetype limit = room / narrowest + 8;
+            if (option->text.size() > limit) {
+                option->text.truncate(limit);
+                option->text.append(QChar(0x2026));
+            }
+        }
     }
 
 private:

@@ -11,7 +11,6 @@
 #include <QMimeData>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -401,16 +400,25 @@ void ListBoxModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= mColumns || mRows.size() < 2)
         return;
-    std::vector<QString> keys(mRows.size());
+    // Each text is folded once, so that comparing two rows is a plain comparison; comparing
+    // folded texts orders them as comparing without regard to case does.
+    struct Key
+    {
+        QString text;
+        int row;
+    };
+    std::vector<Key> keys(mRows.size());
     for (size_t i = 0; i < mRows.size(); ++i)
-        keys[i] = cell(int(i), column);
-    std::vector<int> newOrder(mRows.size());
-    std::iota(newOrder.begin(), newOrder.end(), 0);
+        keys[i] = Key {cell(int(i), column).toCaseFolded(), int(i)};
     // Rows with equal text keep their order in either direction.
-    std::stable_sort(newOrder.begin(), newOrder.end(), [&](int a, int b) {
-        const int c = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.text < b.text; });
+    else
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return b.text < a.text; });
+    std::vector<int> newOrder(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        newOrder[i] = keys[i].row;
+    keys.clear();
     applyPermutation(newOrder);
 }
 
