@@ -2,6 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "DisclosureTriangle.h"
 
+#include <QStyleOption>
+#include <QStylePainter>
+
+#include <algorithm>
+
 DisclosureTriangle::DisclosureTriangle(QWidget* parent)
     : QToolButton(parent)
 {
@@ -13,4 +18,17 @@ DisclosureTriangle::DisclosureTriangle(QWidget* parent)
         setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         Q_EMIT Action();
     });
+}
+
+void DisclosureTriangle::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QStylePainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    const int side = std::min(width(), height()) * 2 / 3;
+    option.rect = QRect((width() - side) / 2, (height() - side) / 2, side, side);
+    if (hasFocus())
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    painter.drawPrimitive(Value() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, option);
 }

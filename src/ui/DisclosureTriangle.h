@@ -19,4 +19,8 @@ public:
 
 Q_SIGNALS:
     void Action();
+
+protected:
+    // Only the arrow: a triangle has no button face, open or closed.
+    void paintEvent(QPaintEvent* event) override;
 };
