@@ -125,8 +125,8 @@ Q_SIGNALS:
     void KeyDown(const QString& key, bool& handled);
     // A click on a heading; handled keeps the list from sorting.
     void HeaderPressed(int column, bool& handled);
-    // Rows are about to move to newPosition (a row index before which they are put; parentRow
-    // is always -1). handled keeps them where they are.
+    // Dragged rows are about to move; newPosition is the row the first of them will be once
+    // moved (parentRow is always -1: the list has no child rows). handled keeps them in place.
     void DragReorderRows(int newPosition, int parentRow, bool& handled);
 
 protected:
