@@ -10,17 +10,13 @@
 #include "Text.h"
 #include "TextFile.h"
 
-#include <QDomDocument>
+#include <QXmlStreamReader>
 
 using namespace StringHelpers;
 
 namespace {
 
 const QString blank = QStringLiteral(" ");
-
-// Pages nested deeper than this are refused before the document model sees them: tearing down
-// a very deep tree recurses once per level.
-constexpr int maxDepth = 2000;
 
 void logXmlError(const XmlException& e)
 {
@@ -29,69 +25,94 @@ void logXmlError(const XmlException& e)
     ExceptionHelpers::Log(QStringLiteral("node = ") + e.Node, false);
 }
 
-// A quick count of open tags, so that a page nested absurdly deep is refused before the
-// document model is built. Comments, declarations and self-closing tags don't nest.
-void checkDepth(const QString& text)
+bool isNamed(QStringView name, const QString& wanted)
 {
-    const QChar* const begin = text.constData();
-    const qsizetype n = text.size();
-    int depth = 0;
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (begin[i] != u'<')
-            continue;
-        const QChar next = begin[i + 1];
-        if (next == u'/') {
-            --depth;
-            continue;
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+XmlException errorOf(const QXmlStreamReader& xml, const QString& text)
+{
+    // The node is the text where the parser stopped, as far as 80 characters.
+    const qsizetype at = qBound<qsizetype>(0, xml.characterOffset(), text.size());
+    return XmlException(xml.errorString(), QString::number(xml.lineNumber()), text.mid(at, 80));
+}
+
+// Moves to the next child of the current element: an element, a text that is not only white
+// space, a comment or a processing instruction. False at the element's end (or the document's).
+bool nextChild(QXmlStreamReader& xml)
+{
+    for (;;) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            return true;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
         }
-        if (next == u'!' || next == u'?')
-            continue;
-        qsizetype close = text.indexOf(u'>', i + 1);
-        if (close < 0)
-            return; // the parser will report the unclosed tag
-        if (begin[close - 1] != u'/' && ++depth > maxDepth)
-            throw XmlException(QStringLiteral("elements nested too deeply"),
-                QString::number(QStringView(text).left(i).count(u'\n') + 1), Text::Mid(text, int(i) + 1, 80));
-        i = close;
     }
 }
 
-QDomDocument parse(const QString& text)
+// Skips what is left of the current child when it is an element.
+void skipChild(QXmlStreamReader& xml)
 {
-    checkDepth(text);
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, &message, &line, &column)) {
-        // The node is the text where the parser stopped, as far as the end of its line.
-        const QString lineText = Text::NthField(text, Text::EndOfLine, line);
-        throw XmlException(message, QString::number(line), Text::Mid(Text::Mid(lineText, column), 1, 80));
+    if (xml.tokenType() != QXmlStreamReader::StartElement)
+        return;
+    for (qint64 depth = 1; depth > 0 && !xml.atEnd();) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
     }
-    return document;
 }
 
-// The first node of the document that is not a declaration, a document type or a comment.
-QDomNode firstContentNode(const QDomDocument& document)
+// All the text inside the element just started, at any depth; the reader ends at its end. A loop
+// with a depth count, so that deeply nested pages can't exhaust the stack.
+QString textInside(QXmlStreamReader& xml)
 {
-    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isProcessingInstruction() && !node.isDocumentType() && !node.isComment())
-            return node;
+    QString text;
+    for (qint64 depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
     }
-    return {};
+    return text;
 }
 
-bool isNamed(const QDomNode& node, const QString& name)
+// The first child of the element just started: its text, or for a child element the text inside
+// it, or for a comment the comment's text. The reader ends at the element's end. False when the
+// element has no child (an empty paragraph or heading, or a rule).
+bool firstChildValue(QXmlStreamReader& xml, QString& value)
 {
-    return !node.isNull() && Text::Equals(node.nodeName(), name);
-}
-
-// The text of an element's first child: a text node's own text, or the text inside a child element.
-QString valueOf(const QDomNode& first)
-{
-    if (first.isElement())
-        return first.toElement().text();
-    return first.nodeValue();
+    if (!nextChild(xml))
+        return false;
+    if (xml.tokenType() == QXmlStreamReader::StartElement)
+        value = textInside(xml);
+    else
+        value = xml.text().toString();
+    while (nextChild(xml))
+        skipChild(xml);
+    return true;
 }
 
 // The part of text between its first "[" and the "]" that follows, trimmed.
@@ -139,27 +160,29 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
     AddPage(content, ReleaseNoteHelpers::NormalizedReleaseVersion(file));
 }
 
-void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& version)
+void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVersion)
 {
-    try {
-        const QDomDocument document = parse(CleanedPage(text));
-        Add(document, version);
-    } catch (const XmlException& e) {
-        logXmlError(e);
-    }
-}
+    const QString page = CleanedPage(text);
+    QXmlStreamReader xml(page);
+    QList<QString> rows;
 
-void ReleaseNoteList_FogBugz::Add(const QDomDocument& document, const QString& fileVersion)
-{
-    try {
-        const QDomNode html = firstContentNode(document);
-        if (!isNamed(html, QStringLiteral("html")) || html.childNodes().size() < 2)
+    // The walk: html, its second child body, body's first child div, then each element of the div.
+    // A page of another shape is read to its end all the same, so that an error anywhere is seen.
+    auto walk = [&] {
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+            if (xml.tokenType() == QXmlStreamReader::Characters && !xml.isWhitespace())
+                return;
+        }
+        if (xml.atEnd() || !isNamed(xml.name(), QStringLiteral("html")))
             return;
-        const QDomNode body = html.childNodes().at(1);
-        if (!isNamed(body, QStringLiteral("body")) || !body.hasChildNodes())
+        if (!nextChild(xml))
             return;
-        const QDomNode div = body.firstChild();
-        if (!isNamed(div, QStringLiteral("div")) || !div.hasChildNodes())
+        skipChild(xml);
+        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
+            || !isNamed(xml.name(), QStringLiteral("body")))
+            return;
+        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
+            || !isNamed(xml.name(), QStringLiteral("div")))
             return;
 
         QString version = fileVersion;
@@ -169,24 +192,25 @@ void ReleaseNoteList_FogBugz::Add(const QDomDocument& document, const QString& f
         QString feedback;
         const QString delim = ColDelim();
 
-        for (QDomNode element = div.firstChild(); !element.isNull(); element = element.nextSibling()) {
-            const QDomNode first = element.firstChild();
-            if (first.isNull()) {
-                // An empty paragraph or heading, or a rule: nothing to read.
+        while (nextChild(xml)) {
+            if (xml.tokenType() != QXmlStreamReader::StartElement)
+                continue;
+            const QString name = xml.name().toString();
+            QString value;
+            if (!firstChildValue(xml, value)) {
                 YieldToEventLoop();
                 continue;
             }
             // A tab would split a cell, so it reads as a blank.
-            QString text = valueOf(first);
-            text.replace(u'\t', u' ');
+            value.replace(u'\t', u' ');
 
-            if (isNamed(element, QStringLiteral("h1"))) {
-                if (version.isEmpty() && Contains(text, QStringLiteral(":")))
+            if (isNamed(name, QStringLiteral("h1"))) {
+                if (version.isEmpty() && Contains(value, QStringLiteral(":")))
                     version = Text::Replace(
-                        Text::Trim(After(text, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral("."));
-            } else if (isNamed(element, QStringLiteral("h2"))) {
-                caseNumber = QStringLiteral("#") + Text::Trim(Text::NthField(text, QStringLiteral(":"), 1));
-                title = Text::Trim(Text::NthField(text, QStringLiteral(":"), 2));
+                        Text::Trim(After(value, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral("."));
+            } else if (isNamed(name, QStringLiteral("h2"))) {
+                caseNumber = QStringLiteral("#") + Text::Trim(Text::NthField(value, QStringLiteral(":"), 1));
+                title = Text::Trim(Text::NthField(value, QStringLiteral(":"), 2));
                 if (StartsWith(title, {QStringLiteral("[")})) {
                     misc = QStringLiteral("[") + bracketed(title) + QStringLiteral("]");
                     title = Text::Trim(After(title, QStringLiteral("]")));
@@ -195,14 +219,14 @@ void ReleaseNoteList_FogBugz::Add(const QDomDocument& document, const QString& f
                     feedback = bracketed(title);
                     title = Text::Trim(Before(title, QStringLiteral("[")));
                 }
-            } else if (isNamed(element, QStringLiteral("p"))) {
+            } else if (isNamed(name, QStringLiteral("p"))) {
                 QString type;
-                if (Contains(text, QStringLiteral("["))) {
-                    type = QStringLiteral("[") + bracketed(text) + QStringLiteral("]");
-                    text = Text::Trim(After(text, QStringLiteral("]")));
+                if (Contains(value, QStringLiteral("["))) {
+                    type = QStringLiteral("[") + bracketed(value) + QStringLiteral("]");
+                    value = Text::Trim(After(value, QStringLiteral("]")));
                 }
-                const QString note = title + QStringLiteral(": ") + text;
-                AppendRowText(
+                const QString note = title + QStringLiteral(": ") + value;
+                rows.append(
                     version + delim + type + delim + misc + delim + feedback + delim + caseNumber + delim + note);
                 caseNumber.clear();
                 title.clear();
@@ -211,9 +235,16 @@ void ReleaseNoteList_FogBugz::Add(const QDomDocument& document, const QString& f
             }
             YieldToEventLoop();
         }
-    } catch (const XmlException& e) {
-        logXmlError(e);
+    };
+    walk();
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError()) {
+        logXmlError(errorOf(xml, page));
+        return;
     }
+    for (const QString& row : std::as_const(rows))
+        AppendRowText(row);
 }
 
 QString ReleaseNoteList_FogBugz::RowSummary(int row) const

@@ -4,10 +4,14 @@
 
 #include "ReleaseNoteList.h"
 
-class QDomDocument;
-
 // Reads the release-note page the bug tracker exports as HTML: in the page's div, a heading per
 // case ('12345: [Mac] Title [feedback-id]') and a paragraph per note ('[Fix] text').
+//
+// The page is read as a stream of XML tokens rather than built into a document tree: the walk
+// needs only the html, body and div elements and, of each element in the div, its name and its
+// first child, and a tree of a large page costs many times the page in memory and time. What the
+// walk sees is what a document tree without whitespace-only text nodes would show it, and a page
+// that is not well-formed anywhere adds no rows at all.
 class ReleaseNoteList_FogBugz : public ReleaseNoteList
 {
 public:
@@ -16,7 +20,6 @@ public:
     // Reads, cleans and parses the file. A page that is not well formed is written to the
     // system log and adds no rows.
     void Add(const QString& file) override;
-    void Add(const QDomDocument& document, const QString& version);
     // Cleans and parses a page's text and walks it with the given version; what Add does with a
     // file's content.
     void AddPage(const QString& text, const QString& version);

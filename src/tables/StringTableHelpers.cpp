@@ -149,23 +149,28 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
     const int rows = table.RowCount();
     KeyTable keepers(rows);
 
-    // Versions repeat a great deal: each distinct one is put in order once.
+    // Versions repeat a great deal: each distinct one is put in order once, and a row whose version
+    // is the one seen last needs no look-up at all.
     std::vector<ReleaseOrder> orders;
     QHash<QString, int> orderIndex;
-    QString lastVersion;
+    QByteArray lastVersion;
     int lastIndex = -1;
+    QString versionText;
+    QByteArrayView versionBytes;
     auto orderOf = [&](int row) {
-        const QString version = Item(table, row, versionColumn);
-        if (lastIndex < 0 || version != lastVersion) {
-            auto it = orderIndex.constFind(version);
-            if (it == orderIndex.cend()) {
-                it = orderIndex.insert(version, int(orders.size()));
-                orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(version));
-            }
-            lastVersion = version;
-            lastIndex = *it;
+        const bool haveBytes = table.CellUtf8(versionBytes, row, versionColumn);
+        if (haveBytes && lastIndex >= 0 && versionBytes == lastVersion)
+            return lastIndex;
+        table.GetItem(versionText, row, versionColumn);
+        auto it = orderIndex.constFind(versionText);
+        if (it == orderIndex.cend()) {
+            it = orderIndex.insert(versionText, int(orders.size()));
+            orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(versionText));
         }
-        return lastIndex;
+        lastIndex = haveBytes ? *it : -1;
+        if (haveBytes)
+            lastVersion = versionBytes.toByteArray();
+        return *it;
     };
 
     std::vector<char> keep(size_t(rows), 0);
