@@ -350,6 +350,9 @@ void PreferencesWindow::Init()
         delete btnShowCol.back();
         btnShowCol.pop_back();
     }
+    // A list without columns (no file loaded yet) has nothing to show or hide; the laid-out
+    // element keeps its place but not its placeholder caption.
+    btnShowCol.front()->setVisible(columns > 0);
     for (int i = 0; i < columns; ++i) {
         if (size_t(i) >= btnShowCol.size()) {
             btnShowCol.push_back(newShowColumnBox());

@@ -456,7 +456,7 @@ void TestPreferencesWindow::geometry_columnCount_data()
     QTest::addColumn<int>("fullNoteTop");
     QTest::addColumn<int>("height");
     // Fewer than two columns keep the laid-out "Full Note" and height.
-    QTest::newRow("none") << 0 << 47 << 340 << 407 << 443;
+    QTest::newRow("none: no column box shown") << 0 << 47 << 340 << 407 << 443;
     QTest::newRow("one") << 1 << 47 << 340 << 407 << 443;
     QTest::newRow("two") << 2 << 147 << 340 << 367 << 406;
     QTest::newRow("three") << 3 << 247 << 340 << 367 << 406;
@@ -480,7 +480,9 @@ void TestPreferencesWindow::geometry_columnCount()
     QCOMPARE(window->btnShowCol.size(), size_t(std::max(columns, 1)));
     const QCheckBox* last = window->btnShowCol.back();
     QCOMPARE(last->pos(), QPoint(lastLeft, lastTop));
-    QCOMPARE(last->text(), columns == 0 ? QStringLiteral("FieldName") : headings.last());
+    if (columns > 0)
+        QCOMPARE(last->text(), headings.last());
+    QCOMPARE(window->btnShowCol.front()->isHidden(), columns == 0);
     QCOMPARE(window->btnShowFullNote->y(), fullNoteTop);
     QCOMPARE(window->height(), height);
     for (const QString& heading : std::as_const(headings))
