@@ -6,6 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class PrinterLayout;
+class QPainter;
+class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
@@ -32,5 +37,31 @@ void Colorize(QTextEdit* edit, const QString& word, const QColor& color, bool bo
 // Gives the whole text, line breaks included, the colour and the bold state.
 void Colorize(QTextDocument* document, const QColor& color, bool bold);
 void Colorize(QTextEdit* edit, const QColor& color, bool bold);
+
+// Shows the print dialog for the printer and answers whether the user chose to print. The default
+// shows the system's dialog, parented to no window; tests put a PDF printer in its place.
+using PrintDialogHook = std::function<bool(QPrinter& printer)>;
+// Installs a hook in place of the print dialog; an empty hook restores the dialog. Returns the hook
+// that was installed before.
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
+
+// Prints the field's styled text through the print dialog, flowed through the layout's columns
+// page after page. Without a layout, one column on a letter-size page. A layout that is given
+// takes the chosen printer's resolution and paper offset. True when it printed; false when the
+// user cancelled the dialog, or while another print is under way.
+bool OkPrint(QTextEdit* field, PrinterLayout* layout = nullptr);
+
+// Draws the document on the painter's device, block after block: each block is as many whole
+// lines as fit into a column, drawn at the column's place; a page holds ColumnCount blocks side by
+// side, and newPage is called before the next page (answering false stops the print). No line is
+// split between two blocks, and no page is started after the last block. Yields to the event loop
+// after each block. Returns the number of blocks drawn.
+int PrintDocument(const QTextDocument& document, QPainter& painter, const PrinterLayout& layout,
+    const std::function<bool()>& newPage);
+
+// Prints the pane in the system's smallest readable font: the pane takes that font for the
+// duration of OkPrint with the default layout and gets its own font back afterwards, also when
+// the print was cancelled. Returns what OkPrint returned.
+bool PrintInSmallFont(QTextEdit* pane);
 
 } // namespace StyledTextHelpers
