@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "HelpWindow.h"
+
+#include "Anchoring.h"
+#include "MiscHelpers.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <QTextEdit>
+
+HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , helpText(new QTextEdit(this))
+    , mStore(std::move(store))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Help"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(479, 418);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Text, Qt::black);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    helpText->setObjectName(QStringLiteral("helpText"));
+    helpText->setGeometry(0, 0, 480, 403);
+    Anchoring::SetLocks(helpText, Anchoring::LockAll);
+    helpText->setFrameShape(QFrame::NoFrame);
+    helpText->setReadOnly(true);
+    helpText->setAcceptRichText(false);
+    helpText->setLineWrapMode(QTextEdit::WidgetWidth);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(10);
+    helpText->setFont(font);
+
+    MiscHelpers::Standardize(this);
+    setWindowTitle(MiscHelpers::ReplaceStandardStrings(QStringLiteral("{AppName} Help")));
+
+    // Near the top right corner of the main screen, unless a place has been stored.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect bounds = screen->geometry();
+        setGeometry(bounds.left() + bounds.width() - width() - 60, bounds.top() + 120, width(), height());
+    }
+    if (mStore.Restore)
+        mStore.Restore(PositionName, this);
+
+    helpText->setPlainText(MiscHelpers::ReplaceStandardStrings(HelpText(contactAddress)));
+}
+
+QString HelpWindow::HelpText(const QString& contactAddress)
+{
+    const QStringList lines {
+        QStringLiteral("Welcome to {AppName}!"),
+        QString(),
+        QStringLiteral("1. Drag a REALbasic release note file (or a group of them) to this application's icon or main "
+                       "window."),
+        QString(),
+        QStringLiteral("2. Type in a search string, if desired, to winnow the list of release notes down to those "
+                       "that interest you."),
+        QString(),
+        QStringLiteral("3. Click and drag rows in the list of found items to multi-select ones that you are "
+                       "particularly interested in."),
+        QString(),
+        QStringLiteral("4. Read the full text of all selected notes in the right-hand box."),
+        QString(),
+        QStringLiteral("5. See the Preferences window for more goodies."),
+        QStringLiteral(" "),
+        QString(),
+        QStringLiteral("KNOWN ISSUES"),
+        QString(),
+        QStringLiteral("- Filter string doesn't support phrases (i.e. using quotes)"),
+        QStringLiteral("- Multiple selection gets messed up after sorting"),
+        QString(),
+        QString(),
+        QStringLiteral("Please send any problems or suggestions to ") + contactAddress + u'.',
+    };
+    return lines.join(MiscHelpers::CR());
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    Q_EMIT Closed();
+    if (mStore.Save)
+        mStore.Save(PositionName, this);
+}
