@@ -26,7 +26,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/app/quorlin --export $(RUN_ARGS) examples/*
+	$(BUILD)/src/app/quorlin $(RUN_ARGS) examples/*
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

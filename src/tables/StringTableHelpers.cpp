@@ -84,8 +84,8 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
 namespace {
 
 // The distinct keys met so far, each with the row that stays for it. Keys are kept folded in one
-// buffer and found through an open-addressing table, so a million rows cost a million probes and
-// no allocation per row.
+// buffer and found through an open-addressing table of small slots (a hash tag and the key's
+// number), so a million rows cost a million probes into a few megabytes, and no allocation per row.
 class KeyTable
 {
 public:
@@ -96,46 +96,61 @@ public:
             capacity *= 2;
         mSlots.assign(capacity, Slot {});
         mMask = capacity - 1;
+        mKeyEnds.reserve(size_t(rows) / 2);
     }
 
-    // The slot of the key: a filled one when the key was met before, else an empty one that
-    // insert() fills.
-    struct Slot
+    struct Keeper
     {
-        size_t hash = 0;
-        qsizetype offset = -1; // of the key in the buffer; -1 for an empty slot
-        qsizetype length = 0;
-        int keeper = -1;
-        int order = -1; // index of the keeper's release order, -1 until needed
+        int row = -1;
+        int order = -1; // index of the row's release order, -1 until needed
     };
 
-    Slot& find(QByteArrayView key)
+    // The keeper of the key, or null when the key is new; then insert() records it.
+    Keeper* find(QByteArrayView key)
     {
         const size_t hash = qHashBits(key.data(), size_t(key.size()), 0);
+        const quint32 tag = quint32(hash >> 32) | 1u;
         for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
-            Slot& slot = mSlots[i];
-            if (slot.offset < 0) {
-                slot.hash = hash;
-                return slot;
+            const Slot slot = mSlots[i];
+            if (slot.tag == 0) {
+                mFree = i;
+                mFreeTag = tag;
+                return nullptr;
             }
-            if (slot.hash == hash && slot.length == key.size()
-                && memcmp(mKeys.constData() + slot.offset, key.data(), size_t(key.size())) == 0)
-                return slot;
+            if (slot.tag == tag && keyOf(slot.key) == key)
+                return &mKeepers[size_t(slot.key)];
         }
     }
 
-    void insert(Slot& slot, QByteArrayView key, int row)
+    // Records the key that find() just missed.
+    void insert(QByteArrayView key, int row)
     {
-        slot.offset = mKeys.size();
-        slot.length = key.size();
-        slot.keeper = row;
+        mSlots[mFree] = Slot {mFreeTag, quint32(mKeepers.size())};
         mKeys.append(key.data(), key.size());
+        mKeyEnds.push_back(mKeys.size());
+        mKeepers.push_back(Keeper {row, -1});
     }
 
 private:
+    struct Slot
+    {
+        quint32 tag = 0; // 0: empty
+        quint32 key = 0;
+    };
+
+    QByteArrayView keyOf(quint32 key) const
+    {
+        const qsizetype begin = key == 0 ? 0 : mKeyEnds[key - 1];
+        return QByteArrayView(mKeys).sliced(begin, mKeyEnds[key] - begin);
+    }
+
     std::vector<Slot> mSlots;
     size_t mMask = 0;
+    size_t mFree = 0;
+    quint32 mFreeTag = 0;
     QByteArray mKeys;
+    std::vector<qsizetype> mKeyEnds;
+    std::vector<Keeper> mKeepers;
 };
 
 } // namespace
@@ -185,19 +200,18 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
             table.GetItem(key, i, keyColumn);
             folded = RowTextIndex::folded(key);
         }
-        KeyTable::Slot& slot = keepers.find(folded);
-        if (slot.offset < 0) {
-            keepers.insert(slot, folded, i);
+        KeyTable::Keeper* keeper = keepers.find(folded);
+        if (!keeper) {
+            keepers.insert(folded, i);
             keep[size_t(i)] = 1;
         } else {
-            if (slot.order < 0)
-                slot.order = orderOf(slot.keeper);
+            if (keeper->order < 0)
+                keeper->order = orderOf(keeper->row);
             const int order = orderOf(i);
-            if (orders[size_t(slot.order)] > orders[size_t(order)]) {
-                keep[size_t(slot.keeper)] = 0;
+            if (orders[size_t(keeper->order)] > orders[size_t(order)]) {
+                keep[size_t(keeper->row)] = 0;
                 keep[size_t(i)] = 1;
-                slot.keeper = i;
-                slot.order = order;
+                *keeper = KeyTable::Keeper {i, order};
             }
         }
         YieldToEventLoop();

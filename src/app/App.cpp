@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "App.h"
+
+#include "AppConstants.h"
+#include "FileTypes.h"
+#include "MainWindow.h"
+#include "Menu.h"
+#include "MessageBox.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+#include "PreferencesWindow.h"
+#include "Text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+
+namespace {
+
+App* theApp = nullptr;
+
+std::function<QString()>& openDialog()
+{
+    static std::function<QString()> dialog = [] {
+        return QFileDialog::getOpenFileName(
+            nullptr, QObject::tr("Open Release Note File"), QString(), FileTypes::DialogFilter());
+    };
+    return dialog;
+}
+
+// The window in front: the active one, or else the last shown of the visible windows.
+QWidget* frontWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* w = windows.at(i);
+        if (w->isVisible() && w->isWindow() && !w->inherits("QMenu") && !w->inherits("QMenuBar"))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+App::App(QObject* parent)
+    : QObject(parent)
+{
+    theApp = this;
+    Menu::Instance().Dispatch()->SetApplicationHandler(this);
+}
+
+App::~App()
+{
+    if (theApp == this)
+        theApp = nullptr;
+    Menu::Instance().Dispatch()->SetApplicationHandler(nullptr);
+}
+
+App* App::Instance()
+{
+    return theApp;
+}
+
+void App::SetOpenDialog(std::function<QString()> dialog)
+{
+    openDialog() = std::move(dialog);
+}
+
+void App::Open()
+{
+    MenuDispatch* items = Menu::Instance().Dispatch();
+    items->Item(QStringLiteral("FileQuit"))->setText(tr("Quit Quorlin"));
+    items->Item(QStringLiteral("itemAbout"))->setText(tr("About Quorlin..."));
+    items->Item(QStringLiteral("itemHelp"))->setText(tr("Quorlin Help"));
+
+    QString name = QStringLiteral("Quorlin Preferences");
+    if (name.size() > 255)
+        name = QStringLiteral("Quorlin Prefs");
+    if (name.size() > 255)
+        name = QStringLiteral("Quorlin");
+    PreferencesModule::InitPrefs(Text::Left(name, 255));
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+void App::Close()
+{
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+        PreferencesModule::Prefs().Clear();
+        ShowMessageBox(tr("Preferences cleared."));
+    }
+    PreferencesModule::Prefs().Save();
+}
+
+void App::OpenDocument(const QFileInfo& file)
+{
+    MainWindow::Instance()->AddInputItem(file, true);
+}
+
+bool App::HandleMenuCommand(const QString& itemName)
+{
+    if (itemName == u"itemAbout")
+        return _itemAbout_Action() || true;
+    if (itemName == u"itemHelp")
+        return _itemHelp_Action() || true;
+    if (itemName == u"itemOpen")
+        return _itemOpen_Action() || true;
+    if (itemName == u"itemPreferences")
+        return _itemPreferences_Action() || true;
+    if (itemName == u"FileQuit") {
+        // Abandoned when a window refused to close; otherwise the application ends.
+        if (!_FileQuit_Action())
+            QApplication::quit();
+        return true;
+    }
+    return false;
+}
+
+bool App::_itemOpen_Action()
+{
+    const QString path = openDialog()();
+    if (!path.isEmpty())
+        MainWindow::Instance()->AddInputItem(QFileInfo(path), true);
+    return false;
+}
+
+bool App::_itemPreferences_Action()
+{
+    PreferencesWindow* window = PreferencesWindow::Instance(MainWindow::Instance());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return false;
+}
+
+bool App::_FileQuit_Action()
+{
+    QWidget* window = frontWindow();
+    while (window) {
+        window->close();
+        QCoreApplication::processEvents();
+        QWidget* next = frontWindow();
+        if (next == window)
+            return true;
+        window = next;
+    }
+    return false;
+}
+
+bool App::_itemAbout_Action()
+{
+    showAboutBox();
+    return false;
+}
+
+bool App::_itemHelp_Action()
+{
+    ShowHelp();
+    return false;
+}

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include "MenuDispatch.h"
+#include "PreferencesTarget.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class ChasingArrows;
+class DisclosureTriangle;
+class LinkingStaticText;
+class ListBox;
+class Nub;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class RowTextIndex;
+class StringTable;
+
+// The browser window: the input files at the top, the filter, the notes list and the pane with
+// the full text of the selected notes below. The application has one, reached through Instance().
+class MainWindow final : public QMainWindow, public MenuCommandHandler, public PreferencesTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The one browser window; made (and opened) when there is none.
+    static MainWindow* Instance();
+    static MainWindow* Existing();
+
+    // The application's menu bar and its items, which the window shows and enables; set before
+    // the window is made.
+    static void SetSharedMenu(MenuDispatch* dispatch, QMenuBar* bar);
+    // Runs while the window opens, after the stored state is read: the application shows the
+    // stored display settings to the window here. Without it the window only lays itself out.
+    static void SetDisplaySettingsHook(std::function<void(MainWindow*)> hook);
+    // Opens feedback pages; tests replace it.
+    static void SetUrlOpener(std::function<void(const QUrl&)> opener);
+
+    // State.
+    bool ProcessingIsSuspended = false;
+    QStringList InitColumnWidths;
+    int InitTextSize = 0;
+    int InitListboxGap = 0;
+    bool SuppressSelectionUpdate = false;
+    std::shared_ptr<const StringTable> Table() const { return mTable; }
+
+    // What the Preferences window applies its settings to.
+    ListBox* GetBoxContents() override { return boxContents; }
+    QTextEdit* GetTxtSelected() override { return txtSelected; }
+    QPushButton* GetBtnOk() override { return btnOk; }
+    QStringList GetInitColumnWidths() const override { return InitColumnWidths; }
+    int GetInitTextSize() const override { return InitTextSize; }
+    bool GetProcessingIsSuspended() const override { return ProcessingIsSuspended; }
+    void SetProcessingIsSuspended(bool suspended) override { ProcessingIsSuspended = suspended; }
+    void Refresh() override { update(); }
+
+    // Layout.
+    void UpdateLayout() override;
+
+    // Input files.
+    void UpdateInputItemnames() override;
+    virtual void AddInputItem(const QFileInfo& file, bool checked);
+    virtual void ProcessInputItems();
+    virtual void InvalidateInputItems();
+    virtual QFileInfo InputItem(int row) const;
+    QList<QFileInfo> ActiveFiles() const;
+    bool ShowingFullPaths() const;
+    void UpdateControls();
+    void ClearListboxSelection();
+
+    // Filter and notes list.
+    void UpdateFilter() override;
+    void ProcessFilter();
+    void InvalidateFilter();
+    bool LiveFilteringIsOn() const;
+    QStringList CleanedFilter() const;
+
+    // Selected notes.
+    void UpdateSelectedContent();
+    bool FoundTextInColor() const;
+    bool FoundTextInBold() const;
+    QColor FoundTextColor() const;
+    bool ListboxCanCopy() const;
+
+    // Opening and closing.
+    void Read();
+    void Save();
+    void Print();
+
+    // Menu commands.
+    bool HandleMenuCommand(const QString& itemName) override;
+    void EnableMenuItems() override;
+    bool _EditCopy_Action();
+    bool _itemSelectAll_Action();
+    bool _itemClose_Action();
+    bool _itemPrint_Action();
+    QAction* MenuItem(const QString& name) const;
+
+    // True while a rebuild of the table runs (it may yield to the event loop).
+    bool isRebuilding() const { return mRebuilding; }
+
+    // The controls, by their names.
+    QWidget* areaInput = nullptr;
+    ListBox* boxInputItems = nullptr;
+    QPushButton* btnDeleteInputItem = nullptr;
+    QPushButton* btnShowInputItem = nullptr;
+    Nub* nubInput = nullptr;
+    QWidget* areaOutput = nullptr;
+    QCheckBox* btnUseFilter = nullptr;
+    ChasingArrows* ChasingArrowsFilter = nullptr;
+    QLineEdit* txtFilter = nullptr;
+    QPushButton* btnOk = nullptr;
+    QRadioButton* btnAllWords = nullptr;
+    QRadioButton* btnAnyWord = nullptr;
+    ListBox* boxContents = nullptr;
+    QLabel* txtItemCount = nullptr;
+    Nub* nubOutput = nullptr;
+    QLabel* txtSelectedLabel = nullptr;
+    ChasingArrows* ChasingArrowsSel = nullptr;
+    QTextEdit* txtSelected = nullptr;
+    QLabel* txtAppInfo = nullptr;
+    LinkingStaticText* txtAppUrl = nullptr;
+    QTimer* timerSearch = nullptr;
+    DisclosureTriangle* btnShowInput = nullptr;
+    QLabel* txtInputItemsLabel = nullptr;
+    ChasingArrows* ChasingArrowsFile = nullptr;
+    QLabel* txtInputItems = nullptr;
+    QTimer* timerInvalidateInputItems = nullptr;
+    QCheckBox* btnShowDupes = nullptr;
+
+    // The credit line and the home page shown under the pane.
+    static QString AppCopyright;
+    static QString HomePageUrl;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void fitCaptions();
+    void connectControls();
+    void Open();
+    QRect windowRect(const QWidget* control) const;
+    void setWindowLeft(QWidget* control, int left);
+    void setWindowTop(QWidget* control, int top);
+    void nubInput_GetBounds(int& left, int& top, int& right, int& bottom);
+    void nubOutput_GetBounds(int& left, int& top, int& right, int& bottom);
+    void btnDeleteInputItem_Action();
+    void btnShowInputItem_Action();
+    void boxContents_CellClick(int row, int column);
+    void markUnreadableFiles();
+    void fillSelectedPane();
+
+    QWidget* mCanvas = nullptr;
+    MenuDispatch* mMenu = nullptr;
+    std::shared_ptr<const StringTable> mTable;
+    std::shared_ptr<const RowTextIndex> mIndex;
+    bool mOpened = false;
+    bool mRebuilding = false;
+    bool mRebuildPending = false;
+    bool mFilling = false;
+    bool mFillPending = false;
+    quint64 mListGeneration = 0;
+};

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+// The pane with the selected notes, and the window's Edit and File commands.
+#include "CancelGesture.h"
+#include "ChasingArrows.h"
+#include "EventLoopYield.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+#include "StringTable.h"
+#include "StyledTextHelpers.h"
+#include "Text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTextEdit>
+
+bool MainWindow::FoundTextInColor() const
+{
+    bool value = true;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("foundTextInColor"), value);
+    return value;
+}
+
+bool MainWindow::FoundTextInBold() const
+{
+    bool value = true;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("foundTextInBold"), value);
+    return value;
+}
+
+QColor MainWindow::FoundTextColor() const
+{
+    QColor color = QApplication::palette().color(QPalette::Text);
+    if (FoundTextInColor())
+        PreferencesModule::Prefs().GetPref(QStringLiteral("foundTextColor"), color);
+    return color;
+}
+
+bool MainWindow::ListboxCanCopy() const
+{
+    return boxContents->hasFocus() && !txtSelected->document()->isEmpty();
+}
+
+// A fill asked for while one runs (the selection changed while the fill yielded) runs once after.
+void MainWindow::UpdateSelectedContent()
+{
+    if (SuppressSelectionUpdate)
+        return;
+    if (mFilling) {
+        mFillPending = true;
+        return;
+    }
+    QPointer<MainWindow> alive(this);
+    mFilling = true;
+    do {
+        mFillPending = false;
+        fillSelectedPane();
+        if (!alive)
+            return;
+    } while (mFillPending);
+    mFilling = false;
+}
+
+void MainWindow::fillSelectedPane()
+{
+    QPointer<MainWindow> alive(this);
+    txtSelectedLabel->setText(tr("Ctrl-. to cancel multiple selection..."));
+    txtSelectedLabel->repaint();
+    ChasingArrowsSel->show();
+    ChasingArrowsSel->repaint();
+    ResetUserCancelled();
+
+    // The table and the rows of this moment: a reload meanwhile starts a new fill.
+    const std::shared_ptr<const StringTable> table = mTable;
+    const quint64 generation = mListGeneration;
+    const QList<int> rows = boxContents->SelectedRows();
+    const QString separator
+        = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
+    QString text;
+    int count = 0;
+    for (int row : rows) {
+        if (UserCancelled())
+            break;
+        if (count > 0)
+            text += separator;
+        text += table->RowSummary(boxContents->CellTag(row, 0).toInt());
+        ++count;
+        YieldToEventLoop();
+        if (!alive)
+            return;
+        if (generation != mListGeneration || mFillPending)
+            return;
+    }
+
+    if (count == 0)
+        txtSelectedLabel->setText(QString::number(count) + tr(" notes selected"));
+    else if (count == 1)
+        txtSelectedLabel->setText(QString::number(count) + tr(" note selected:"));
+    else
+        txtSelectedLabel->setText(QString::number(count) + tr(" notes selected:"));
+    ChasingArrowsSel->hide();
+
+    txtSelected->setPlainText(text);
+    StyledTextHelpers::Colorize(txtSelected, QApplication::palette().color(QPalette::Text), false);
+    const QColor found = FoundTextColor();
+    const bool bold = FoundTextInBold();
+    for (const QString& word : CleanedFilter())
+        StyledTextHelpers::Colorize(txtSelected, word, found, bold);
+}
+
+bool MainWindow::_EditCopy_Action()
+{
+    if (!ListboxCanCopy())
+        return false;
+    QApplication::clipboard()->setText(txtSelected->toPlainText());
+    return true;
+}
+
+bool MainWindow::_itemSelectAll_Action()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == txtFilter) {
+        txtFilter->setSelection(0, int(txtFilter->text().size()));
+    } else if (focus == txtSelected || (focus && txtSelected->isAncestorOf(focus))) {
+        txtSelected->selectAll();
+    } else if ((focus == boxContents || (focus && boxContents->isAncestorOf(focus)))
+        && boxContents->MultipleSelection()) {
+        SuppressSelectionUpdate = true;
+        boxContents->selectAll();
+        SuppressSelectionUpdate = false;
+        UpdateSelectedContent();
+    } else if ((focus == boxInputItems || (focus && boxInputItems->isAncestorOf(focus)))
+        && boxInputItems->MultipleSelection()) {
+        boxInputItems->selectAll();
+    }
+    return true;
+}
+
+bool MainWindow::_itemClose_Action()
+{
+    close();
+    return true;
+}
+
+bool MainWindow::HandleMenuCommand(const QString& itemName)
+{
+    if (itemName == u"EditCopy")
+        return _EditCopy_Action();
+    if (itemName == u"itemSelectAll")
+        return _itemSelectAll_Action();
+    if (itemName == u"itemClose")
+        return _itemClose_Action();
+    if (itemName == u"itemPrint")
+        return _itemPrint_Action();
+    return false;
+}
+
+void MainWindow::EnableMenuItems()
+{
+    QWidget* focus = QApplication::focusWidget();
+    const bool inFilter = focus == txtFilter && !txtFilter->text().isEmpty();
+    const bool inPane
+        = (focus == txtSelected || (focus && txtSelected->isAncestorOf(focus))) && !txtSelected->document()->isEmpty();
+    const bool inList
+        = (focus == boxContents || (focus && boxContents->isAncestorOf(focus))) && boxContents->MultipleSelection();
+    if (QAction* selectAll = MenuItem(QStringLiteral("itemSelectAll")))
+        selectAll->setEnabled(inFilter || inPane || inList);
+    if (ListboxCanCopy()) {
+        if (QAction* copy = MenuItem(QStringLiteral("EditCopy")))
+            copy->setEnabled(true);
+    }
+}

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+// Opening and closing the window: the state it restores from the preferences and stores there.
+#include "Anchoring.h"
+#include "DisclosureTriangle.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "MiscHelpers.h"
+#include "Nub.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+#include "StringHelpers.h"
+#include "StringTable.h"
+#include "Text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+
+std::function<void(MainWindow*)>& displaySettingsHook()
+{
+    static std::function<void(MainWindow*)> hook;
+    return hook;
+}
+
+Preferences& prefs()
+{
+    return PreferencesModule::Prefs();
+}
+
+} // namespace
+
+void MainWindow::SetDisplaySettingsHook(std::function<void(MainWindow*)> hook)
+{
+    displaySettingsHook() = std::move(hook);
+}
+
+void MainWindow::Open()
+{
+    ProcessingIsSuspended = true;
+    mTable = std::make_shared<StringTable>();
+    mIndex.reset();
+    for (int column : {1, 2, 3})
+        boxContents->SetColumnAlignment(column, Qt::AlignHCenter | Qt::AlignVCenter);
+    while (boxInputItems->ListCount() > 0)
+        boxInputItems->RemoveRow(boxInputItems->ListCount() - 1);
+    boxContents->DeleteAllRows();
+    txtFilter->clear();
+    txtItemCount->clear();
+    txtSelected->clear();
+
+    InitColumnWidths = Text::Split(boxContents->ColumnWidths(), QStringLiteral(","));
+    InitTextSize = boxContents->TextSize() > 0 ? boxContents->TextSize() : boxContents->font().pointSize();
+    InitListboxGap = windowRect(txtSelected).left() - (windowRect(boxContents).left() + boxContents->width());
+
+    MiscHelpers::Standardize(this);
+    setWindowTitle(MiscHelpers::ReplaceStandardStrings(QStringLiteral("{AppName}")));
+    Anchoring::SetLocks(nubOutput, Anchoring::LocksOf(nubOutput) & ~Anchoring::Locks(Anchoring::LockRight));
+
+    Read();
+    mOpened = true;
+    if (displaySettingsHook())
+        displaySettingsHook()(this);
+    else
+        UpdateLayout();
+    show();
+
+    ProcessingIsSuspended = false;
+    ProcessInputItems();
+    ClearListboxSelection();
+    txtFilter->setFocus();
+}
+
+void MainWindow::Read()
+{
+    ProcessingIsSuspended = true;
+    Preferences& store = prefs();
+    store.GetWindowPos(QStringLiteral("MainWindow"), this);
+
+    bool showInput = btnShowInput->Value();
+    store.GetPref(QStringLiteral("ShowInput"), showInput);
+    if (showInput != btnShowInput->Value())
+        btnShowInput->SetValue(showInput);
+    int inputNubTop = windowRect(nubInput).top();
+    store.GetPref(QStringLiteral("InputNubTop"), inputNubTop);
+    if (inputNubTop != windowRect(nubInput).top())
+        setWindowTop(nubInput, inputNubTop);
+    int outputNubLeft = windowRect(nubOutput).left();
+    store.GetPref(QStringLiteral("OutputNubLeft"), outputNubLeft);
+    if (outputNubLeft != windowRect(nubOutput).left())
+        setWindowLeft(nubOutput, outputNubLeft);
+
+    QString inputFiles;
+    store.GetPref(QStringLiteral("InputFiles"), inputFiles);
+    while (boxInputItems->ListCount() > 0)
+        boxInputItems->RemoveRow(boxInputItems->ListCount() - 1);
+    const QStringList fields = inputFiles.isEmpty() ? QStringList() : inputFiles.split(u'\t');
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+        const QFileInfo file = MiscHelpers::Base64FolderItem(fields.at(i));
+        if (!MiscHelpers::IsNil(file))
+            AddInputItem(file, Text::Equals(fields.at(i + 1), QStringLiteral("true")));
+    }
+
+    QString filterText = txtFilter->text();
+    store.GetPref(QStringLiteral("FilterText"), filterText);
+    if (!Text::Equals(filterText, txtFilter->text()))
+        txtFilter->setText(filterText);
+    txtFilter->setSelection(0, int(txtFilter->text().size()));
+
+    bool allWords = btnAllWords->isChecked();
+    store.GetPref(QStringLiteral("AllWords"), allWords);
+    if (allWords != btnAllWords->isChecked())
+        btnAllWords->setChecked(allWords);
+    if (btnAnyWord->isChecked() != !allWords)
+        btnAnyWord->setChecked(!allWords);
+
+    bool showDupes = btnShowDupes->isChecked();
+    store.GetPref(QStringLiteral("ShowDupes"), showDupes);
+    if (showDupes != btnShowDupes->isChecked())
+        btnShowDupes->setChecked(showDupes);
+
+    bool noFilter = !btnUseFilter->isChecked();
+    store.GetPref(QStringLiteral("NoFilter"), noFilter);
+    if (btnUseFilter->isChecked() != !noFilter)
+        btnUseFilter->setChecked(!noFilter);
+    ProcessingIsSuspended = false;
+}
+
+void MainWindow::Save()
+{
+    Preferences& store = prefs();
+    QStringList fields;
+    for (int row = boxInputItems->ListCount() - 1; row >= 0; --row) {
+        const QFileInfo file = InputItem(row);
+        if (MiscHelpers::IsNil(file))
+            continue;
+        fields.append(MiscHelpers::Base64SaveInfo(file));
+        fields.append(StringHelpers::Str(boxInputItems->CellCheck(row, 0)));
+    }
+    store.SetPref(QStringLiteral("InputFiles"), fields.join(u'\t'));
+    store.SetWindowPos(QStringLiteral("MainWindow"), this);
+    store.SetPref(QStringLiteral("ShowInput"), btnShowInput->Value());
+    store.SetPref(QStringLiteral("InputNubTop"), windowRect(nubInput).top());
+    store.SetPref(QStringLiteral("OutputNubLeft"), windowRect(nubOutput).left());
+    store.SetPref(QStringLiteral("FilterText"), txtFilter->text());
+    store.SetPref(QStringLiteral("NoFilter"), !btnUseFilter->isChecked());
+    store.SetPref(QStringLiteral("AllWords"), btnAllWords->isChecked());
+    store.SetPref(QStringLiteral("ShowDupes"), btnShowDupes->isChecked());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Save();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* window = windows.at(i);
+        if (window != this && window->isVisible() && !window->inherits("QMenu"))
+            window->close();
+    }
+    event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+}

@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "DisclosureTriangle.h"
+#include "LinkingStaticText.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "MessageBox.h"
+#include "Nub.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+#include "PreferencesWindow.h"
+#include "StringTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStart_designState();
+    void dropThreeFiles_addsThemOnTopAndReadsEachOnce();
+    void sameFileTwice_selectsTheRow();
+    void pdf_isRefusedWithItsMessage();
+    void uncheckAndRecheck_rebuilds();
+    void backspace_removesSelectedRows();
+    void reorder_changesTheOrderOfNotes();
+    void duplicates_shownOnRequest();
+    void filter_data();
+    void filter();
+    void filter_liveWaitsForTheTimer();
+    void filter_typingChecksFilterOn();
+    void feedbackClick_opensOnePagePerId();
+    void selection_fillsThePane_data();
+    void selection_fillsThePane();
+    void selection_marksTheFilterWords();
+    void copyAndSelectAll();
+    void unreadableFile_isMarkedInTheList();
+    void layout_triangleAndWidening();
+    void state_survivesCloseAndOpen();
+    void rebuildWhileRebuilding_runsOnceMore();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes);
+    void drop(const QStringList& paths);
+    QStringList notes() const;
+    MainWindow* window() const { return MainWindow::Existing(); }
+
+    QTemporaryDir mHome;
+    QTemporaryDir mDir;
+    QString mA, mB, mC;
+    QList<QUrl> mOpened;
+};
+
+QString TestMainWindow::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = mDir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+void TestMainWindow::drop(const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    data.setUrls(urls);
+    // A drop goes to the widget that took the drag's entry, as in a real drag.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window()->centralWidget(), &enter);
+    QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window()->centralWidget(), &event);
+}
+
+QStringList TestMainWindow::notes() const
+{
+    QStringList result;
+    for (int r = 0; r < window()->boxContents->ListCount(); ++r)
+        result.append(window()->boxContents->Cell(r, 5));
+    return result;
+}
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(mHome.isValid());
+    qputenv("HOME", mHome.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    PreferencesModule::InitPrefs(QStringLiteral("Quorlin Preferences"));
+    MainWindow::SetDisplaySettingsHook([](MainWindow* w) { PreferencesWindow::ApplySettings(w); });
+    MainWindow::SetUrlOpener([this](const QUrl& url) { mOpened.append(url); });
+    mA = write(u"REALbasic 2008r1.txt"_qs,
+        "REALbasic 2008 Release 1\n[Fix][Mac] Listbox: draws slowly on the Mac\n[New][All] Menus: icons\n");
+    mB = write(u"REALbasic 2008r2.txt"_qs,
+        "REALbasic 2008 Release 2\n[Fix][Mac] Listbox: draws slowly on the Mac\n[Fix][Win] Printing: crash fixed "
+        "(Feedback ID: ab12, cd34)\n");
+    mC = write(u"REALbasic 2008r3.html"_qs,
+        "<html><head/><body><div><h2>12345: [Lin] Sockets [x/y?z#1]</h2><p>[Fix] reply complete</p></div>"
+        "</body></html>");
+}
+
+void TestMainWindow::init()
+{
+    PreferencesModule::Prefs().Clear();
+    mOpened.clear();
+    MainWindow::Instance();
+    QVERIFY(window());
+}
+
+void TestMainWindow::cleanup()
+{
+    delete MainWindow::Existing();
+    if (PreferencesWindow* prefs = PreferencesWindow::Current())
+        delete prefs;
+}
+
+void TestMainWindow::firstStart_designState()
+{
+
+    QCOMPARE(window()->windowTitle(), u"Quorlin"_qs);
+    QCOMPARE(window()->boxInputItems->ListCount(), 0);
+    QCOMPARE(window()->boxContents->ListCount(), 0);
+    QVERIFY(window()->btnUseFilter->isChecked());
+    QVERIFY(window()->btnAllWords->isChecked());
+    QVERIFY(!window()->btnShowDupes->isChecked());
+    QVERIFY(window()->btnShowInput->Value());
+    QCOMPARE(window()->txtItemCount->text(), u"0 items shown"_qs);
+    QCOMPARE(window()->InitListboxGap, 14);
+    QCOMPARE(window()->InitColumnWidths, QStringList({u"60"_qs, u"40"_qs, u"40"_qs, u"65"_qs, u"80"_qs, u"*"_qs}));
+}
+
+void TestMainWindow::dropThreeFiles_addsThemOnTopAndReadsEachOnce()
+{
+    drop({mA, mB, mC});
+    QCOMPARE(window()->boxInputItems->ListCount(), 3);
+    QCOMPARE(window()->InputItem(0).absoluteFilePath(), QFileInfo(mC).absoluteFilePath());
+    QCOMPARE(window()->InputItem(2).absoluteFilePath(), QFileInfo(mA).absoluteFilePath());
+    QCOMPARE(window()->txtInputItemsLabel->text(), u"3 input files:"_qs);
+    // The repeated Listbox note shows once: 2 + 2 + 1 notes less one duplicate.
+    QCOMPARE(window()->boxContents->ListCount(), 4);
+    QCOMPARE(window()->txtItemCount->text(), u"4 items shown"_qs);
+}
+
+void TestMainWindow::sameFileTwice_selectsTheRow()
+{
+    drop({mA});
+    window()->ClearListboxSelection();
+    drop({mA});
+    QCOMPARE(window()->boxInputItems->ListCount(), 1);
+    QVERIFY(window()->boxInputItems->Selected(0));
+}
+
+void TestMainWindow::pdf_isRefusedWithItsMessage()
+{
+    MessageBoxCapture capture;
+    window()->AddInputItem(QFileInfo(write(u"Notes.PDF"_qs, "%PDF")), true);
+    QCOMPARE(window()->boxInputItems->ListCount(), 0);
+    QCOMPARE(capture.texts(), QStringList {u"PDF release notes are not supported."_qs});
+    QVERIFY(capture.messages().first().explanation.startsWith(u"As of REALbasic 2009 Release 1"_qs));
+}
+
+void TestMainWindow::uncheckAndRecheck_rebuilds()
+{
+    drop({mA, mB});
+    QCOMPARE(window()->boxContents->ListCount(), 3);
+    window()->boxInputItems->SetCellCheck(0, 0, false); // mB
+    Q_EMIT window()->boxInputItems->CellAction(0, 0);
+    QCOMPARE(window()->boxContents->ListCount(), 2);
+    QCOMPARE(window()->txtInputItemsLabel->text(), u"Input file:"_qs);
+    window()->boxInputItems->SetCellCheck(0, 0, true);
+    Q_EMIT window()->boxInputItems->CellAction(0, 0);
+    QCOMPARE(window()->boxContents->ListCount(), 3);
+}
+
+void TestMainWindow::backspace_removesSelectedRows()
+{
+    drop({mA, mB, mC});
+    window()->ClearListboxSelection();
+    window()->boxInputItems->SetSelected(2, true); // mA, the bottom row, checked
+    window()->boxInputItems->setFocus();
+    QTest::keyClick(window()->boxInputItems, Qt::Key_Backspace);
+    QCOMPARE(window()->boxInputItems->ListCount(), 2);
+    QVERIFY(window()->boxInputItems->Selected(1)); // the new bottom row
+    QCOMPARE(window()->boxContents->ListCount(), 3);
+
+    window()->ClearListboxSelection();
+    QTest::keyClick(window()->boxInputItems, Qt::Key_Delete);
+    QCOMPARE(window()->boxInputItems->ListCount(), 2); // nothing selected: nothing removed
+    QVERIFY(window()->boxInputItems->Selected(1));
+}
+
+void TestMainWindow::reorder_changesTheOrderOfNotes()
+{
+    drop({mA, mC});
+    QCOMPARE(window()->boxContents->Cell(0, 0), u"2008r3"_qs); // mC is on top
+    window()->boxInputItems->DropRowsAt({1}, 0);
+    QTRY_COMPARE(window()->boxContents->Cell(0, 0), u"2008r1"_qs);
+}
+
+void TestMainWindow::duplicates_shownOnRequest()
+{
+    drop({mA, mB});
+    QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 1);
+    window()->btnShowDupes->setChecked(true);
+    QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 2);
+}
+
+void TestMainWindow::filter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("allWords");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("all words") << u"listbox mac"_qs << true << 1;
+    QTest::newRow("any word") << u"listbox printing"_qs << false << 2;
+    QTest::newRow("phrase") << u"\"crash fixed\""_qs << true << 1;
+    QTest::newRow("version") << u"2008r3"_qs << true << 1;
+    QTest::newRow("nothing") << u"zebra"_qs << true << 0;
+}
+
+void TestMainWindow::filter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, allWords);
+    QFETCH(int, rows);
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
+    PreferencesWindow::ApplySettings(window());
+    drop({mA, mB, mC});
+    (allWords ? static_cast<QAbstractButton*>(window()->btnAllWords) : window()->btnAnyWord)->setChecked(true);
+    window()->txtFilter->setText(text);
+    QVERIFY(window()->btnOk->isVisible()); // live filtering is off
+    QVERIFY(window()->btnOk->isEnabled());
+    window()->btnOk->click();
+    QCOMPARE(window()->boxContents->ListCount(), rows);
+    QCOMPARE(window()->txtItemCount->text(), QString::number(rows) + u" items shown"_qs);
+    QVERIFY(!window()->btnOk->isEnabled());
+    window()->btnUseFilter->setChecked(false);
+    QCOMPARE(window()->boxContents->ListCount(), 4);
+}
+
+void TestMainWindow::filter_liveWaitsForTheTimer()
+{
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), true);
+    drop({mA, mB});
+    window()->txtFilter->setText(u"printing"_qs);
+    QCOMPARE(window()->boxContents->ListCount(), 3); // not yet
+    QVERIFY(window()->timerSearch->isActive());
+    QTRY_COMPARE(window()->boxContents->ListCount(), 1);
+}
+
+void TestMainWindow::filter_typingChecksFilterOn()
+{
+    drop({mA, mB});
+    window()->btnUseFilter->setChecked(false);
+    window()->txtFilter->setText(u"printing"_qs);
+    QVERIFY(window()->btnUseFilter->isChecked());
+    QCOMPARE(window()->boxContents->ListCount(), 1);
+}
+
+void TestMainWindow::feedbackClick_opensOnePagePerId()
+{
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FeedbackUrl"), u"https://example.org/r?id={ID}&x=1"_qs);
+    drop({mB, mC});
+    int printing = -1, sockets = -1;
+    for (int r = 0; r < window()->boxContents->ListCount(); ++r) {
+        if (window()->boxContents->Cell(r, 4) == u"Printing")
+            printing = r;
+        if (window()->boxContents->Cell(r, 4) == u"#12345")
+            sockets = r;
+    }
+    QVERIFY(printing >= 0 && sockets >= 0);
+    bool handled = false;
+    Q_EMIT window()->boxContents->CellClick(printing, 3, 1, 1, handled);
+    QCOMPARE(mOpened,
+        QList<QUrl>({QUrl(u"https://example.org/r?id=ab12&x=1"_qs), QUrl(u"https://example.org/r?id=cd34&x=1"_qs)}));
+    mOpened.clear();
+    // An ID from a file can only fill its own place in the address.
+    Q_EMIT window()->boxContents->CellClick(sockets, 3, 1, 1, handled);
+    QCOMPARE(mOpened.size(), 1);
+    QCOMPARE(mOpened.first().query(QUrl::FullyEncoded), u"id=x%2Fy%3Fz%231&x=1"_qs);
+    QCOMPARE(mOpened.first().host(), u"example.org"_qs);
+    mOpened.clear();
+    Q_EMIT window()->boxContents->CellClick(printing, 5, 1, 1, handled);
+    QVERIFY(mOpened.isEmpty());
+}
+
+void TestMainWindow::selection_fillsThePane_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("separators");
+    QTest::newRow("none") << QList<int> {} << u"0 notes selected"_qs << 0;
+    QTest::newRow("one") << QList<int> {1} << u"1 note selected:"_qs << 0;
+    QTest::newRow("three") << QList<int> {0, 1, 3} << u"3 notes selected:"_qs << 2;
+}
+
+void TestMainWindow::selection_fillsThePane()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, label);
+    QFETCH(int, separators);
+    drop({mA, mB, mC});
+    window()->boxContents->SetSelectedRows(rows);
+    QTRY_COMPARE(window()->txtSelectedLabel->text(), label);
+    const QString text = window()->txtSelected->toPlainText();
+    QCOMPARE(text.count(u"\n\n----------\n\n"_qs), separators);
+    if (!rows.isEmpty()) {
+        const int tag = window()->boxContents->CellTag(rows.first(), 0).toInt();
+        QVERIFY(text.startsWith(window()->Table()->RowSummary(tag)));
+    } else {
+        QVERIFY(text.isEmpty());
+    }
+}
+
+void TestMainWindow::selection_marksTheFilterWords()
+{
+    drop({mA});
+    window()->btnUseFilter->setChecked(false);
+    window()->txtFilter->setText(u"LISTBOX slow"_qs);
+    window()->btnUseFilter->setChecked(false); // marking applies also without the filter
+    QCOMPARE(window()->boxContents->ListCount(), 2);
+    window()->boxContents->SetSelectedRows({0});
+    QTRY_COMPARE(window()->txtSelectedLabel->text(), u"1 note selected:"_qs);
+    QTextDocument* doc = window()->txtSelected->document();
+    const QString text = doc->toPlainText();
+    const int at = int(text.indexOf(u"Listbox"_qs));
+    QVERIFY(at >= 0);
+    QTextCursor cursor(doc);
+    cursor.setPosition(at + 1);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+    const int slow = int(text.indexOf(u"slowly"_qs));
+    cursor.setPosition(slow + 2);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+    cursor.setPosition(slow + 6); // the "ly" after "slow" is not marked
+    QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
+}
+
+void TestMainWindow::copyAndSelectAll()
+{
+    drop({mA, mB, mC});
+    QApplication::setActiveWindow(window());
+    window()->boxContents->setFocus();
+    QTRY_VERIFY(window()->boxContents->hasFocus());
+    QVERIFY(window()->_itemSelectAll_Action());
+    QTRY_COMPARE(window()->txtSelectedLabel->text(), u"4 notes selected:"_qs);
+    QVERIFY(window()->_EditCopy_Action());
+    QCOMPARE(QApplication::clipboard()->text(), window()->txtSelected->toPlainText());
+
+    window()->txtFilter->setText(u"abc"_qs);
+    window()->txtFilter->setFocus();
+    QTRY_VERIFY(window()->txtFilter->hasFocus());
+    QVERIFY(!window()->_EditCopy_Action()); // the field copies its own selection
+    window()->_itemSelectAll_Action();
+    QCOMPARE(window()->txtFilter->selectedText(), u"abc"_qs);
+}
+
+void TestMainWindow::unreadableFile_isMarkedInTheList()
+{
+    const QString other = write(u"notes.htm"_qs, "<html/>");
+    drop({other, mA});
+    QCOMPARE(window()->boxInputItems->ListCount(), 2);
+    QVERIFY(window()->boxInputItems->Cell(1, 1).contains(u"not read"_qs));
+    QCOMPARE(window()->boxContents->ListCount(), 2);
+    drop({mDir.path()}); // a folder is ignored
+    QCOMPARE(window()->boxInputItems->ListCount(), 2);
+}
+
+void TestMainWindow::layout_triangleAndWidening()
+{
+    MainWindow* w = window();
+    const auto top = [w](QWidget* c) { return c->mapTo(w->centralWidget(), QPoint(0, 0)).y(); };
+    const int listWidth = w->boxContents->width();
+    const int paneWidth = w->txtSelected->width();
+    w->resize(w->width() + 100, w->height());
+    QCOMPARE(w->boxContents->width(), listWidth);
+    QCOMPARE(w->txtSelected->width(), paneWidth + 100);
+    QCOMPARE(w->txtAppUrl->width(), w->txtSelected->width());
+
+    w->btnShowInput->SetValue(false);
+    QCOMPARE(top(w->areaOutput), 32);
+    QVERIFY(!w->areaInput->isVisible());
+    w->btnShowInput->SetValue(true);
+    QCOMPARE(top(w->areaOutput), top(w->nubInput) + w->nubInput->height());
+    QCOMPARE(top(w->boxInputItems) + w->boxInputItems->height(), top(w->nubInput) - 2);
+}
+
+void TestMainWindow::state_survivesCloseAndOpen()
+{
+    drop({mA, mB, mC});
+    window()->boxInputItems->SetCellCheck(1, 0, false); // mB, the middle row
+    Q_EMIT window()->boxInputItems->CellAction(1, 0);
+    window()->btnAnyWord->setChecked(true);
+    window()->txtFilter->setText(u"listbox"_qs);
+    window()->btnOk->click();
+    window()->close();
+    QString stored;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("InputFiles"), stored);
+    QCOMPARE(stored.split(u'\t').size(), 6);
+    QCOMPARE(stored.split(u'\t').at(3), u"false"_qs);
+    delete MainWindow::Existing();
+
+    MainWindow* w = MainWindow::Instance();
+    QCOMPARE(w->boxInputItems->ListCount(), 3);
+    QCOMPARE(w->InputItem(0).absoluteFilePath(), QFileInfo(mC).absoluteFilePath());
+    QCOMPARE(w->InputItem(1).absoluteFilePath(), QFileInfo(mB).absoluteFilePath());
+    QVERIFY(w->boxInputItems->CellCheck(0, 0));
+    QVERIFY(!w->boxInputItems->CellCheck(1, 0));
+    QVERIFY(w->btnAnyWord->isChecked());
+    QCOMPARE(w->txtFilter->text(), u"listbox"_qs);
+    QCOMPARE(w->txtFilter->selectedText(), u"listbox"_qs);
+    QCOMPARE(w->boxContents->ListCount(), 1); // opened already filtered
+}
+
+void TestMainWindow::rebuildWhileRebuilding_runsOnceMore()
+{
+    // A large file makes the reading yield; a check box toggled meanwhile must show in the result.
+    QByteArray big = "REALbasic 2008 Release 5\n";
+    for (int i = 0; i < 60000; ++i)
+        big += "[Fix][All] Topic: note number " + QByteArray::number(i) + "\n";
+    const QString bigFile = write(u"REALbasic 2008r5.txt"_qs, big);
+    drop({mA});
+    bool toggled = false;
+    QTimer::singleShot(5, window(), [&] {
+        window()->boxInputItems->SetCellCheck(1, 0, false); // mA
+        Q_EMIT window()->boxInputItems->CellAction(1, 0);
+        toggled = true;
+    });
+    drop({bigFile});
+    QTRY_VERIFY(toggled);
+    QTRY_VERIFY(!window()->isRebuilding());
+    QCOMPARE(window()->boxContents->ListCount(), 60000);
+    QCOMPARE(window()->Table()->RowCount(), 60000);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
