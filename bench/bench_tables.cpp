@@ -5,7 +5,7 @@
 // targets, and a case-insensitive literal ripgrep search over the same files for comparison.
 //   bench_tables CORPUS_ROOT [NOTES...]      timings (default 100000 and 1000000 notes)
 //   bench_tables --memory CORPUS_ROOT NOTES  peak memory with the table loaded, in a fresh process
-#include "CorpusGenerator.h"
+#include "BenchSupport.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
 #include "StringTableList.h"
@@ -25,6 +25,10 @@
 #include <vector>
 
 namespace {
+
+using BenchSupport::corpus;
+using BenchSupport::median;
+using BenchSupport::timeMs;
 
 const QStringList filterWords {u"listbox"_qs, u"crash"_qs};
 
@@ -47,40 +51,6 @@ public:
     std::shared_ptr<const StringTable> table;
     QList<int> rows;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-QStringList corpus(const QString& root, qint64 notes)
-{
-    const QString folder = root + u"/notes-"_qs + QString::number(notes);
-    CorpusGenerator generator;
-    generator.notes = notes;
-    const QString marker = folder + u"/.complete"_qs;
-    if (QFileInfo::exists(marker)) {
-        QStringList files;
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-            files.append(dir.filePath(name));
-        return files;
-    }
-    QDir(folder).removeRecursively();
-    const QStringList files = generator.Write(folder);
-    QFile(marker).open(QIODevice::WriteOnly);
-    return files;
-}
 
 qint64 sizeOnDisk(const QStringList& files)
 {

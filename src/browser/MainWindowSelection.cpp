@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 bool MainWindow::FoundTextInColor() const
@@ -105,12 +107,17 @@ void MainWindow::fillSelectedPane()
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected:"));
     ChasingArrowsSel->hide();
 
+    // The text and all of its marking in one edit: the pane is laid out once, not once per step.
+    QTextDocument* document = txtSelected->document();
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     txtSelected->setPlainText(text);
-    StyledTextHelpers::Colorize(txtSelected, QApplication::palette().color(QPalette::Text), false);
+    StyledTextHelpers::Colorize(document, QApplication::palette().color(QPalette::Text), false);
     const QColor found = FoundTextColor();
     const bool bold = FoundTextInBold();
     for (const QString& word : CleanedFilter())
-        StyledTextHelpers::Colorize(txtSelected, word, found, bold);
+        StyledTextHelpers::Colorize(document, word, found, bold);
+    edit.endEditBlock();
 }
 
 bool MainWindow::_EditCopy_Action()
