@@ -72,8 +72,12 @@ QString NormalizedReleaseVersionSearchPattern()
 
 QString NormalizedReleaseVersion(const QString& text, const QString& pattern)
 {
-    const QRegularExpression expression(pattern.isEmpty() ? NormalizedReleaseVersionSearchPattern() : pattern,
-        QRegularExpression::CaseInsensitiveOption);
+    // The default pattern is compiled once: every file and every folder above it is searched with it.
+    static const QRegularExpression defaultExpression(
+        NormalizedReleaseVersionSearchPattern(), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression expression = pattern.isEmpty()
+        ? defaultExpression
+        : QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
     if (!expression.isValid())
         return {};
     const QRegularExpressionMatch match = expression.match(text);
