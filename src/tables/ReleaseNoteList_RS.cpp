@@ -30,24 +30,44 @@ bool colonBeforeFirstBlank(const QString& line)
     return colon > 0 && space > 0 && colon < space;
 }
 
+// Cheap tests of single characters first: most lines hold no '=', no tab and no run of blanks, and
+// then the searches for the longer texts below can't find anything.
+bool hasRunOfBlanks(const QString& line)
+{
+    const QChar* p = line.constData();
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (p[i] == u' ' && p[i - 1] == u' ')
+            return true;
+    }
+    return false;
+}
+
 bool isSkipped(const QString& line, bool indented, const QString& pendingNote)
 {
-    return Contains(line, QStringLiteral("] = ")) || Contains(line, QStringLiteral(") = "))
+    const bool legend = line.contains(u'=')
+        && (Contains(line, QStringLiteral("] = ")) || Contains(line, QStringLiteral(") = ")));
+    return legend
         || Text::Equals(Text::Trim(line), QStringLiteral("Release Notes:")) || (indented && pendingNote.isEmpty())
         || StartsWith(line, {QStringLiteral("Key:")});
 }
 
 QString normalized(QString line)
 {
-    const QString tab = QStringLiteral("\t");
-    line = Text::Replace(line, tab, blank);
-    line = Text::Replace(line, tab, blank);
-    line = Text::Replace(line, tab, QStringLiteral(": "));
-    line = Text::ReplaceAll(line, tab, blank);
-    line = Text::ReplaceAll(line, twelveBlanks, QString());
-    line = Text::ReplaceAll(line, sixBlanks, QString());
-    line = Text::ReplaceAll(line, QStringLiteral("] ["), QStringLiteral("]["));
-    line = Text::ReplaceAll(line, QStringLiteral("] ("), QStringLiteral("]("));
+    if (line.contains(u'\t')) {
+        const QString tab = QStringLiteral("\t");
+        line = Text::Replace(line, tab, blank);
+        line = Text::Replace(line, tab, blank);
+        line = Text::Replace(line, tab, QStringLiteral(": "));
+        line = Text::ReplaceAll(line, tab, blank);
+    }
+    if (hasRunOfBlanks(line)) {
+        line = Text::ReplaceAll(line, twelveBlanks, QString());
+        line = Text::ReplaceAll(line, sixBlanks, QString());
+    }
+    if (line.contains(u']')) {
+        line = Text::ReplaceAll(line, QStringLiteral("] ["), QStringLiteral("]["));
+        line = Text::ReplaceAll(line, QStringLiteral("] ("), QStringLiteral("]("));
+    }
     return line;
 }
 
