@@ -44,11 +44,10 @@ bool hasRunOfBlanks(const QString& line)
 
 bool isSkipped(const QString& line, bool indented, const QString& pendingNote)
 {
-    const bool legend = line.contains(u'=')
-        && (Contains(line, QStringLiteral("] = ")) || Contains(line, QStringLiteral(") = ")));
-    return legend
-        || Text::Equals(Text::Trim(line), QStringLiteral("Release Notes:")) || (indented && pendingNote.isEmpty())
-        || StartsWith(line, {QStringLiteral("Key:")});
+    const bool legend
+        = line.contains(u'=') && (Contains(line, QStringLiteral("] = ")) || Contains(line, QStringLiteral(") = ")));
+    return legend || Text::Equals(Text::Trim(line), QStringLiteral("Release Notes:"))
+        || (indented && pendingNote.isEmpty()) || StartsWith(line, {QStringLiteral("Key:")});
 }
 
 QString normalized(QString line)

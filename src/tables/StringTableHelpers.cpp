@@ -164,27 +164,36 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
     const int rows = table.RowCount();
     KeyTable keepers(rows);
 
-    // Versions repeat a great deal: each distinct one is put in order once, and a row whose version
-    // is the one seen last needs no look-up at all.
+    // Versions repeat a great deal: each distinct one is put in order once, and the two versions met
+    // last (the rows' own and their keepers') are recognised by their bytes alone.
     std::vector<ReleaseOrder> orders;
     QHash<QString, int> orderIndex;
-    QByteArray lastVersion;
-    int lastIndex = -1;
+    struct Recent
+    {
+        QByteArray version;
+        int index = -1;
+    };
+    Recent recent[2];
     QString versionText;
     QByteArrayView versionBytes;
     auto orderOf = [&](int row) {
         const bool haveBytes = table.CellUtf8(versionBytes, row, versionColumn);
-        if (haveBytes && lastIndex >= 0 && versionBytes == lastVersion)
-            return lastIndex;
+        if (haveBytes) {
+            for (Recent& r : recent) {
+                if (r.index >= 0 && versionBytes == r.version)
+                    return r.index;
+            }
+        }
         table.GetItem(versionText, row, versionColumn);
         auto it = orderIndex.constFind(versionText);
         if (it == orderIndex.cend()) {
             it = orderIndex.insert(versionText, int(orders.size()));
             orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(versionText));
         }
-        lastIndex = haveBytes ? *it : -1;
-        if (haveBytes)
-            lastVersion = versionBytes.toByteArray();
+        if (haveBytes) {
+            recent[1] = std::move(recent[0]);
+            recent[0] = Recent {versionBytes.toByteArray(), *it};
+        }
         return *it;
     };
 
