@@ -134,6 +134,11 @@ void MainWindow::ProcessInputItems()
         if (!ProcessingIsSuspended) {
             ChasingArrowsFile->show();
             ChasingArrowsFile->repaint();
+            // The table being replaced goes first: keeping it while the next one is read would
+            // double the memory a rebuild takes. List and table stay in step, both empty.
+            boxContents->DeleteAllRows();
+            mIndex.reset();
+            mTable = std::make_shared<StringTable>();
             auto table = std::make_shared<StringTable_Multi>();
             for (const QFileInfo& file : ActiveFiles()) {
                 table->Add(file.absoluteFilePath());

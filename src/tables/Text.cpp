@@ -95,6 +95,8 @@ qsizetype find0(const QString& text, const QString& find, qsizetype from)
         return -1;
     switch (kindOf(find)) {
     case Needle::NoLetters:
+        if (find.size() == 1)
+            return text.indexOf(find.front(), from, Qt::CaseSensitive);
         return text.indexOf(find, from, Qt::CaseSensitive);
     case Needle::AsciiLetters:
         return findAscii(text, find, from);
