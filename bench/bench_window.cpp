@@ -94,13 +94,8 @@ int main(int argc, char* argv[])
         fputs("usage: bench_window CORPUS_ROOT [NOTES...]\n", stderr);
         return 2;
     }
-    QList<qint64> sizes;
-    for (qsizetype i = 2; i < args.size(); ++i)
-        sizes.append(args.at(i).toLongLong());
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
     printf("Browser window with its notes list (medians)\n");
-    for (qint64 notes : sizes)
+    for (qint64 notes : BenchSupport::sizes(args, 2))
         measure(args.at(1), notes);
     PreferencesModule::Reset();
     return 0;

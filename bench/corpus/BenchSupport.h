@@ -50,4 +50,15 @@ inline QStringList corpus(const QString& root, qint64 notes)
     return files;
 }
 
+// The note counts given from position first of the arguments on; 100,000 and 1,000,000 when none.
+inline QList<qint64> sizes(const QStringList& args, qsizetype first)
+{
+    QList<qint64> result;
+    for (qsizetype i = first; i < args.size(); ++i)
+        result.append(args.at(i).toLongLong());
+    if (result.isEmpty())
+        result = {100000, 1000000};
+    return result;
+}
+
 } // namespace BenchSupport
