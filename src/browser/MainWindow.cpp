@@ -347,6 +347,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == mCanvas) {
+        // The content's anchored controls have followed the new size by now (their filter runs
+        // first); the layout rules come after them.
+        if (event->type() == QEvent::Resize && mOpened)
+            UpdateLayout();
         if (event->type() == QEvent::DragEnter) {
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));
             return true;

@@ -106,6 +106,4 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (mOpened)
-        UpdateLayout();
 }

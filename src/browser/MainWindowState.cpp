@@ -70,6 +70,9 @@ void MainWindow::Open()
     else
         UpdateLayout();
     show();
+    // Showing delivers the sizes restored while hidden, which the anchored controls follow; the
+    // layout rules then apply to where they ended up.
+    UpdateLayout();
 
     ProcessingIsSuspended = false;
     ProcessInputItems();

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void copyAndSelectAll();
     void unreadableFile_isMarkedInTheList();
     void layout_triangleAndWidening();
+    void layout_restoredBoundsFollowTheRules();
     void state_survivesCloseAndOpen();
     void rebuildWhileRebuilding_runsOnceMore();
 
@@ -402,6 +403,22 @@ void TestMainWindow::layout_triangleAndWidening()
     w->btnShowInput->SetValue(true);
     QCOMPARE(top(w->areaOutput), top(w->nubInput) + w->nubInput->height());
     QCOMPARE(top(w->boxInputItems) + w->boxInputItems->height(), top(w->nubInput) - 2);
+}
+
+// Bounds restored while the window is still hidden reach the controls only when it shows.
+void TestMainWindow::layout_restoredBoundsFollowTheRules()
+{
+    delete MainWindow::Existing();
+    PreferencesModule::Prefs().SetWindowPos(QStringLiteral("MainWindow"), QRect(10, 10, 1100, 560));
+    MainWindow* w = MainWindow::Instance();
+    QCOMPARE(w->width(), 1100);
+    const auto rect = [w](QWidget* c) { return QRect(c->mapTo(w->centralWidget(), QPoint(0, 0)), c->size()); };
+    const QRect nub = rect(w->nubOutput);
+    QCOMPARE(rect(w->txtSelected).left(), nub.right() + 1 + 2);
+    QCOMPARE(rect(w->boxContents).right() + 1, nub.left() - 2);
+    QCOMPARE(rect(w->txtSelected).right() + 1, w->centralWidget()->width() - (806 - 789)); // keeps its right margin
+    QVERIFY(rect(w->txtItemCount).bottom() < w->centralWidget()->height());
+    QVERIFY(rect(w->txtAppInfo).bottom() < w->centralWidget()->height());
 }
 
 void TestMainWindow::state_survivesCloseAndOpen()
