@@ -41,20 +41,26 @@ QByteArray RowTextIndex::folded(const QString& text)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size()).toUtf8();
 }
 
+// Two plain loops the compiler turns into vector code: one to see whether the bytes are ASCII, one
+// to lower their capitals.
 void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
 {
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype n = utf8.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= in[i];
+    if (high & 0x80) {
+        // Not ASCII: fold it the long way.
+        out += folded(QString::fromUtf8(utf8));
+        return;
+    }
     const qsizetype start = out.size();
-    out.resize(start + utf8.size());
-    char* to = out.data() + start;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c & 0x80) {
-            // Not ASCII: fold it the long way.
-            out.truncate(start);
-            out += folded(QString::fromUtf8(utf8));
-            return;
-        }
-        to[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    out.resize(start + n);
+    auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = in[i];
+        to[i] = c + (unsigned(c - 'A') < 26u ? 32 : 0);
     }
 }
 
