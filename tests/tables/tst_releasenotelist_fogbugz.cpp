@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExceptionHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
+#include "TableRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,17 +18,6 @@ QString page(const QString& divContent, const QString& title = u"FogBugz Release
            u"<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\n"
            u"<title>Release Notes</title>\n</head>\n<body>\n<div>\n<h1>"_qs
         + title + u"</h1>\n"_qs + divContent + u"\n</div>\n</body>\n</html>\n"_qs;
-}
-
-QStringList rowsOf(const StringTable& table)
-{
-    QStringList rows;
-    QString row;
-    for (int i = 0; i < table.RowCount(); ++i) {
-        table.GetRow(row, i);
-        rows.append(row);
-    }
-    return rows;
 }
 
 } // namespace

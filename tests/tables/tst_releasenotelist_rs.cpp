@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "Exceptions.h"
 #include "ReleaseNoteList_RS.h"
+#include "TableRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList rowsOf(const StringTable& table)
-{
-    QStringList rows;
-    QString row;
-    for (int i = 0; i < table.RowCount(); ++i) {
-        table.GetRow(row, i);
-        rows.append(row);
-    }
-    return rows;
-}
 
 QString row(const QString& version, const QString& type, const QString& misc, const QString& feedback,
     const QString& topic, const QString& note)
