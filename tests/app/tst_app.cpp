@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void helpTwice_showsOneWindow();
     void preferencesCommand_togglesTheWindow();
     void aboutBox_isModalAndOffersHelp();
+    void aboutShortcut_worksFromTheFilterField();
     void secondStart_handsItsFilesOver();
 
 private:
@@ -149,6 +151,27 @@ void TestApp::aboutBox_isModalAndOffersHelp()
     QVERIFY(wasModal);
     QVERIFY(mApp->HelpWindow);
     mApp->HelpWindow->close();
+}
+
+void TestApp::aboutShortcut_worksFromTheFilterField()
+{
+    start();
+    MainWindow* window = MainWindow::Existing();
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    QLineEdit* filter = window->findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+    QVERIFY(filter);
+    filter->setFocus();
+    QTRY_VERIFY(filter->hasFocus());
+    bool shown = false;
+    QTimer::singleShot(100, this, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = true;
+            modal->close();
+        }
+    });
+    QTest::keyClick(filter, Qt::Key_Slash, Qt::ControlModifier);
+    QTRY_VERIFY(shown);
 }
 
 // The real program: a second start hands its file to the first and ends at once.
