@@ -97,5 +97,9 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
 
 void ReleaseNoteList::AppendRowText(const QString& rowText)
 {
-    mRows.append(rowText.toUtf8());
+    // The conversion reserves room for the longest possible encoding, three times the text;
+    // a table keeps a great many rows, so each gives back what it doesn't use.
+    QByteArray bytes = rowText.toUtf8();
+    bytes.squeeze();
+    mRows.append(std::move(bytes));
 }

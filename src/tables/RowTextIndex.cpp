@@ -70,6 +70,12 @@ RowTextIndex::RowTextIndex(const StringTable& table)
     mOffsets.reserve(size_t(rows) + 1);
     QString rowText;
     QByteArrayView rowBytes;
+    // Room for the whole text at once: growing by doubling would, at the last step, hold the old
+    // and the new buffer together, up to three times the index. Folding keeps ASCII's length.
+    qsizetype expected = 0;
+    for (int r = 0; r < rows; ++r)
+        expected += (table.RowUtf8(rowBytes, r) ? rowBytes.size() : 0) + 1;
+    mText.reserve(expected);
     for (int r = 0; r < rows; ++r) {
         mOffsets.push_back(mText.size());
         if (table.RowUtf8(rowBytes, r)) {

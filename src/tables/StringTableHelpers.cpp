@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -83,26 +84,29 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
 
 namespace {
 
-// The distinct keys met so far, each with the row that stays for it. Keys are kept folded in one
-// buffer and found through an open-addressing table of small slots (a hash tag and the key's
-// number), so a million rows cost a million probes into a few megabytes, and no allocation per row.
+// The distinct keys met so far, each with the row that stays for it, found through an
+// open-addressing table of small slots (a hash tag and the key's number). The keys themselves are
+// not copied: a tag that matches is confirmed by folding the first row of that key again, which
+// costs little next to keeping a second copy of every note in memory.
 class KeyTable
 {
 public:
-    explicit KeyTable(int rows)
+    KeyTable(int rows, std::function<void(int row, QByteArray& folded)> keyOfRow)
+        : mKeyOfRow(std::move(keyOfRow))
     {
         size_t capacity = 16;
         while (capacity < size_t(rows) * 2)
             capacity *= 2;
         mSlots.assign(capacity, Slot {});
         mMask = capacity - 1;
-        mKeyEnds.reserve(size_t(rows) / 2);
+        mKeepers.reserve(size_t(rows) / 2);
     }
 
     struct Keeper
     {
-        int row = -1;
-        int order = -1; // index of the row's release order, -1 until needed
+        int firstRow = -1; // the key's first row: what the key is compared by
+        int row = -1; // the row that stays so far
+        int order = -1; // index of that row's release order, -1 until needed
     };
 
     // The keeper of the key, or null when the key is new; then insert() records it.
@@ -117,18 +121,20 @@ public:
                 mFreeTag = tag;
                 return nullptr;
             }
-            if (slot.tag == tag && keyOf(slot.key) == key)
-                return &mKeepers[size_t(slot.key)];
+            if (slot.tag == tag) {
+                Keeper& keeper = mKeepers[size_t(slot.key)];
+                mKeyOfRow(keeper.firstRow, mCompare);
+                if (mCompare == key)
+                    return &keeper;
+            }
         }
     }
 
-    // Records the key that find() just missed.
-    void insert(QByteArrayView key, int row)
+    // Records the key that find() just missed, first met in row.
+    void insert(int row)
     {
         mSlots[mFree] = Slot {mFreeTag, quint32(mKeepers.size())};
-        mKeys.append(key.data(), key.size());
-        mKeyEnds.push_back(mKeys.size());
-        mKeepers.push_back(Keeper {row, -1});
+        mKeepers.push_back(Keeper {row, row, -1});
     }
 
 private:
@@ -138,19 +144,13 @@ private:
         quint32 key = 0;
     };
 
-    QByteArrayView keyOf(quint32 key) const
-    {
-        const qsizetype begin = key == 0 ? 0 : mKeyEnds[key - 1];
-        return QByteArrayView(mKeys).sliced(begin, mKeyEnds[key] - begin);
-    }
-
+    std::function<void(int row, QByteArray& folded)> mKeyOfRow;
     std::vector<Slot> mSlots;
     size_t mMask = 0;
     size_t mFree = 0;
     quint32 mFreeTag = 0;
-    QByteArray mKeys;
-    std::vector<qsizetype> mKeyEnds;
     std::vector<Keeper> mKeepers;
+    QByteArray mCompare;
 };
 
 } // namespace
@@ -162,7 +162,19 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
-    KeyTable keepers(rows);
+    QString keyText;
+    QByteArrayView keyView;
+    // The key of a row as the text layer compares it: letters folded.
+    const auto foldedKey = [&](int row, QByteArray& out) {
+        out.resize(0);
+        if (table.CellUtf8(keyView, row, keyColumn)) {
+            RowTextIndex::appendFolded(out, keyView);
+        } else {
+            table.GetItem(keyText, row, keyColumn);
+            out = RowTextIndex::folded(keyText);
+        }
+    };
+    KeyTable keepers(rows, foldedKey);
 
     // Versions repeat a great deal: each distinct one is put in order once, and the two versions met
     // last (the rows' own and their keepers') are recognised by their bytes alone.
@@ -198,20 +210,12 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
     };
 
     std::vector<char> keep(size_t(rows), 0);
-    QString key;
-    QByteArrayView keyBytes;
     QByteArray folded;
     for (int i = 0; i < rows; ++i) {
-        folded.resize(0);
-        if (table.CellUtf8(keyBytes, i, keyColumn)) {
-            RowTextIndex::appendFolded(folded, keyBytes);
-        } else {
-            table.GetItem(key, i, keyColumn);
-            folded = RowTextIndex::folded(key);
-        }
+        foldedKey(i, folded);
         KeyTable::Keeper* keeper = keepers.find(folded);
         if (!keeper) {
-            keepers.insert(folded, i);
+            keepers.insert(i);
             keep[size_t(i)] = 1;
         } else {
             if (keeper->order < 0)
@@ -220,7 +224,8 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
             if (orders[size_t(keeper->order)] > orders[size_t(order)]) {
                 keep[size_t(keeper->row)] = 0;
                 keep[size_t(i)] = 1;
-                *keeper = KeyTable::Keeper {i, order};
+                keeper->row = i;
+                keeper->order = order;
             }
         }
         YieldToEventLoop();
