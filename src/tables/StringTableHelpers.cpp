@@ -84,6 +84,29 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
 
 namespace {
 
+// A quick hash of a key, eight bytes at a time: keys are confirmed by comparison anyway, so it
+// only has to spread them well.
+quint64 hashOf(QByteArrayView key)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+    qsizetype n = key.size();
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    while (n >= 8) {
+        quint64 word;
+        memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        p += 8;
+        n -= 8;
+    }
+    quint64 tail = 0;
+    memcpy(&tail, p, size_t(n));
+    h = (h ^ tail) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
+}
+
 // The distinct keys met so far, each with the row that stays for it, found through an
 // open-addressing table of small slots (a hash tag and the key's number). The keys themselves are
 // not copied: a tag that matches is confirmed by folding the first row of that key again, which
@@ -112,7 +135,7 @@ public:
     // The keeper of the key, or null when the key is new; then insert() records it.
     Keeper* find(QByteArrayView key)
     {
-        const size_t hash = qHashBits(key.data(), size_t(key.size()), 0);
+        const size_t hash = hashOf(key);
         const quint32 tag = quint32(hash >> 32) | 1u;
         for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
             const Slot slot = mSlots[i];

@@ -68,6 +68,7 @@ const std::vector<int>& StringTable_Multi::firstRows() const
         }
         mFirstRows.push_back(count);
         mFirstRowsValid = true;
+        mLastSubTable = 0;
     }
     return mFirstRows;
 }
@@ -108,8 +109,13 @@ void StringTable_Multi::GetSubTableRow(int row, StringTable*& table, int& innerR
         innerRow = row;
         return;
     }
-    // The last sub-table whose first row is at or before the row; empty ones are skipped.
-    const size_t index = size_t(std::upper_bound(first.begin(), first.end() - 1, row) - first.begin()) - 1;
+    // Rows are mostly asked for in order: the sub-table of the last answer is tried first, then
+    // the last sub-table whose first row is at or before the row (empty ones are skipped).
+    size_t index = mLastSubTable;
+    if (index + 1 >= first.size() || row < first[index] || row >= first[index + 1]) {
+        index = size_t(std::upper_bound(first.begin(), first.end() - 1, row) - first.begin()) - 1;
+        mLastSubTable = index;
+    }
     table = mSubTables[index].get();
     innerRow = row - first[index];
 }

@@ -49,5 +49,6 @@ private:
     std::vector<std::unique_ptr<StringTable>> mSubTables;
     mutable std::vector<int> mFirstRows; // first row of each sub-table, then the row count
     mutable int mColCount = 0;
+    mutable size_t mLastSubTable = 0;
     mutable bool mFirstRowsValid = false;
 };
