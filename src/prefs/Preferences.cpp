@@ -66,8 +66,8 @@ double realVal(const QString& text)
     if (!anyDigit)
         return 0.0;
     double value = 0.0;
-    const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value,
-        std::chars_format::fixed);
+    const auto result
+        = std::from_chars(number.constData(), number.constData() + number.size(), value, std::chars_format::fixed);
     // Beyond the range of a double, the digit-by-digit reading gives infinity or zero as it should.
     if (result.ec != std::errc())
         return Text::Val(text);
@@ -89,8 +89,7 @@ QString oneLine(const QString& text)
 
 Preferences::Preferences()
     : Delimiter(Text::Chr(9))
-{
-}
+{ }
 
 Preferences::~Preferences()
 {

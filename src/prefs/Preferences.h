@@ -85,8 +85,7 @@ public:
     virtual void SetPref(const QString& key, const QColor& value);
 
     // A pointer would silently pick the boolean setter.
-    template <typename T>
-    void SetPref(const QString& key, const T* value) = delete;
+    template<typename T> void SetPref(const QString& key, const T* value) = delete;
 
     // The window-position keys for bounds held outside a widget.
     void SetWindowPos(const QString& name, const QRect& bounds);

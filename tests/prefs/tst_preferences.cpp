@@ -50,7 +50,7 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit mSaved{};
+    rlimit mSaved {};
     void (*mOldHandler)(int) = nullptr;
 };
 
@@ -726,9 +726,9 @@ void TestPreferences::save_failingWrite_keepsThePreviousFile()
         store->Save();
     }
 
-    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    QCOMPARE(messages.texts(), QStringList {CantCreate});
     QCOMPARE(readPrefsFile(), before);
-    QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{FileName});
+    QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {FileName});
     QCOMPARE(int(store->Items().size()), 20002);
     auto again = makeStore();
     again->Read();
@@ -752,13 +752,13 @@ void TestPreferences::save_configurationFolderIsAFile_showsMessageAndGoesOn()
     store->SetPref(QStringLiteral("liveFilter"), true);
     store->Read();
     store->Save();
-    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    QCOMPARE(messages.texts(), QStringList {CantCreate});
     bool live = false;
     store->GetPref(QStringLiteral("liveFilter"), live);
     QVERIFY(live);
     messages.clear();
     store.reset();
-    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    QCOMPARE(messages.texts(), QStringList {CantCreate});
 }
 
 void TestPreferences::save_readOnlyConfigurationFolder_showsMessageAndGoesOn()
@@ -774,10 +774,10 @@ void TestPreferences::save_readOnlyConfigurationFolder_showsMessageAndGoesOn()
     QVERIFY(messages.texts().isEmpty());
     store->SetPref(QStringLiteral("a"), 2);
     store->Save();
-    QCOMPARE(messages.texts(), QStringList{CantCreate});
+    QCOMPARE(messages.texts(), QStringList {CantCreate});
     QCOMPARE(readPrefsFile(), QByteArray("a\t1\n"));
     store.reset();
-    QCOMPARE(messages.texts(), (QStringList{CantCreate, CantCreate}));
+    QCOMPARE(messages.texts(), (QStringList {CantCreate, CantCreate}));
 }
 
 void TestPreferences::save_withoutName_writesNothing()
@@ -805,7 +805,8 @@ void TestPreferences::module_prefsBeforeInitPrefs_showsErrorAndReturnsTheStore()
 {
     MessageBoxCapture messages;
     Preferences& store = PreferencesModule::Prefs();
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first.")});
+    QCOMPARE(
+        messages.texts(), QStringList {QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first.")});
     QCOMPARE(&PreferencesModule::Prefs(), &store);
     store.SetPref(QStringLiteral("early"), true);
 
@@ -825,8 +826,9 @@ void TestPreferences::module_initPrefs_emptyName()
 {
     MessageBoxCapture messages;
     PreferencesModule::InitPrefs(QString());
-    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Error - InitPrefs was called with an empty folder name."),
-                                   QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first.")}));
+    QCOMPARE(messages.texts(),
+        (QStringList {QStringLiteral("Error - InitPrefs was called with an empty folder name."),
+            QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first.")}));
     QVERIFY(MiscHelpers::IsNil(PreferencesModule::Prefs().PrefsFolderItem()));
 }
 
@@ -837,7 +839,8 @@ void TestPreferences::module_initPrefs_twice()
     PreferencesModule::Prefs().SetPref(QStringLiteral("changed"), true);
     PreferencesModule::InitPrefs(QStringLiteral("Other Preferences"));
     QCOMPARE(messages.texts(),
-        QStringList{QStringLiteral("Error - InitPrefs was already called with 'Quorlin Preferences' as the folder name.")});
+        QStringList {
+            QStringLiteral("Error - InitPrefs was already called with 'Quorlin Preferences' as the folder name.")});
     QCOMPARE(PreferencesModule::Prefs().FolderItemName, FileName);
     bool changed = false;
     PreferencesModule::Prefs().GetPref(QStringLiteral("changed"), changed);

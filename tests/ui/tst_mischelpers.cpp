@@ -131,12 +131,11 @@ void TestMiscHelpers::initTestCase()
     file.write("</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
     file.close();
-    mBusDaemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address")});
+    mBusDaemon.start(daemon,
+        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     if (!mBusDaemon.waitForStarted(5000))
         return;
-    while (!mBusDaemon.canReadLine() && mBusDaemon.waitForReadyRead(5000)) {
-    }
+    while (!mBusDaemon.canReadLine() && mBusDaemon.waitForReadyRead(5000)) { }
     mBusAddress = QString::fromUtf8(mBusDaemon.readLine()).trimmed();
     if (mBusAddress.isEmpty())
         return;
@@ -214,10 +213,10 @@ void TestMiscHelpers::replaceStandardStrings_data()
                                        << QStringLiteral("Welcome to Quorlin and Quorlin");
     QTest::newRow("preferences title") << QStringLiteral("{AppName} Preferences")
                                        << QStringLiteral("Quorlin Preferences");
-    QTest::newRow("no brace keeps the word") << QStringLiteral("AppName is AppName")
-                                             << QStringLiteral("AppName is AppName");
-    QTest::newRow("brace without placeholder") << QStringLiteral("{ID} and {App Name}")
-                                               << QStringLiteral("{ID} and {App Name}");
+    QTest::newRow("no brace keeps the word")
+        << QStringLiteral("AppName is AppName") << QStringLiteral("AppName is AppName");
+    QTest::newRow("brace without placeholder")
+        << QStringLiteral("{ID} and {App Name}") << QStringLiteral("{ID} and {App Name}");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -259,7 +258,8 @@ void TestMiscHelpers::base64SaveInfo_roundTripsToTheSameFile()
 
 void TestMiscHelpers::base64SaveInfo_isOneLineOfBase64()
 {
-    const QString path = makeFile(QString(QStringLiteral("a-rather-long-folder-name/").repeated(12) + QStringLiteral("n.txt")));
+    const QString path
+        = makeFile(QString(QStringLiteral("a-rather-long-folder-name/").repeated(12) + QStringLiteral("n.txt")));
     // A relative spelling is stored as the absolute path.
     const QString relative = QDir::current().relativeFilePath(path);
 
@@ -321,8 +321,8 @@ void TestMiscHelpers::equals_data()
     QTest::newRow("names differ in letter case") << QStringLiteral("one/a.txt") << QStringLiteral("one/A.TXT") << true;
     QTest::newRow("same name, other folder") << QStringLiteral("one/a.txt") << QStringLiteral("two/a.txt") << false;
     QTest::newRow("other name, same folder") << QStringLiteral("one/a.txt") << QStringLiteral("one/b.txt") << false;
-    QTest::newRow("same folder spelled otherwise") << QStringLiteral("one/a.txt")
-                                                   << QStringLiteral("two/../one/a.txt") << true;
+    QTest::newRow("same folder spelled otherwise")
+        << QStringLiteral("one/a.txt") << QStringLiteral("two/../one/a.txt") << true;
 }
 
 void TestMiscHelpers::equals()
@@ -413,7 +413,8 @@ void TestMiscHelpers::showExternally_fileManagerShowsTheFile()
     ShowExternally(QFileInfo(path), *mCaller);
 
     QTRY_COMPARE(mFileManager.shown.size(), 1);
-    QCOMPARE(mFileManager.shown.first(), QStringList{QStringLiteral("file://") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))});
+    QCOMPARE(mFileManager.shown.first(),
+        QStringList {QStringLiteral("file://") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))});
     settleBus();
     QVERIFY(mUrls.opened.isEmpty());
 }
@@ -439,7 +440,7 @@ void TestMiscHelpers::showExternally_withoutBus_opensTheParentFolder()
 
     ShowExternally(QFileInfo(path), noBus);
 
-    QCOMPARE(mUrls.opened, QList<QUrl>{QUrl::fromLocalFile(mDir->filePath(QStringLiteral("folder")))});
+    QCOMPARE(mUrls.opened, QList<QUrl> {QUrl::fromLocalFile(mDir->filePath(QStringLiteral("folder")))});
     QDBusConnection::disconnectFromBus(QStringLiteral("quorlin-no-bus"));
 }
 
