@@ -7,6 +7,8 @@
 
 #include <QByteArrayView>
 
+#include <cstring>
+
 const QString ReleaseNoteList::HeaderText = QStringLiteral("Version,Type,Misc,Feedback,Case/Topic,Note");
 
 int ReleaseNoteList::ColCount() const
@@ -21,34 +23,50 @@ QString ReleaseNoteList::Header(int col) const
 
 int ReleaseNoteList::RowCount() const
 {
-    return int(mRows.size());
+    return int(mStarts.size()) - 1;
 }
 
-const QByteArray& ReleaseNoteList::rowAt(int row) const
+QByteArrayView ReleaseNoteList::rowAt(int row) const
 {
-    if (row < 0 || row >= mRows.size())
+    if (row < 0 || row >= RowCount())
         throw OutOfBoundsException();
-    return mRows.at(row);
+    const qsizetype start = mStarts[size_t(row)];
+    return QByteArrayView(mText.constData() + start, mStarts[size_t(row) + 1] - start);
 }
 
 // The stored text is cut at tabs, the column delimiter, which never occurs inside a cell.
-bool ReleaseNoteList::CellUtf8(QByteArrayView& out, int row, int col) const
+QByteArrayView ReleaseNoteList::cellOf(QByteArrayView rowText, int col)
 {
-    const QByteArrayView text = rowAt(row);
-    out = {};
     if (col < 0)
-        return true;
-    qsizetype from = 0;
+        return {};
+    const char* from = rowText.data();
+    const char* const end = from + rowText.size();
+    const auto nextTab = [end](const char* p) {
+        return p == end ? nullptr : static_cast<const char*>(memchr(p, '\t', size_t(end - p)));
+    };
     for (int field = 0; field < col; ++field) {
-        const qsizetype tab = text.indexOf('\t', from);
-        if (tab < 0)
-            return true;
+        const char* tab = nextTab(from);
+        if (!tab)
+            return {};
         from = tab + 1;
     }
-    qsizetype end = text.indexOf('\t', from);
-    if (end < 0)
-        end = text.size();
-    out = text.sliced(from, end - from);
+    const char* tab = nextTab(from);
+    return QByteArrayView(from, tab ? tab : end);
+}
+
+bool ReleaseNoteList::CellUtf8(QByteArrayView& out, int row, int col) const
+{
+    out = cellOf(rowAt(row), col);
+    return true;
+}
+
+bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col) const
+{
+    const int rows = RowCount();
+    out.reserve(out.size() + size_t(rows));
+    const char* const text = mText.constData();
+    for (size_t row = 0; row < size_t(rows); ++row)
+        out.push_back(cellOf(QByteArrayView(text + mStarts[row], mStarts[row + 1] - mStarts[row]), col));
     return true;
 }
 
@@ -72,34 +90,48 @@ void ReleaseNoteList::GetRow(QString& out, int row) const
 
 void ReleaseNoteList::RemoveRow(int row)
 {
-    rowAt(row);
-    mRows.removeAt(row);
+    RemoveRows({row});
 }
 
+// One pass: the rows that stay move down over the removed ones, in order.
 void ReleaseNoteList::RemoveRows(const QList<int>& rows)
 {
     if (rows.isEmpty())
         return;
     for (int row : rows)
         rowAt(row);
-    QList<QByteArray> kept;
-    kept.reserve(mRows.size() - rows.size());
+    const size_t count = mStarts.size() - 1;
+    char* const text = mText.data();
+    qsizetype to = mStarts[size_t(rows.first())];
+    size_t kept = size_t(rows.first());
     qsizetype next = 0;
-    for (qsizetype i = 0; i < mRows.size(); ++i) {
-        if (next < rows.size() && rows.at(next) == i) {
+    for (size_t row = size_t(rows.first()); row < count; ++row) {
+        const qsizetype start = mStarts[row];
+        const qsizetype length = mStarts[row + 1] - start;
+        if (next < rows.size() && size_t(rows.at(next)) == row) {
             ++next;
             continue;
         }
-        kept.append(std::move(mRows[i]));
+        if (length > 0)
+            memmove(text + to, text + start, size_t(length));
+        mStarts[kept++] = to;
+        to += length;
     }
-    mRows = std::move(kept);
+    mStarts[kept] = to;
+    mStarts.resize(kept + 1);
+    mStarts.shrink_to_fit();
+    mText.truncate(to);
+    mText.squeeze();
 }
 
 void ReleaseNoteList::AppendRowText(const QString& rowText)
 {
-    // The conversion reserves room for the longest possible encoding, three times the text;
-    // a table keeps a great many rows, so each gives back what it doesn't use.
-    QByteArray bytes = rowText.toUtf8();
-    bytes.squeeze();
-    mRows.append(std::move(bytes));
+    mText += rowText.toUtf8();
+    mStarts.push_back(mText.size());
+}
+
+void ReleaseNoteList::RowsComplete()
+{
+    mText.squeeze();
+    mStarts.shrink_to_fit();
 }

@@ -7,9 +7,12 @@
 #include <QByteArray>
 #include <QList>
 
+#include <vector>
+
 // What the two release-note readers share: six columns named by the header text, one stored
 // text per note (its cells joined by ColDelim), cells cut from it on demand.
-// Rows are kept as UTF-8, which halves the memory of a large table.
+// Rows are kept as UTF-8, one after the other in a single buffer: half the memory of UTF-16, no
+// allocation per row, and work over the whole table reads memory in order.
 class ReleaseNoteList : public StringTable
 {
 public:
@@ -24,12 +27,17 @@ public:
     void RemoveRows(const QList<int>& rows) override;
     bool CellUtf8(QByteArrayView& out, int row, int col) const override;
     bool RowUtf8(QByteArrayView& out, int row) const override;
+    bool ColumnUtf8(std::vector<QByteArrayView>& out, int col) const override;
 
 protected:
     void AppendRowText(const QString& rowText);
+    // Gives back the room the buffer reserved for rows to come; for the end of a read.
+    void RowsComplete();
 
 private:
-    const QByteArray& rowAt(int row) const;
+    QByteArrayView rowAt(int row) const;
+    static QByteArrayView cellOf(QByteArrayView rowText, int col);
 
-    QList<QByteArray> mRows;
+    QByteArray mText; // the rows' texts, one after the other
+    std::vector<qsizetype> mStarts {0}; // where each row's text starts, then the end of the last
 };

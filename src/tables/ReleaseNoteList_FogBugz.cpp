@@ -245,6 +245,7 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
     }
     for (const QString& row : std::as_const(rows))
         AppendRowText(row);
+    RowsComplete();
 }
 
 QString ReleaseNoteList_FogBugz::RowSummary(int row) const

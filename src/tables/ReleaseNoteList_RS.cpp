@@ -168,6 +168,7 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
         YieldToEventLoop();
     }
     AppendRow(version, type, misc, topic, note);
+    RowsComplete();
 }
 
 void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, QString topic, QString note)

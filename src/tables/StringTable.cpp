@@ -92,3 +92,19 @@ bool StringTable::RowUtf8(QByteArrayView& out, int row) const
     out = {};
     return false;
 }
+
+bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col) const
+{
+    const size_t before = out.size();
+    const int rows = RowCount();
+    out.reserve(before + size_t(rows));
+    QByteArrayView cell;
+    for (int row = 0; row < rows; ++row) {
+        if (!CellUtf8(cell, row, col)) {
+            out.resize(before);
+            return false;
+        }
+        out.push_back(cell);
+    }
+    return true;
+}

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // A grid of text cells: 0-based rows and columns, optional headings, a whole-row text (the cells
 // joined by ColDelim) and a readable summary of a row. The base class is a valid empty table.
 // A file is passed as its path; the empty path stands for no file.
@@ -38,4 +40,7 @@ public:
     // The view is valid until the table changes.
     virtual bool CellUtf8(QByteArrayView& out, int row, int col) const;
     virtual bool RowUtf8(QByteArrayView& out, int row) const;
+    // The cells of one column, every row's in order, appended to out as CellUtf8 gives them. False,
+    // with out as it was, when the table keeps no such bytes.
+    virtual bool ColumnUtf8(std::vector<QByteArrayView>& out, int col) const;
 };

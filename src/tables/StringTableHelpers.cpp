@@ -3,6 +3,7 @@
 #include "StringTableHelpers.h"
 
 #include "EventLoopYield.h"
+#include "FoldedKeyTable.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringTable.h"
@@ -11,8 +12,7 @@
 
 #include <QHash>
 
-#include <cstring>
-#include <functional>
+#include <algorithm>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -82,102 +82,6 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
     list.AddTableRows(table, FilterRows(*table, words, allWords, index));
 }
 
-namespace {
-
-// A quick hash of a key, eight bytes at a time: keys are confirmed by comparison anyway, so it
-// only has to spread them well.
-quint64 hashOf(QByteArrayView key)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(key.data());
-    qsizetype n = key.size();
-    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    while (n >= 8) {
-        quint64 word;
-        memcpy(&word, p, 8);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-        p += 8;
-        n -= 8;
-    }
-    quint64 tail = 0;
-    memcpy(&tail, p, size_t(n));
-    h = (h ^ tail) * 0x94D049BB133111EBull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 32);
-}
-
-// The distinct keys met so far, each with the row that stays for it, found through an
-// open-addressing table of small slots (a hash tag and the key's number). The keys themselves are
-// not copied: a tag that matches is confirmed by folding the first row of that key again, which
-// costs little next to keeping a second copy of every note in memory.
-class KeyTable
-{
-public:
-    KeyTable(int rows, std::function<void(int row, QByteArray& folded)> keyOfRow)
-        : mKeyOfRow(std::move(keyOfRow))
-    {
-        size_t capacity = 16;
-        while (capacity < size_t(rows) * 2)
-            capacity *= 2;
-        mSlots.assign(capacity, Slot {});
-        mMask = capacity - 1;
-        mKeepers.reserve(size_t(rows) / 2);
-    }
-
-    struct Keeper
-    {
-        int firstRow = -1; // the key's first row: what the key is compared by
-        int row = -1; // the row that stays so far
-        int order = -1; // index of that row's release order, -1 until needed
-    };
-
-    // The keeper of the key, or null when the key is new; then insert() records it.
-    Keeper* find(QByteArrayView key)
-    {
-        const size_t hash = hashOf(key);
-        const quint32 tag = quint32(hash >> 32) | 1u;
-        for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
-            const Slot slot = mSlots[i];
-            if (slot.tag == 0) {
-                mFree = i;
-                mFreeTag = tag;
-                return nullptr;
-            }
-            if (slot.tag == tag) {
-                Keeper& keeper = mKeepers[size_t(slot.key)];
-                mKeyOfRow(keeper.firstRow, mCompare);
-                if (mCompare == key)
-                    return &keeper;
-            }
-        }
-    }
-
-    // Records the key that find() just missed, first met in row.
-    void insert(int row)
-    {
-        mSlots[mFree] = Slot {mFreeTag, quint32(mKeepers.size())};
-        mKeepers.push_back(Keeper {row, row, -1});
-    }
-
-private:
-    struct Slot
-    {
-        quint32 tag = 0; // 0: empty
-        quint32 key = 0;
-    };
-
-    std::function<void(int row, QByteArray& folded)> mKeyOfRow;
-    std::vector<Slot> mSlots;
-    size_t mMask = 0;
-    size_t mFree = 0;
-    quint32 mFreeTag = 0;
-    std::vector<Keeper> mKeepers;
-    QByteArray mCompare;
-};
-
-} // namespace
-
 // Walks the rows once, keeping per key the row that stays so far: a later row replaces it only
 // when its version is strictly earlier. Removing the others in one pass afterwards gives the same
 // table as removing each duplicate the moment it is found.
@@ -185,71 +89,76 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
-    QString keyText;
-    QByteArrayView keyView;
-    // The key of a row as the text layer compares it: letters folded.
-    const auto foldedKey = [&](int row, QByteArray& out) {
-        out.resize(0);
-        if (table.CellUtf8(keyView, row, keyColumn)) {
-            RowTextIndex::appendFolded(out, keyView);
-        } else {
-            table.GetItem(keyText, row, keyColumn);
-            out = RowTextIndex::folded(keyText);
-        }
-    };
-    KeyTable keepers(rows, foldedKey);
 
-    // Versions repeat a great deal: each distinct one is put in order once, and the two versions met
-    // last (the rows' own and their keepers') are recognised by their bytes alone.
+    // The two columns as UTF-8, read in place when the table keeps its rows so, else converted.
+    std::vector<QByteArrayView> keys;
+    std::vector<QByteArrayView> versions;
+    std::vector<QByteArray> converted;
+    if (!table.ColumnUtf8(keys, keyColumn) || !table.ColumnUtf8(versions, versionColumn)) {
+        keys.clear();
+        versions.clear();
+        converted.reserve(size_t(rows) * 2);
+        for (int i = 0; i < rows; ++i) {
+            converted.push_back(Item(table, i, keyColumn).toUtf8());
+            keys.push_back(converted.back());
+            converted.push_back(Item(table, i, versionColumn).toUtf8());
+            versions.push_back(converted.back());
+        }
+    }
+
+    // The release order of every row's version. Versions repeat a great deal, most often from one
+    // row to the next: each distinct one is put in order once.
     std::vector<ReleaseOrder> orders;
-    QHash<QString, int> orderIndex;
-    struct Recent
+    std::vector<int> orderOfRow(static_cast<size_t>(rows));
     {
-        QByteArray version;
-        int index = -1;
-    };
-    Recent recent[2];
-    QString versionText;
-    QByteArrayView versionBytes;
-    auto orderOf = [&](int row) {
-        const bool haveBytes = table.CellUtf8(versionBytes, row, versionColumn);
-        if (haveBytes) {
-            for (Recent& r : recent) {
-                if (r.index >= 0 && versionBytes == r.version)
-                    return r.index;
+        QHash<QByteArrayView, int> orderIndex;
+        QByteArrayView last;
+        int lastIndex = -1;
+        for (size_t i = 0; i < size_t(rows); ++i) {
+            const QByteArrayView version = versions[i];
+            if (lastIndex < 0 || version != last) {
+                auto it = orderIndex.constFind(version);
+                if (it == orderIndex.cend()) {
+                    it = orderIndex.insert(version, int(orders.size()));
+                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(QString::fromUtf8(version)));
+                }
+                last = version;
+                lastIndex = *it;
             }
+            orderOfRow[i] = lastIndex;
         }
-        table.GetItem(versionText, row, versionColumn);
-        auto it = orderIndex.constFind(versionText);
-        if (it == orderIndex.cend()) {
-            it = orderIndex.insert(versionText, int(orders.size()));
-            orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(versionText));
-        }
-        if (haveBytes) {
-            recent[1] = std::move(recent[0]);
-            recent[0] = Recent {versionBytes.toByteArray(), *it};
-        }
-        return *it;
+    }
+    const auto earlier = [&](int row, int than) {
+        return orders[size_t(orderOfRow[size_t(row)])] < orders[size_t(orderOfRow[size_t(than)])];
     };
 
+    // Per distinct key, the row that stays so far. Keys are hashed a few rows ahead, so that the
+    // slot each needs is fetched from memory while the rows before it are handled.
+    constexpr int ahead = 8;
+    std::vector<int> keepers;
+    FoldedKeyTable distinct {size_t(rows)};
+    std::vector<quint64> hashes(ahead);
+    for (int i = 0; i < std::min(ahead, rows); ++i) {
+        hashes[size_t(i)] = distinct.hash(keys[size_t(i)]);
+        distinct.prefetch(hashes[size_t(i)]);
+    }
     std::vector<char> keep(size_t(rows), 0);
-    QByteArray folded;
     for (int i = 0; i < rows; ++i) {
-        foldedKey(i, folded);
-        KeyTable::Keeper* keeper = keepers.find(folded);
-        if (!keeper) {
-            keepers.insert(i);
+        const quint64 hash = hashes[size_t(i % ahead)];
+        if (i + ahead < rows) {
+            quint64& next = hashes[size_t(i % ahead)];
+            next = distinct.hash(keys[size_t(i + ahead)]);
+            distinct.prefetch(next);
+        }
+        bool added = false;
+        const int key = distinct.insert(keys[size_t(i)], hash, added);
+        if (added) {
+            keepers.push_back(i);
             keep[size_t(i)] = 1;
-        } else {
-            if (keeper->order < 0)
-                keeper->order = orderOf(keeper->row);
-            const int order = orderOf(i);
-            if (orders[size_t(keeper->order)] > orders[size_t(order)]) {
-                keep[size_t(keeper->row)] = 0;
-                keep[size_t(i)] = 1;
-                keeper->row = i;
-                keeper->order = order;
-            }
+        } else if (int& keeper = keepers[size_t(key)]; earlier(i, keeper)) {
+            keep[size_t(keeper)] = 0;
+            keep[size_t(i)] = 1;
+            keeper = i;
         }
         YieldToEventLoop();
     }

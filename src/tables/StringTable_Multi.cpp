@@ -190,3 +190,16 @@ bool StringTable_Multi::RowUtf8(QByteArrayView& out, int row) const
     GetSubTableRow(row, table, inner);
     return table->ColCount() == ColCount() && table->RowUtf8(out, inner);
 }
+
+bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col) const
+{
+    const size_t before = out.size();
+    out.reserve(before + size_t(RowCount()));
+    for (const auto& table : mSubTables) {
+        if (!table->ColumnUtf8(out, col)) {
+            out.resize(before);
+            return false;
+        }
+    }
+    return true;
+}

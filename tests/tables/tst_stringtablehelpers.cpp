@@ -4,8 +4,10 @@
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
+#include "TableRows.h"
 #include "TestList.h"
 #include "Text.h"
+#include "Utf8Table.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -59,15 +61,19 @@ QString randomText(QRandomGenerator& random, const QStringList& pieces, int coun
     return text;
 }
 
-QList<QStringList> randomRows(QRandomGenerator& random, int count)
+// Notes from a few pieces, so that keys repeat often: in other letter cases, with letters that fold
+// onto ASCII ones (Kelvin sign, long s) or change length when folded, and long enough to cross the
+// eight-byte steps in which keys are compared.
+QList<QStringList> randomRows(QRandomGenerator& random, int count, int maxPieces)
 {
     static const QStringList versions {
         u"2008r1"_qs, u"2008r2"_qs, u"2008.2"_qs, u"2008r3b1"_qs, u"2008r3"_qs, u"5.5.4"_qs, u"5.5.4fc2"_qs, QString()};
-    static const QStringList notePieces {u"fix"_qs, u"Fix"_qs, u"crash "_qs, u"ä"_qs, u"Ä"_qs, u"ß"_qs, u" "_qs};
+    static const QStringList notePieces {u"fix"_qs, u"Fix"_qs, u"crash "_qs, u"ä"_qs, u"Ä"_qs, u"ß"_qs, u" "_qs,
+        u"k"_qs, u"K"_qs, u"\u212A"_qs, u"s"_qs, u"\u017F"_qs, u"ListBox."_qs, u"LISTBOX."_qs, u"@"_qs, u"`"_qs};
     QList<QStringList> rows;
     for (int r = 0; r < count; ++r) {
-        rows.append(MemoryTable::note(
-            versions.at(random.bounded(int(versions.size()))), randomText(random, notePieces, 1 + random.bounded(3))));
+        rows.append(MemoryTable::note(versions.at(random.bounded(int(versions.size()))),
+            randomText(random, notePieces, 1 + random.bounded(maxPieces))));
     }
     return rows;
 }
@@ -87,6 +93,7 @@ private Q_SLOTS:
     void filter_indexAgreesWithRowSearch();
     void dedupe_data();
     void dedupe();
+    void dedupe_agreesWithOneRemovalAtATime_data();
     void dedupe_agreesWithOneRemovalAtATime();
 };
 
@@ -167,7 +174,7 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
     const QStringList wordPool {u"fix"_qs, u"FIX"_qs, u"crash"_qs, u"ä"_qs, u"ßf"_qs, u"2008"_qs, u"r2"_qs,
         u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs};
     for (int round = 0; round < 200; ++round) {
-        MemoryTable table(randomRows(random, 1 + random.bounded(40)));
+        MemoryTable table(randomRows(random, 1 + random.bounded(40), 3));
         const RowTextIndex index(table);
         QStringList words;
         for (int w = 0, n = 1 + random.bounded(3); w < n; ++w)
@@ -215,16 +222,36 @@ void TestStringTableHelpers::dedupe()
     QCOMPARE(versions, versionsLeft);
 }
 
+void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
+{
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<int>("maxPieces");
+    // Tables that keep cells as text are read through GetItem; the readers' tables are read in place.
+    QTest::newRow("cells as text, short notes") << false << 3;
+    QTest::newRow("UTF-8 rows, short notes") << true << 3;
+    QTest::newRow("UTF-8 rows, long notes") << true << 12;
+}
+
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
 {
+    QFETCH(bool, utf8);
+    QFETCH(int, maxPieces);
     QRandomGenerator random(42);
     for (int round = 0; round < 300; ++round) {
-        const QList<QStringList> rows = randomRows(random, random.bounded(60));
-        MemoryTable fast(rows);
-        MemoryTable literal(rows);
-        DedupeOnColumn(fast, 5, 0);
-        literalDedupe(literal, 5, 0);
-        QCOMPARE(fast.rows, literal.rows);
+        const QList<QStringList> rows = randomRows(random, random.bounded(60), maxPieces);
+        if (utf8) {
+            Utf8Table fast(rows);
+            Utf8Table literal(rows);
+            DedupeOnColumn(fast, 5, 0);
+            literalDedupe(literal, 5, 0);
+            QCOMPARE(rowsOf(fast), rowsOf(literal));
+        } else {
+            MemoryTable fast(rows);
+            MemoryTable literal(rows);
+            DedupeOnColumn(fast, 5, 0);
+            literalDedupe(literal, 5, 0);
+            QCOMPARE(fast.rows, literal.rows);
+        }
     }
 }
 

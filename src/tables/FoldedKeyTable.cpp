@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "FoldedKeyTable.h"
+
+#include "RowTextIndex.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr quint64 ones = 0x0101010101010101ull;
+constexpr quint64 highBits = 0x8080808080808080ull;
+
+quint64 load(const char* p, size_t n)
+{
+    quint64 word = 0;
+    if (n > 0) // an empty view may have no data at all
+        memcpy(&word, p, n);
+    return word;
+}
+
+// Lower-cases the capitals among eight ASCII bytes at once. A byte from 'A' on gets its high bit
+// set by the first sum, a byte past 'Z' by the second; no sum carries into the next byte while
+// every byte is below 0x80. The difference, moved down two bits, is the 0x20 a capital needs.
+quint64 lowered(quint64 word)
+{
+    const quint64 fromA = word + ones * (0x80 - 'A');
+    const quint64 pastZ = word + ones * (0x80 - 'Z' - 1);
+    return word | ((fromA & ~pastZ & highBits) >> 2);
+}
+
+quint64 mix(quint64 hash, quint64 word)
+{
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 31);
+}
+
+// The hash of folded text, eight bytes at a time. With Lower the bytes are ASCII still to be
+// lowered, which gives the hash of their folded text; false then when a byte is not ASCII.
+template <bool Lower>
+bool hashOf(QByteArrayView bytes, quint64& hash)
+{
+    const char* p = bytes.data();
+    size_t n = size_t(bytes.size());
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word = load(p, 8);
+        if constexpr (Lower) {
+            if (word & highBits)
+                return false;
+            word = lowered(word);
+        }
+        h = mix(h, word);
+    }
+    quint64 word = load(p, n);
+    if constexpr (Lower) {
+        if (word & highBits)
+            return false;
+        word = lowered(word);
+    }
+    h = mix(h, word) * 0x94D049BB133111EBull;
+    hash = h ^ (h >> 32);
+    return true;
+}
+
+quint64 hashOfKey(QByteArrayView key, QByteArray& scratch)
+{
+    quint64 hash = 0;
+    if (!hashOf<true>(key, hash)) {
+        scratch.resize(0);
+        RowTextIndex::appendFolded(scratch, key);
+        hashOf<false>(scratch, hash);
+    }
+    return hash;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char high = 0;
+    for (char c : bytes)
+        high |= static_cast<unsigned char>(c);
+    return !(high & 0x80);
+}
+
+enum class Comparison { Same, Different, NotAscii };
+
+// Compares two texts of one length, lowering ASCII capitals, until a byte is not ASCII. Texts
+// that differ in an all-ASCII stretch before that fold differently: each byte there is a code point
+// of its own and folds to itself or its lower case.
+Comparison compareLowered(QByteArrayView a, QByteArrayView b)
+{
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t n = size_t(a.size());
+    for (; n >= 8; p += 8, q += 8, n -= 8) {
+        const quint64 x = load(p, 8);
+        const quint64 y = load(q, 8);
+        if ((x | y) & highBits)
+            return Comparison::NotAscii;
+        if (lowered(x) != lowered(y))
+            return Comparison::Different;
+    }
+    const quint64 x = load(p, n);
+    const quint64 y = load(q, n);
+    if ((x | y) & highBits)
+        return Comparison::NotAscii;
+    return lowered(x) == lowered(y) ? Comparison::Same : Comparison::Different;
+}
+
+} // namespace
+
+FoldedKeyTable::FoldedKeyTable(size_t expectedKeys)
+{
+    size_t capacity = 16;
+    while (capacity < expectedKeys * 2)
+        capacity *= 2;
+    mSlots.assign(capacity, Slot {});
+    mMask = capacity - 1;
+    mKeys.reserve(expectedKeys);
+}
+
+bool FoldedKeyTable::sameFolded(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() == b.size()) {
+        if (a.isEmpty() || memcmp(a.data(), b.data(), size_t(a.size())) == 0)
+            return true;
+        const Comparison result = compareLowered(a, b);
+        if (result != Comparison::NotAscii)
+            return result == Comparison::Same;
+    } else if (isAscii(a) && isAscii(b)) {
+        return false;
+    }
+    // A letter outside ASCII may fold to a different length, even to ASCII: fold both.
+    QByteArray foldedA;
+    QByteArray foldedB;
+    RowTextIndex::appendFolded(foldedA, a);
+    RowTextIndex::appendFolded(foldedB, b);
+    return foldedA == foldedB;
+}
+
+quint64 FoldedKeyTable::hash(QByteArrayView key)
+{
+    return hashOfKey(key, mFolded);
+}
+
+int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
+{
+    if ((mKeys.size() + 1) * 2 > mSlots.size())
+        grow();
+    const quint32 tag = quint32(hash >> 32) | 1u;
+    for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
+        Slot& slot = mSlots[i];
+        if (slot.tag == 0) {
+            slot = Slot {tag, quint32(mKeys.size())};
+            mKeys.push_back(key);
+            added = true;
+            return int(slot.key);
+        }
+        if (slot.tag == tag && sameFolded(mKeys[slot.key], key)) {
+            added = false;
+            return int(slot.key);
+        }
+    }
+}
+
+void FoldedKeyTable::grow()
+{
+    std::vector<Slot> slots(mSlots.size() * 2);
+    mMask = slots.size() - 1;
+    for (size_t k = 0; k < mKeys.size(); ++k) {
+        const quint64 hash = hashOfKey(mKeys[k], mFolded);
+        size_t i = hash & mMask;
+        while (slots[i].tag != 0)
+            i = (i + 1) & mMask;
+        slots[i] = Slot {quint32(hash >> 32) | 1u, quint32(k)};
+    }
+    mSlots = std::move(slots);
+}

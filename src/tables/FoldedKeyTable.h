@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+// The distinct keys met so far, numbered in the order they were first met. Keys are UTF-8 and
+// compare as the text layer compares text: letters folded, one code point at a time. ASCII keys,
+// by far the most common, are hashed and compared eight bytes at a time without being copied or
+// folded into a buffer. The table keeps views of the keys, not copies: their bytes must outlive it.
+class FoldedKeyTable final
+{
+public:
+    explicit FoldedKeyTable(size_t expectedKeys);
+
+    // The number of the key; a key not met before gets the next number and added is set.
+    int insert(QByteArrayView key, bool& added) { return insert(key, hash(key), added); }
+
+    // The same in two steps, for callers that walk many keys: hash keys a few ahead and prefetch
+    // their slots, so that the memory is on its way by the time each key is inserted.
+    quint64 hash(QByteArrayView key);
+    void prefetch(quint64 hash) const { __builtin_prefetch(&mSlots[hash & mMask]); }
+    int insert(QByteArrayView key, quint64 hash, bool& added);
+
+    size_t size() const { return mKeys.size(); }
+
+    // Whether two keys fold to the same text.
+    static bool sameFolded(QByteArrayView a, QByteArrayView b);
+
+private:
+    struct Slot
+    {
+        quint32 tag = 0; // 0: empty
+        quint32 key = 0;
+    };
+
+    void grow();
+
+    std::vector<Slot> mSlots;
+    size_t mMask = 0;
+    std::vector<QByteArrayView> mKeys;
+    QByteArray mFolded;
+};

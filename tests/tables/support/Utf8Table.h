@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include "ReleaseNoteList.h"
+
+#include <QList>
+#include <QStringList>
+
+// A release-note table filled from cells instead of a file: rows kept as UTF-8 like the readers'.
+class Utf8Table : public ReleaseNoteList
+{
+public:
+    explicit Utf8Table(const QList<QStringList>& rows = {})
+    {
+        for (const QStringList& cells : rows)
+            append(cells);
+    }
+
+    void append(const QStringList& cells)
+    {
+        AppendRowText(cells.join(ColDelim()));
+        RowsComplete();
+    }
+};
