@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "FoldedKeyTable.h"
 
+#include "EventLoopYield.h"
 #include "RowTextIndex.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -37,8 +39,7 @@ quint64 mix(quint64 hash, quint64 word)
 
 // The hash of folded text, eight bytes at a time. With Lower the bytes are ASCII still to be
 // lowered, which gives the hash of their folded text; false then when a byte is not ASCII.
-template <bool Lower>
-bool hashOf(QByteArrayView bytes, quint64& hash)
+template<bool Lower> bool hashOf(QByteArrayView bytes, quint64& hash)
 {
     const char* p = bytes.data();
     size_t n = size_t(bytes.size());
@@ -143,6 +144,11 @@ quint64 FoldedKeyTable::hash(QByteArrayView key)
     return hashOfKey(key, mFolded);
 }
 
+int FoldedKeyTable::insert(QByteArrayView key, bool& added)
+{
+    return insert(key, hash(key), added);
+}
+
 int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
 {
     if ((mKeys.size() + 1) * 2 > mSlots.size())
@@ -151,7 +157,7 @@ int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
     for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
         Slot& slot = mSlots[i];
         if (slot.tag == 0) {
-            slot = Slot {tag, quint32(mKeys.size())};
+            slot = Slot {key.data(), tag, quint32(mKeys.size())};
             mKeys.push_back(key);
             added = true;
             return int(slot.key);
@@ -160,6 +166,40 @@ int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
             added = false;
             return int(slot.key);
         }
+    }
+}
+
+// Two steps ahead of the key being inserted: far ahead, a key is hashed and its slot fetched;
+// nearer, the slot is looked at and the first key it holds is fetched, which a repeated key is
+// compared with.
+void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vector<int>& numbers)
+{
+    constexpr size_t far = 16;
+    constexpr size_t near = 8;
+    const size_t count = keys.size();
+    numbers.resize(count);
+    quint64 hashes[far];
+    for (size_t i = 0; i < std::min(far, count); ++i) {
+        hashes[i] = hash(keys[i]);
+        __builtin_prefetch(&mSlots[hashes[i] & mMask]);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const quint64 hashOfThis = hashes[i % far];
+        if (i + far < count) {
+            quint64& next = hashes[i % far];
+            next = hash(keys[i + far]);
+            __builtin_prefetch(&mSlots[next & mMask]);
+        }
+        if (i + near < count) {
+            const Slot& slot = mSlots[hashes[(i + near) % far] & mMask];
+            if (slot.tag != 0) {
+                __builtin_prefetch(slot.bytes);
+                __builtin_prefetch(&mKeys[slot.key]);
+            }
+        }
+        bool added = false;
+        numbers[i] = insert(keys[i], hashOfThis, added);
+        YieldToEventLoop();
     }
 }
 
@@ -172,7 +212,7 @@ void FoldedKeyTable::grow()
         size_t i = hash & mMask;
         while (slots[i].tag != 0)
             i = (i + 1) & mMask;
-        slots[i] = Slot {quint32(hash >> 32) | 1u, quint32(k)};
+        slots[i] = Slot {mKeys[k].data(), quint32(hash >> 32) | 1u, quint32(k)};
     }
     mSlots = std::move(slots);
 }

@@ -17,13 +17,11 @@ public:
     explicit FoldedKeyTable(size_t expectedKeys);
 
     // The number of the key; a key not met before gets the next number and added is set.
-    int insert(QByteArrayView key, bool& added) { return insert(key, hash(key), added); }
+    int insert(QByteArrayView key, bool& added);
 
-    // The same in two steps, for callers that walk many keys: hash keys a few ahead and prefetch
-    // their slots, so that the memory is on its way by the time each key is inserted.
-    quint64 hash(QByteArrayView key);
-    void prefetch(quint64 hash) const { __builtin_prefetch(&mSlots[hash & mMask]); }
-    int insert(QByteArrayView key, quint64 hash, bool& added);
+    // Inserts every key in order and gives each one's number. Keys are hashed a few ahead, so
+    // that the memory each needs is on its way by the time it is inserted.
+    void insertAll(const std::vector<QByteArrayView>& keys, std::vector<int>& numbers);
 
     size_t size() const { return mKeys.size(); }
 
@@ -33,10 +31,13 @@ public:
 private:
     struct Slot
     {
+        const char* bytes = nullptr; // the key's, to fetch them early
         quint32 tag = 0; // 0: empty
         quint32 key = 0;
     };
 
+    quint64 hash(QByteArrayView key);
+    int insert(QByteArrayView key, quint64 hash, bool& added);
     void grow();
 
     std::vector<Slot> mSlots;

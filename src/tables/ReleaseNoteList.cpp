@@ -34,23 +34,23 @@ QByteArrayView ReleaseNoteList::rowAt(int row) const
     return QByteArrayView(mText.constData() + start, mStarts[size_t(row) + 1] - start);
 }
 
-// The stored text is cut at tabs, the column delimiter, which never occurs inside a cell.
+// The stored text is cut at tabs, the column delimiter, which never occurs inside a cell. The
+// cells before the note are short: they are stepped over byte by byte, which is quicker than a
+// library search for each; the note's end is searched for.
 QByteArrayView ReleaseNoteList::cellOf(QByteArrayView rowText, int col)
 {
     if (col < 0)
         return {};
     const char* from = rowText.data();
     const char* const end = from + rowText.size();
-    const auto nextTab = [end](const char* p) {
-        return p == end ? nullptr : static_cast<const char*>(memchr(p, '\t', size_t(end - p)));
-    };
     for (int field = 0; field < col; ++field) {
-        const char* tab = nextTab(from);
-        if (!tab)
+        while (from != end && *from != '\t')
+            ++from;
+        if (from == end)
             return {};
-        from = tab + 1;
+        ++from;
     }
-    const char* tab = nextTab(from);
+    const auto* tab = from == end ? nullptr : static_cast<const char*>(memchr(from, '\t', size_t(end - from)));
     return QByteArrayView(from, tab ? tab : end);
 }
 

@@ -90,27 +90,26 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
 
-    // The two columns as UTF-8, read in place when the table keeps its rows so, else converted.
-    std::vector<QByteArrayView> keys;
-    std::vector<QByteArrayView> versions;
+    // A column as UTF-8: read in place when the table keeps its rows so, else converted.
     std::vector<QByteArray> converted;
-    if (!table.ColumnUtf8(keys, keyColumn) || !table.ColumnUtf8(versions, versionColumn)) {
-        keys.clear();
-        versions.clear();
-        converted.reserve(size_t(rows) * 2);
-        for (int i = 0; i < rows; ++i) {
-            converted.push_back(Item(table, i, keyColumn).toUtf8());
-            keys.push_back(converted.back());
-            converted.push_back(Item(table, i, versionColumn).toUtf8());
-            versions.push_back(converted.back());
+    const auto column = [&](int col) {
+        std::vector<QByteArrayView> cells;
+        if (!table.ColumnUtf8(cells, col)) {
+            cells.reserve(size_t(rows));
+            for (int i = 0; i < rows; ++i) {
+                converted.push_back(Item(table, i, col).toUtf8());
+                cells.push_back(converted.back());
+            }
         }
-    }
+        return cells;
+    };
 
     // The release order of every row's version. Versions repeat a great deal, most often from one
     // row to the next: each distinct one is put in order once.
     std::vector<ReleaseOrder> orders;
     std::vector<int> orderOfRow(static_cast<size_t>(rows));
     {
+        const std::vector<QByteArrayView> versions = column(versionColumn);
         QHash<QByteArrayView, int> orderIndex;
         QByteArrayView last;
         int lastIndex = -1;
@@ -132,35 +131,22 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
         return orders[size_t(orderOfRow[size_t(row)])] < orders[size_t(orderOfRow[size_t(than)])];
     };
 
-    // Per distinct key, the row that stays so far. Keys are hashed a few rows ahead, so that the
-    // slot each needs is fetched from memory while the rows before it are handled.
-    constexpr int ahead = 8;
+    // Keys are numbered in the order they are first met; per number, the row that stays so far.
+    std::vector<int> numbers;
+    FoldedKeyTable {size_t(rows)}.insertAll(column(keyColumn), numbers);
+    converted = {};
     std::vector<int> keepers;
-    FoldedKeyTable distinct {size_t(rows)};
-    std::vector<quint64> hashes(ahead);
-    for (int i = 0; i < std::min(ahead, rows); ++i) {
-        hashes[size_t(i)] = distinct.hash(keys[size_t(i)]);
-        distinct.prefetch(hashes[size_t(i)]);
-    }
     std::vector<char> keep(size_t(rows), 0);
     for (int i = 0; i < rows; ++i) {
-        const quint64 hash = hashes[size_t(i % ahead)];
-        if (i + ahead < rows) {
-            quint64& next = hashes[size_t(i % ahead)];
-            next = distinct.hash(keys[size_t(i + ahead)]);
-            distinct.prefetch(next);
-        }
-        bool added = false;
-        const int key = distinct.insert(keys[size_t(i)], hash, added);
-        if (added) {
+        const int number = numbers[size_t(i)];
+        if (size_t(number) == keepers.size()) {
             keepers.push_back(i);
             keep[size_t(i)] = 1;
-        } else if (int& keeper = keepers[size_t(key)]; earlier(i, keeper)) {
+        } else if (int& keeper = keepers[size_t(number)]; earlier(i, keeper)) {
             keep[size_t(keeper)] = 0;
             keep[size_t(i)] = 1;
             keeper = i;
         }
-        YieldToEventLoop();
     }
     QList<int> removed;
     for (int i = 0; i < rows; ++i) {

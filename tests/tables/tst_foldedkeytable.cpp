@@ -58,12 +58,12 @@ void TestFoldedKeyTable::sameFolded()
 
 void TestFoldedKeyTable::insert_numbersKeysAsTextComparesThem()
 {
-    const QStringList pieces {u"a"_qs, u"A"_qs, u"k"_qs, u"K"_qs, u"\u212A"_qs, u"s"_qs, u"\u017F"_qs, u"é"_qs,
-        u"É"_qs, u" "_qs, u"ListBox"_qs, u"LISTBOX"_qs};
+    const QStringList pieces {u"a"_qs, u"A"_qs, u"k"_qs, u"K"_qs, u"\u212A"_qs, u"s"_qs, u"\u017F"_qs, u"é"_qs, u"É"_qs,
+        u" "_qs, u"ListBox"_qs, u"LISTBOX"_qs};
     QRandomGenerator random(7);
     for (int round = 0; round < 50; ++round) {
         QStringList texts;
-        for (int k = 0, n = 1 + random.bounded(80); k < n; ++k) {
+        for (int k = 0, n = 1 + random.bounded(120); k < n; ++k) {
             QString text;
             for (int p = 0, m = random.bounded(6); p < m; ++p)
                 text += pieces.at(random.bounded(int(pieces.size())));
@@ -87,6 +87,12 @@ void TestFoldedKeyTable::insert_numbersKeysAsTextComparesThem()
             for (qsizetype j = 0; j < i; ++j)
                 QCOMPARE(numbers.at(i) == numbers.at(j), Text::Equals(texts.at(i), texts.at(j)));
         }
+
+        // All at once, hashing ahead, the numbers are the same.
+        const std::vector<QByteArrayView> views(keys.cbegin(), keys.cend());
+        std::vector<int> all;
+        FoldedKeyTable(1).insertAll(views, all);
+        QCOMPARE(QList<int>(all.cbegin(), all.cend()), numbers);
     }
 }
 
