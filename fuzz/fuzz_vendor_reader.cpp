@@ -1,11 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-// The vendor text reader on any bytes: every row must have six cells and a summary.
+// The vendor text reader on any bytes: every row must have six cells and a summary. The notes
+// read are then de-duplicated: no two notes left may be equal, ignoring case, and none may be lost.
 #include "ReleaseNoteList_RS.h"
+#include "StringTableHelpers.h"
+#include "Text.h"
 #include "TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+QStringList notesOf(const StringTable& table)
+{
+    QStringList notes;
+    for (int r = 0; r < table.RowCount(); ++r)
+        notes.append(StringTableHelpers::Item(table, r, 5));
+    return notes;
+}
+
+bool holds(const QStringList& notes, const QString& note)
+{
+    for (const QString& n : notes) {
+        if (Text::Equals(n, note))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,6 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (row.count(u'\t') != 5)
             abort();
         table.RowSummary(r);
+    }
+
+    // The checks compare every pair of notes: only for tables of a modest size.
+    const bool check = table.RowCount() <= 300;
+    const QStringList before = check ? notesOf(table) : QStringList();
+    StringTableHelpers::DedupeOnColumn(table, 5, 0);
+    if (check) {
+        const QStringList after = notesOf(table);
+        for (const QString& note : before) {
+            if (!holds(after, note))
+                abort();
+        }
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (holds(after.mid(i + 1), after.at(i)))
+                abort();
+        }
     }
     return 0;
 }
