@@ -177,7 +177,8 @@ void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vec
     constexpr size_t far = 16;
     constexpr size_t near = 8;
     const size_t count = keys.size();
-    numbers.resize(count);
+    const size_t before = numbers.size();
+    numbers.resize(before + count);
     quint64 hashes[far];
     for (size_t i = 0; i < std::min(far, count); ++i) {
         hashes[i] = hash(keys[i]);
@@ -193,12 +194,15 @@ void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vec
         if (i + near < count) {
             const Slot& slot = mSlots[hashes[(i + near) % far] & mMask];
             if (slot.tag != 0) {
-                __builtin_prefetch(slot.bytes);
+                // A note takes a few cache lines; the address is only a hint, so it may run past it.
+                const auto bytes = reinterpret_cast<quintptr>(slot.bytes);
+                for (quintptr line = 0; line < 4; ++line)
+                    __builtin_prefetch(reinterpret_cast<const void*>(bytes + 64 * line));
                 __builtin_prefetch(&mKeys[slot.key]);
             }
         }
         bool added = false;
-        numbers[i] = insert(keys[i], hashOfThis, added);
+        numbers[before + i] = insert(keys[i], hashOfThis, added);
         YieldToEventLoop();
     }
 }

@@ -19,8 +19,8 @@ public:
     // The number of the key; a key not met before gets the next number and added is set.
     int insert(QByteArrayView key, bool& added);
 
-    // Inserts every key in order and gives each one's number. Keys are hashed a few ahead, so
-    // that the memory each needs is on its way by the time it is inserted.
+    // Inserts every key in order and appends each one's number to numbers. Keys are hashed a few
+    // ahead, so that the memory each needs is on its way by the time it is inserted.
     void insertAll(const std::vector<QByteArrayView>& keys, std::vector<int>& numbers);
 
     size_t size() const { return mKeys.size(); }

@@ -60,12 +60,15 @@ bool ReleaseNoteList::CellUtf8(QByteArrayView& out, int row, int col) const
     return true;
 }
 
-bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col) const
+bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
-    const int rows = RowCount();
-    out.reserve(out.size() + size_t(rows));
+    if (count <= 0)
+        return true;
+    if (first < 0 || qint64(first) + count > RowCount())
+        throw OutOfBoundsException();
+    out.reserve(out.size() + size_t(count));
     const char* const text = mText.constData();
-    for (size_t row = 0; row < size_t(rows); ++row)
+    for (size_t row = size_t(first); row < size_t(first) + size_t(count); ++row)
         out.push_back(cellOf(QByteArrayView(text + mStarts[row], mStarts[row + 1] - mStarts[row]), col));
     return true;
 }

@@ -5,6 +5,8 @@
 #include "Exceptions.h"
 #include "Text.h"
 
+#include <algorithm>
+
 int StringTable::ColCount() const
 {
     return 0;
@@ -93,13 +95,12 @@ bool StringTable::RowUtf8(QByteArrayView& out, int row) const
     return false;
 }
 
-bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col) const
+bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
     const size_t before = out.size();
-    const int rows = RowCount();
-    out.reserve(before + size_t(rows));
+    out.reserve(before + size_t(std::max(count, 0)));
     QByteArrayView cell;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first; row < first + count; ++row) {
         if (!CellUtf8(cell, row, col)) {
             out.resize(before);
             return false;

@@ -40,7 +40,7 @@ public:
     // The view is valid until the table changes.
     virtual bool CellUtf8(QByteArrayView& out, int row, int col) const;
     virtual bool RowUtf8(QByteArrayView& out, int row) const;
-    // The cells of one column, every row's in order, appended to out as CellUtf8 gives them. False,
-    // with out as it was, when the table keeps no such bytes.
-    virtual bool ColumnUtf8(std::vector<QByteArrayView>& out, int col) const;
+    // The cells of one column in count rows from first on, appended to out as CellUtf8 gives them.
+    // False, with out as it was, when the table keeps no such bytes.
+    virtual bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const;
 };

@@ -90,13 +90,16 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
 
-    // A column as UTF-8: read in place when the table keeps its rows so, else converted.
+    // The table is read in batches of rows, each small enough to stay in the processor's cache
+    // while its versions are put in order and its keys are numbered: the rows come from memory once.
+    // Cells are read in place when the table keeps its rows as UTF-8, else converted; converted keys
+    // and versions are kept, since the key table and the version index refer to them.
     std::vector<QByteArray> converted;
-    const auto column = [&](int col) {
-        std::vector<QByteArrayView> cells;
-        if (!table.ColumnUtf8(cells, col)) {
-            cells.reserve(size_t(rows));
-            for (int i = 0; i < rows; ++i) {
+    std::vector<QByteArrayView> cells;
+    const auto column = [&](int col, int first, int count) -> const std::vector<QByteArrayView>& {
+        cells.clear();
+        if (!table.ColumnUtf8(cells, col, first, count)) {
+            for (int i = first; i < first + count; ++i) {
                 converted.push_back(Item(table, i, col).toUtf8());
                 cells.push_back(converted.back());
             }
@@ -104,37 +107,40 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
         return cells;
     };
 
-    // The release order of every row's version. Versions repeat a great deal, most often from one
-    // row to the next: each distinct one is put in order once.
+    // Versions repeat a great deal, most often from one row to the next: each distinct one is put in
+    // release order once. Keys are numbered in the order they are first met.
     std::vector<ReleaseOrder> orders;
-    std::vector<int> orderOfRow(static_cast<size_t>(rows));
-    {
-        const std::vector<QByteArrayView> versions = column(versionColumn);
-        QHash<QByteArrayView, int> orderIndex;
-        QByteArrayView last;
-        int lastIndex = -1;
-        for (size_t i = 0; i < size_t(rows); ++i) {
-            const QByteArrayView version = versions[i];
-            if (lastIndex < 0 || version != last) {
+    std::vector<int> orderOfRow;
+    orderOfRow.reserve(size_t(rows));
+    QHash<QByteArrayView, int> orderIndex;
+    QByteArrayView lastVersion;
+    int lastIndex = -1;
+    FoldedKeyTable distinct {size_t(rows)};
+    std::vector<int> numbers;
+    numbers.reserve(size_t(rows));
+    constexpr int batch = 1024;
+    for (int first = 0; first < rows; first += batch) {
+        const int count = std::min(batch, rows - first);
+        for (const QByteArrayView version : column(versionColumn, first, count)) {
+            if (lastIndex < 0 || version != lastVersion) {
                 auto it = orderIndex.constFind(version);
                 if (it == orderIndex.cend()) {
                     it = orderIndex.insert(version, int(orders.size()));
                     orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(QString::fromUtf8(version)));
                 }
-                last = version;
+                lastVersion = version;
                 lastIndex = *it;
             }
-            orderOfRow[i] = lastIndex;
+            orderOfRow.push_back(lastIndex);
         }
+        distinct.insertAll(column(keyColumn, first, count), numbers);
     }
+    converted = {};
     const auto earlier = [&](int row, int than) {
         return orders[size_t(orderOfRow[size_t(row)])] < orders[size_t(orderOfRow[size_t(than)])];
     };
 
-    // Keys are numbered in the order they are first met; per number, the row that stays so far.
-    std::vector<int> numbers;
-    FoldedKeyTable {size_t(rows)}.insertAll(column(keyColumn), numbers);
-    converted = {};
+    // Per key, the row that stays so far.
     std::vector<int> keepers;
     std::vector<char> keep(size_t(rows), 0);
     for (int i = 0; i < rows; ++i) {

@@ -191,12 +191,20 @@ bool StringTable_Multi::RowUtf8(QByteArrayView& out, int row) const
     return table->ColCount() == ColCount() && table->RowUtf8(out, inner);
 }
 
-bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col) const
+bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
+    if (count <= 0)
+        return true;
+    const std::vector<int>& starts = firstRows();
+    if (first < 0 || qint64(first) + count > starts.back())
+        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::ColumnUtf8"));
     const size_t before = out.size();
-    out.reserve(before + size_t(RowCount()));
-    for (const auto& table : mSubTables) {
-        if (!table->ColumnUtf8(out, col)) {
+    out.reserve(before + size_t(count));
+    const int end = first + count;
+    for (size_t t = 0; t < mSubTables.size() && starts[t] < end; ++t) {
+        const int from = std::max(first, starts[t]);
+        const int to = std::min(end, starts[t + 1]);
+        if (from < to && !mSubTables[t]->ColumnUtf8(out, col, from - starts[t], to - from)) {
             out.resize(before);
             return false;
         }

@@ -35,7 +35,7 @@ public:
     void RemoveRows(const QList<int>& rows) override;
     bool CellUtf8(QByteArrayView& out, int row, int col) const override;
     bool RowUtf8(QByteArrayView& out, int row) const override;
-    bool ColumnUtf8(std::vector<QByteArrayView>& out, int col) const override;
+    bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 

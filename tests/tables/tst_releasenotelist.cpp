@@ -71,7 +71,7 @@ void TestReleaseNoteList::columnUtf8_agreesWithCells()
     table.RemoveRows({0});
     for (int col = -1; col <= 2; ++col) {
         std::vector<QByteArrayView> column {QByteArrayView("kept")};
-        QVERIFY(table.ColumnUtf8(column, col));
+        QVERIFY(table.ColumnUtf8(column, col, 0, table.RowCount()));
         QCOMPARE(column.size(), size_t(table.RowCount()) + 1);
         QCOMPARE(column.front(), QByteArrayView("kept"));
         for (int row = 0; row < table.RowCount(); ++row) {

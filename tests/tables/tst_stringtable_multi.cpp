@@ -18,6 +18,8 @@ private Q_SLOTS:
     void rowsAreForwardedToTheSubTableThatHoldsThem();
     void removeRow_shiftsLaterRows();
     void removeRows_acrossSubTables();
+    void columnUtf8_data();
+    void columnUtf8();
     void readerByExtension_data();
     void readerByExtension();
 
@@ -101,6 +103,42 @@ void TestStringTableMulti::removeRows_acrossSubTables()
         notes.append(StringTableHelpers::Item(table, r, 5));
     QCOMPARE(notes, QStringList({u"A: a0"_qs, u"A: a2"_qs, u"B: b1"_qs}));
     QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.RemoveRows({3}));
+}
+
+void TestStringTableMulti::columnUtf8_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inBounds");
+
+    QTest::newRow("all") << 0 << 5 << true;
+    QTest::newRow("across the files") << 2 << 2 << true;
+    QTest::newRow("second file only") << 3 << 2 << true;
+    QTest::newRow("none") << 5 << 0 << true;
+    QTest::newRow("past the end") << 4 << 2 << false;
+    QTest::newRow("before the start") << -1 << 2 << false;
+}
+
+// A range of a column is the cells of those rows, whichever file holds them.
+void TestStringTableMulti::columnUtf8()
+{
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(bool, inBounds);
+    StringTable_Multi table;
+    table.Add(mThree);
+    table.Add(mTwo);
+    for (int col : {0, 5}) {
+        std::vector<QByteArrayView> cells;
+        if (!inBounds) {
+            QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.ColumnUtf8(cells, col, first, count));
+            continue;
+        }
+        QVERIFY(table.ColumnUtf8(cells, col, first, count));
+        QCOMPARE(cells.size(), size_t(count));
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(QString::fromUtf8(cells[size_t(i)]), StringTableHelpers::Item(table, first + i, col));
+    }
 }
 
 void TestStringTableMulti::readerByExtension_data()

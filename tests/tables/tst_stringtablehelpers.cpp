@@ -226,28 +226,36 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
 {
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<int>("maxPieces");
-    // Tables that keep cells as text are read through GetItem; the readers' tables are read in place.
-    QTest::newRow("cells as text, short notes") << false << 3;
-    QTest::newRow("UTF-8 rows, short notes") << true << 3;
-    QTest::newRow("UTF-8 rows, long notes") << true << 12;
+    QTest::addColumn<int>("minRows");
+    QTest::addColumn<int>("maxRows");
+    QTest::addColumn<int>("rounds");
+    // Tables that keep cells as text are read through GetItem; the readers' tables are read in place,
+    // a few thousand rows at a time.
+    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300;
+    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300;
+    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300;
+    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2;
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
 {
     QFETCH(bool, utf8);
     QFETCH(int, maxPieces);
+    QFETCH(int, minRows);
+    QFETCH(int, maxRows);
+    QFETCH(int, rounds);
     QRandomGenerator random(42);
-    for (int round = 0; round < 300; ++round) {
-        const QList<QStringList> rows = randomRows(random, random.bounded(60), maxPieces);
+    for (int round = 0; round < rounds; ++round) {
+        const QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
         if (utf8) {
-            Utf8Table fast(rows);
-            Utf8Table literal(rows);
+            Utf8Table fast(cells);
+            Utf8Table literal(cells);
             DedupeOnColumn(fast, 5, 0);
             literalDedupe(literal, 5, 0);
             QCOMPARE(rowsOf(fast), rowsOf(literal));
         } else {
-            MemoryTable fast(rows);
-            MemoryTable literal(rows);
+            MemoryTable fast(cells);
+            MemoryTable literal(cells);
             DedupeOnColumn(fast, 5, 0);
             literalDedupe(literal, 5, 0);
             QCOMPARE(fast.rows, literal.rows);
