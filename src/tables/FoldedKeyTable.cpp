@@ -212,7 +212,7 @@ void FoldedKeyTable::grow()
     std::vector<Slot> slots(mSlots.size() * 2);
     mMask = slots.size() - 1;
     for (size_t k = 0; k < mKeys.size(); ++k) {
-        const quint64 hash = hashOfKey(mKeys[k], mFolded);
+        const quint64 hash = this->hash(mKeys[k]);
         size_t i = hash & mMask;
         while (slots[i].tag != 0)
             i = (i + 1) & mMask;

@@ -66,7 +66,6 @@ bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int 
         return true;
     if (first < 0 || qint64(first) + count > RowCount())
         throw OutOfBoundsException();
-    out.reserve(out.size() + size_t(count));
     const char* const text = mText.constData();
     for (size_t row = size_t(first); row < size_t(first) + size_t(count); ++row)
         out.push_back(cellOf(QByteArrayView(text + mStarts[row], mStarts[row + 1] - mStarts[row]), col));

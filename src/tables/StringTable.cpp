@@ -5,8 +5,6 @@
 #include "Exceptions.h"
 #include "Text.h"
 
-#include <algorithm>
-
 int StringTable::ColCount() const
 {
     return 0;
@@ -98,7 +96,6 @@ bool StringTable::RowUtf8(QByteArrayView& out, int row) const
 bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
     const size_t before = out.size();
-    out.reserve(before + size_t(std::max(count, 0)));
     QByteArrayView cell;
     for (int row = first; row < first + count; ++row) {
         if (!CellUtf8(cell, row, col)) {

@@ -199,7 +199,6 @@ bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, in
     if (first < 0 || qint64(first) + count > starts.back())
         throw OutOfBoundsException(QStringLiteral("StringTable_Multi::ColumnUtf8"));
     const size_t before = out.size();
-    out.reserve(before + size_t(count));
     const int end = first + count;
     for (size_t t = 0; t < mSubTables.size() && starts[t] < end; ++t) {
         const int from = std::max(first, starts[t]);
