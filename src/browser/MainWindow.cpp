@@ -10,6 +10,7 @@
 #include "MiscHelpers.h"
 #include "Nub.h"
 #include "StringTable.h"
+#include "TableBuild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,12 +67,15 @@ MainWindow::MainWindow(QWidget* parent)
     if (sharedBar)
         setMenuBar(sharedBar);
     createControls();
+    createRebuildMachinery();
     connectControls();
     mTable = std::make_shared<StringTable>();
 }
 
 MainWindow::~MainWindow()
 {
+    // A read under way ends here; its thread notices within a few milliseconds.
+    delete mBuild;
     if (instance() == this)
         instance() = nullptr;
     // The menu bar belongs to the application, which may open another window with it.

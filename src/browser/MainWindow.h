@@ -6,6 +6,7 @@
 #include "PreferencesTarget.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -14,7 +15,10 @@
 #include <functional>
 #include <memory>
 
+class BackgroundTableBuild;
+struct BuiltTable;
 class ChasingArrows;
+class QFileSystemWatcher;
 class DisclosureTriangle;
 class LinkingStaticText;
 class ListBox;
@@ -76,6 +80,9 @@ public:
     // Input files.
     void UpdateInputItemnames() override;
     virtual void AddInputItem(const QFileInfo& file, bool checked);
+    // Adds files that arrive together (a drop, a second start, several picked at once) and rebuilds
+    // once for all of them.
+    void AddInputItems(const QList<QFileInfo>& files, bool checked);
     virtual void ProcessInputItems();
     virtual void InvalidateInputItems();
     virtual QFileInfo InputItem(int row) const;
@@ -112,8 +119,13 @@ public:
     bool _itemPrint_Action();
     QAction* MenuItem(const QString& name) const;
 
-    // True while a rebuild of the table runs (it may yield to the event loop).
+    // True from a rebuild's request until its table is shown. The files are read on worker
+    // threads; the window keeps showing the table it has until then.
     bool isRebuilding() const { return mRebuilding; }
+    // Runs the event loop until no rebuild is under way (tests, benchmarks); false on a time-out.
+    bool WaitForTable(int timeoutMs = 60000);
+    // Why each active file of the last rebuild was not read, by absolute path.
+    QString WhyNotRead(const QString& path) const { return mWhyNotRead.value(path); }
 
     // The controls, by their names.
     QWidget* areaInput = nullptr;
@@ -143,6 +155,8 @@ public:
     QLabel* txtInputItems = nullptr;
     QTimer* timerInvalidateInputItems = nullptr;
     QCheckBox* btnShowDupes = nullptr;
+    // Shown in place of the names line while a long rebuild reads: "Reading 12 of 40 files…".
+    QLabel* txtReadProgress = nullptr;
 
     // The credit line and the home page shown under the pane.
     static QString AppCopyright;
@@ -170,6 +184,15 @@ private:
     void btnShowInputItem_Action();
     void boxContents_CellClick(int row, int column);
     void markUnreadableFiles();
+    void createRebuildMachinery();
+    void startRebuild();
+    void tableBuilt(const BuiltTable& built);
+    void showTable(const BuiltTable& built);
+    void showReadProgress(int filesDone, int filesInAll);
+    void watchActiveFiles();
+    void reloadChangedFiles();
+    QList<QByteArray> selectedRowTexts() const;
+    void reselectRows(const QList<QByteArray>& rowTexts);
     void fillSelectedPane();
 
     QWidget* mCanvas = nullptr;
@@ -178,7 +201,19 @@ private:
     std::shared_ptr<const RowTextIndex> mIndex;
     bool mOpened = false;
     bool mRebuilding = false;
-    bool mRebuildPending = false;
+    QPointer<BackgroundTableBuild> mBuild;
+    QTimer* mRebuildTimer = nullptr;
+    QTimer* mProgressDelay = nullptr;
+    QTimer* mChangedFilesTimer = nullptr;
+    QFileSystemWatcher* mWatcher = nullptr;
+    int mAddedFiles = 0;
+    QStringList mBuildFiles;
+    QHash<QString, QString> mWhyNotRead;
+    // What the active files were when last read: size and modification time, or nothing.
+    QHash<QString, QPair<qint64, qint64>> mReadFileStamps;
+    QList<QByteArray> mReselectAfterBuild;
+    int mReadProgressDone = 0;
+    int mReadProgressAll = 0;
     bool mFilling = false;
     bool mFillPending = false;
     quint64 mListGeneration = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The input files: the list, the names line above it, dropping files and rebuilding the table.
+#include "Anchoring.h"
 #include "ChasingArrows.h"
 #include "EventLoopYield.h"
 #include "ListBox.h"
@@ -14,21 +15,33 @@
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
+#include "TableBuild.h"
 #include "Text.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
+#include <QThread>
 
 namespace {
 
 // The note shown beside a file that the last rebuild could not read.
 const QString unreadableMark = QStringLiteral("   (can't be read)");
 const QString noReaderMark = QStringLiteral("   (not a .txt or .html file: not read)");
+
+// Size and modification time of a file, to see whether it changed since it was read.
+QPair<qint64, qint64> fileStamp(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? qMakePair(file.size(), file.lastModified().toMSecsSinceEpoch()) : qMakePair(-1LL, -1LL);
+}
 
 } // namespace
 
@@ -80,6 +93,7 @@ void MainWindow::AddInputItem(const QFileInfo& file, bool checked)
     for (int row = 0; row < rows; ++row) {
         if (MiscHelpers::Equals(InputItem(row), file)) {
             boxInputItems->SetSelected(row, true);
+            boxInputItems->scrollTo(boxInputItems->model()->index(row, 1));
             return;
         }
     }
@@ -89,8 +103,27 @@ void MainWindow::AddInputItem(const QFileInfo& file, bool checked)
     boxInputItems->InsertRow(0, {QString(), path});
     boxInputItems->SetCellCheck(0, 0, checked);
     boxInputItems->SetCellTag(0, 1, QVariant(path));
+    ++mAddedFiles;
     InvalidateInputItems();
     boxInputItems->SetSelected(0, true);
+}
+
+void MainWindow::AddInputItems(const QList<QFileInfo>& files, bool checked)
+{
+    QPointer<MainWindow> alive(this);
+    const bool wasSuspended = ProcessingIsSuspended;
+    ProcessingIsSuspended = true;
+    const int addedBefore = mAddedFiles;
+    for (const QFileInfo& file : files) {
+        AddInputItem(file, checked);
+        YieldToEventLoop();
+        if (!alive)
+            return;
+    }
+    ProcessingIsSuspended = wasSuspended;
+    // A file already in the list is only selected: nothing is read again.
+    if (mAddedFiles != addedBefore && !ProcessingIsSuspended)
+        ProcessInputItems();
 }
 
 void MainWindow::InvalidateInputItems()
@@ -119,67 +152,259 @@ void MainWindow::UpdateInputItemnames()
         names.size() >= 2 ? QString::number(names.size()) + tr(" input files:") : tr("Input file:"));
 }
 
-// Rebuilds into a new table and shows it only when it is complete, so that nothing reads a half-built
-// table while the reading yields. A rebuild asked for meanwhile runs once, right after.
-void MainWindow::ProcessInputItems()
+// The parts of a rebuild that live beside the controls: the timers that coalesce and pace it, the
+// progress line and the watch on the files read.
+void MainWindow::createRebuildMachinery()
 {
-    if (mRebuilding) {
-        mRebuildPending = true;
-        return;
-    }
-    QPointer<MainWindow> alive(this);
-    mRebuilding = true;
-    do {
-        mRebuildPending = false;
-        if (!ProcessingIsSuspended) {
-            ChasingArrowsFile->show();
-            ChasingArrowsFile->repaint();
-            // The table being replaced goes first: keeping it while the next one is read would
-            // double the memory a rebuild takes. List and table stay in step, both empty.
-            boxContents->DeleteAllRows();
-            mIndex.reset();
-            mTable = std::make_shared<StringTable>();
-            auto table = std::make_shared<StringTable_Multi>();
-            for (const QFileInfo& file : ActiveFiles()) {
-                table->Add(file.absoluteFilePath());
-                YieldToEventLoop();
-                if (!alive)
-                    return;
-                if (mRebuildPending)
-                    break; // the list changed: start again
-            }
-            if (mRebuildPending)
-                continue;
-            if (!btnShowDupes->isChecked())
-                StringTableHelpers::DedupeOnColumn(*table, 5, 0);
-            if (!alive)
-                return;
-            mIndex = std::make_shared<RowTextIndex>(*table);
-            mTable = std::move(table);
-            markUnreadableFiles();
-        }
-        ChasingArrowsFile->hide();
-        ProcessFilter();
-        if (!alive)
+    mRebuildTimer = new QTimer(this);
+    mRebuildTimer->setSingleShot(true);
+    mRebuildTimer->setInterval(0);
+    connect(mRebuildTimer, &QTimer::timeout, this, &MainWindow::startRebuild);
+
+    mProgressDelay = new QTimer(this);
+    mProgressDelay->setSingleShot(true);
+    mProgressDelay->setInterval(300);
+    connect(mProgressDelay, &QTimer::timeout, this, [this] {
+        if (!mRebuilding)
             return;
-    } while (mRebuildPending);
-    mRebuilding = false;
+        showReadProgress(mReadProgressDone, mReadProgressAll);
+        txtReadProgress->show();
+        txtInputItems->hide();
+    });
+
+    txtReadProgress = new QLabel(txtInputItems->parentWidget());
+    txtReadProgress->setObjectName(QStringLiteral("txtReadProgress"));
+    txtReadProgress->setFont(txtInputItems->font());
+    QFont plain = txtReadProgress->font();
+    plain.setItalic(false);
+    plain.setBold(false);
+    txtReadProgress->setFont(plain);
+    txtReadProgress->setGeometry(txtInputItems->geometry());
+    Anchoring::SetLocks(txtReadProgress, Anchoring::LocksOf(txtInputItems));
+    txtReadProgress->hide();
+
+    mChangedFilesTimer = new QTimer(this);
+    mChangedFilesTimer->setSingleShot(true);
+    mChangedFilesTimer->setInterval(250);
+    connect(mChangedFilesTimer, &QTimer::timeout, this, &MainWindow::reloadChangedFiles);
+    mWatcher = new QFileSystemWatcher(this);
+    connect(mWatcher, &QFileSystemWatcher::fileChanged, mChangedFilesTimer, qOverload<>(&QTimer::start));
+    connect(mWatcher, &QFileSystemWatcher::directoryChanged, mChangedFilesTimer, qOverload<>(&QTimer::start));
 }
 
-// A file that was not read says so in the list, so that a user doesn't wonder where its notes are.
+// Asks for a new table of the active files. The files are read on worker threads; until the new
+// table is complete the window keeps the one it shows, and stays free to use. Requests that come
+// together start one read, and a request while a read runs cancels that read: the latest wins.
+void MainWindow::ProcessInputItems()
+{
+    if (ProcessingIsSuspended) {
+        if (!mRebuilding)
+            ChasingArrowsFile->hide();
+        ProcessFilter();
+        return;
+    }
+    if (mBuild) {
+        mBuild->deleteWhenDone();
+        mBuild = nullptr;
+    }
+    if (ActiveFiles().isEmpty()) {
+        // Nothing to read: the empty table is there at once.
+        mRebuildTimer->stop();
+        mRebuilding = true;
+        startRebuild();
+        return;
+    }
+    mRebuilding = true;
+    ChasingArrowsFile->show();
+    ChasingArrowsFile->repaint();
+    mRebuildTimer->start();
+}
+
+void MainWindow::startRebuild()
+{
+    if (!mRebuilding || mBuild)
+        return;
+    QStringList paths;
+    mReadFileStamps.clear();
+    for (const QFileInfo& file : ActiveFiles()) {
+        const QString path = file.absoluteFilePath();
+        paths.append(path);
+        mReadFileStamps.insert(path, fileStamp(path));
+    }
+    if (paths.isEmpty()) {
+        BuiltTable empty;
+        empty.table = std::make_shared<StringTable_Multi>();
+        empty.index = std::make_shared<RowTextIndex>(*empty.table);
+        showTable(empty);
+        return;
+    }
+    mBuildFiles = paths;
+    mReadProgressDone = 0;
+    mReadProgressAll = int(paths.size());
+    mBuild = new BackgroundTableBuild(paths, !btnShowDupes->isChecked(), this);
+    connect(mBuild, &BackgroundTableBuild::progress, this, &MainWindow::showReadProgress);
+    connect(mBuild, &BackgroundTableBuild::finished, this, &MainWindow::tableBuilt);
+    mProgressDelay->start();
+    mBuild->start();
+}
+
+void MainWindow::showReadProgress(int filesDone, int filesInAll)
+{
+    mReadProgressDone = filesDone;
+    mReadProgressAll = filesInAll;
+    txtReadProgress->setText(filesDone < filesInAll ? tr("Reading %1 of %2 files…").arg(filesDone + 1).arg(filesInAll)
+                                                    : tr("Sorting %1 files…").arg(filesInAll));
+}
+
+void MainWindow::tableBuilt(const BuiltTable& built)
+{
+    if (sender() != mBuild)
+        return;
+    mBuild->deleteLater();
+    mBuild = nullptr;
+    showTable(built);
+}
+
+void MainWindow::showTable(const BuiltTable& built)
+{
+    mRebuildTimer->stop();
+    mProgressDelay->stop();
+
+    mWhyNotRead.clear();
+    for (qsizetype i = 0; i < built.whyNot.size() && i < mBuildFiles.size(); ++i) {
+        if (!built.whyNot.at(i).isEmpty())
+            mWhyNotRead.insert(mBuildFiles.at(i), built.whyNot.at(i));
+    }
+    mTable = built.table;
+    mIndex = built.index;
+    mRebuilding = false;
+    txtReadProgress->hide();
+    txtInputItems->show();
+    ChasingArrowsFile->hide();
+    markUnreadableFiles();
+    ProcessFilter();
+    if (!mReselectAfterBuild.isEmpty()) {
+        reselectRows(mReselectAfterBuild);
+        mReselectAfterBuild.clear();
+    }
+    watchActiveFiles();
+}
+// A file that was not read says so in the list, with the reason, so that a user doesn't wonder
+// where its notes are.
 void MainWindow::markUnreadableFiles()
 {
     const int rows = boxInputItems->ListCount();
     for (int row = 0; row < rows; ++row) {
         const QFileInfo file = InputItem(row);
         QString text = file.absoluteFilePath();
+        const QString why = mWhyNotRead.value(text);
         if (!StringTable_Multi::HasReaderFor(text))
             text += noReaderMark;
-        else if (!file.isFile() || !file.isReadable())
+        else if (!why.isEmpty())
+            text += QStringLiteral("   (") + why + u')';
+        else if (!boxInputItems->CellCheck(row, 0) && (!file.isFile() || !file.isReadable()))
             text += unreadableMark;
         if (boxInputItems->Cell(row, 1) != text)
             boxInputItems->SetCell(row, 1, text);
     }
+}
+
+// The files of the table shown, and the folders that hold them (an editor that saves by renaming
+// replaces the file, and the watch on the old one ends with it).
+void MainWindow::watchActiveFiles()
+{
+    if (!mWatcher->files().isEmpty())
+        mWatcher->removePaths(mWatcher->files());
+    if (!mWatcher->directories().isEmpty())
+        mWatcher->removePaths(mWatcher->directories());
+    QStringList files;
+    QStringList folders;
+    for (auto it = mReadFileStamps.cbegin(); it != mReadFileStamps.cend(); ++it) {
+        const QFileInfo file(it.key());
+        if (file.isFile())
+            files.append(it.key());
+        const QString folder = file.absolutePath();
+        if (!folders.contains(folder) && QFileInfo(folder).isDir())
+            folders.append(folder);
+    }
+    if (!files.isEmpty())
+        mWatcher->addPaths(files);
+    if (!folders.isEmpty())
+        mWatcher->addPaths(folders);
+}
+
+// Something changed in a watched file or folder: read again when an active file now differs
+// from what was read (changed, replaced, gone or back), keeping the filter and the selection.
+void MainWindow::reloadChangedFiles()
+{
+    if (mRebuilding) {
+        // The read under way may have seen the old bytes: look again when it is done.
+        mChangedFilesTimer->start();
+        return;
+    }
+    bool changed = false;
+    for (auto it = mReadFileStamps.cbegin(); it != mReadFileStamps.cend() && !changed; ++it)
+        changed = fileStamp(it.key()) != it.value();
+    if (!changed) {
+        watchActiveFiles();
+        return;
+    }
+    mReselectAfterBuild = selectedRowTexts();
+    ProcessInputItems();
+}
+
+QList<QByteArray> MainWindow::selectedRowTexts() const
+{
+    QList<QByteArray> texts;
+    QString row;
+    QByteArrayView bytes;
+    for (int listRow : boxContents->SelectedRows()) {
+        const int tableRow = boxContents->CellTag(listRow, 0).toInt();
+        if (tableRow < 0 || tableRow >= mTable->RowCount())
+            continue;
+        if (mTable->RowUtf8(bytes, tableRow)) {
+            texts.append(bytes.toByteArray());
+        } else {
+            mTable->GetRow(row, tableRow);
+            texts.append(row.toUtf8());
+        }
+    }
+    return texts;
+}
+
+void MainWindow::reselectRows(const QList<QByteArray>& rowTexts)
+{
+    const QSet<QByteArray> wanted(rowTexts.cbegin(), rowTexts.cend());
+    QList<int> rows;
+    QString row;
+    QByteArrayView bytes;
+    const int count = boxContents->ListCount();
+    for (int listRow = 0; listRow < count; ++listRow) {
+        const int tableRow = boxContents->CellTag(listRow, 0).toInt();
+        bool found = false;
+        if (mTable->RowUtf8(bytes, tableRow)) {
+            found = wanted.contains(bytes.toByteArray());
+        } else {
+            mTable->GetRow(row, tableRow);
+            found = wanted.contains(row.toUtf8());
+        }
+        if (found)
+            rows.append(listRow);
+    }
+    if (!rows.isEmpty())
+        boxContents->SetSelectedRows(rows);
+}
+
+bool MainWindow::WaitForTable(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (mRebuilding && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (mRebuilding)
+            QThread::msleep(1);
+    }
+    return !mRebuilding;
 }
 
 void MainWindow::btnDeleteInputItem_Action()
@@ -221,16 +446,10 @@ void MainWindow::dropEvent(QDropEvent* event)
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
     ClearListboxSelection();
-    ProcessingIsSuspended = true;
-    bool anyFile = false;
+    QList<QFileInfo> files;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        AddInputItem(QFileInfo(url.toLocalFile()), true);
-        anyFile = true;
-        YieldToEventLoop();
+        if (url.isLocalFile())
+            files.append(QFileInfo(url.toLocalFile()));
     }
-    ProcessingIsSuspended = false;
-    if (anyFile)
-        ProcessInputItems();
+    AddInputItems(files, true);
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // Opening and closing the window: the state it restores from the preferences and stores there.
 #include "Anchoring.h"
+#include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
 #include "ListBox.h"
 #include "MainWindow.h"
@@ -11,6 +12,7 @@
 #include "PreferencesModule.h"
 #include "StringHelpers.h"
 #include "StringTable.h"
+#include "TableBuild.h"
 #include "Text.h"
 
 #include <QApplication>
@@ -159,6 +161,14 @@ void MainWindow::Save()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closing never waits for a read: it is cancelled and its thread ends on its own.
+    if (mBuild) {
+        mBuild->deleteWhenDone();
+        mBuild = nullptr;
+    }
+    mRebuildTimer->stop();
+    mRebuilding = false;
+    ChasingArrowsFile->hide();
     Save();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {

@@ -6,11 +6,30 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+namespace {
+
+thread_local const std::atomic<bool>* cancelFlag = nullptr;
+thread_local unsigned calls = 0;
+
+} // namespace
+
+void CancelReadsOnThisThread(const std::atomic<bool>* cancelled)
+{
+    cancelFlag = cancelled;
+}
+
 void YieldToEventLoop()
 {
     // Reading the clock costs more than most loop steps: look at it every 32nd call only.
-    static unsigned calls = 0;
     if (++calls % 32 != 0)
+        return;
+    if (cancelFlag) {
+        if (cancelFlag->load(std::memory_order_relaxed))
+            throw ReadCancelled();
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
         return;
     static QElapsedTimer sinceLast;
     if (!sinceLast.isValid()) {
@@ -20,7 +39,5 @@ void YieldToEventLoop()
     if (sinceLast.elapsed() < 10)
         return;
     sinceLast.restart();
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "RowTextIndex.h"
 
+#include "EventLoopYield.h"
 #include "StringTable.h"
 
 #include <QStringView>
@@ -85,6 +86,7 @@ RowTextIndex::RowTextIndex(const StringTable& table)
             mText += folded(rowText);
         }
         mText += '\0';
+        YieldToEventLoop();
     }
     mOffsets.push_back(mText.size());
     mText.squeeze();

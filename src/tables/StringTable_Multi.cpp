@@ -37,15 +37,43 @@ void StringTable_Multi::Add(const QString& file)
     AddFile(file);
 }
 
-bool StringTable_Multi::AddFile(const QString& file)
+bool StringTable_Multi::AddFile(const QString& file, QString* whyNot)
 {
-    std::unique_ptr<StringTable> table = readerFor(file);
+    QString reason;
+    std::unique_ptr<StringTable> table = ReadFile(file, reason);
+    if (whyNot)
+        *whyNot = reason;
     if (!table)
         return false;
+    AddTable(std::move(table));
+    return true;
+}
+
+std::unique_ptr<StringTable> StringTable_Multi::ReadFile(const QString& file, QString& whyNot)
+{
+    whyNot.clear();
+    std::unique_ptr<StringTable> table = readerFor(file);
+    if (!table) {
+        whyNot = QStringLiteral("no reader for this kind of file (.txt, .html)");
+        return nullptr;
+    }
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        whyNot = QStringLiteral("not found");
+        return nullptr;
+    }
+    if (!info.isFile()) {
+        whyNot = QStringLiteral("not a regular file");
+        return nullptr;
+    }
     table->Add(file);
+    return table;
+}
+
+void StringTable_Multi::AddTable(std::unique_ptr<StringTable> table)
+{
     mSubTables.push_back(std::move(table));
     mFirstRowsValid = false;
-    return true;
 }
 
 int StringTable_Multi::ColCount() const

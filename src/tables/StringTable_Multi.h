@@ -20,7 +20,14 @@ public:
     // and keeps the reader as a sub-table, even when it read nothing. A file of any other kind has
     // no reader and is skipped: Add returns false for it.
     void Add(const QString& file) override;
-    bool AddFile(const QString& file);
+    bool AddFile(const QString& file, QString* whyNot = nullptr);
+
+    // Reads one file with the reader its extension selects. Returns the reader (even when it read
+    // no rows), or nullptr when the file could not be read, with whyNot set to a short reason for
+    // the user. Safe to call on several threads at once.
+    static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot);
+    // Appends a table read by ReadFile as the next sub-table.
+    void AddTable(std::unique_ptr<StringTable> table);
 
     int ColCount() const override;
     int RowCount() const override;

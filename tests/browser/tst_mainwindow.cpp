@@ -93,6 +93,7 @@ void TestMainWindow::drop(const QStringList& paths)
     QApplication::sendEvent(window()->centralWidget(), &enter);
     QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window()->centralWidget(), &event);
+    QVERIFY(window()->WaitForTable());
 }
 
 QStringList TestMainWindow::notes() const
@@ -187,10 +188,12 @@ void TestMainWindow::uncheckAndRecheck_rebuilds()
     QCOMPARE(window()->boxContents->ListCount(), 3);
     window()->boxInputItems->SetCellCheck(0, 0, false); // mB
     Q_EMIT window()->boxInputItems->CellAction(0, 0);
+    QVERIFY(window()->WaitForTable());
     QCOMPARE(window()->boxContents->ListCount(), 2);
     QCOMPARE(window()->txtInputItemsLabel->text(), u"Input file:"_qs);
     window()->boxInputItems->SetCellCheck(0, 0, true);
     Q_EMIT window()->boxInputItems->CellAction(0, 0);
+    QVERIFY(window()->WaitForTable());
     QCOMPARE(window()->boxContents->ListCount(), 3);
 }
 
@@ -201,6 +204,7 @@ void TestMainWindow::backspace_removesSelectedRows()
     window()->boxInputItems->SetSelected(2, true); // mA, the bottom row, checked
     window()->boxInputItems->setFocus();
     QTest::keyClick(window()->boxInputItems, Qt::Key_Backspace);
+    QVERIFY(window()->WaitForTable());
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
     QVERIFY(window()->boxInputItems->Selected(1)); // the new bottom row
     QCOMPARE(window()->boxContents->ListCount(), 3);
@@ -224,6 +228,7 @@ void TestMainWindow::duplicates_shownOnRequest()
     drop({mA, mB});
     QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 1);
     window()->btnShowDupes->setChecked(true);
+    QVERIFY(window()->WaitForTable());
     QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 2);
 }
 
@@ -437,6 +442,7 @@ void TestMainWindow::state_survivesCloseAndOpen()
     delete MainWindow::Existing();
 
     MainWindow* w = MainWindow::Instance();
+    QVERIFY(w->WaitForTable());
     QCOMPARE(w->boxInputItems->ListCount(), 3);
     QCOMPARE(w->InputItem(0).absoluteFilePath(), QFileInfo(mC).absoluteFilePath());
     QCOMPARE(w->InputItem(1).absoluteFilePath(), QFileInfo(mB).absoluteFilePath());

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "TableBuild.h"
+
+#include "EventLoopYield.h"
+#include "RowTextIndex.h"
+#include "StringTableHelpers.h"
+#include "StringTable_Multi.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <vector>
+
+namespace {
+
+// Resets the calling thread's cancel watch when a scope ends, however it ends.
+class CancelWatch
+{
+public:
+    explicit CancelWatch(const std::atomic<bool>* cancelled) { CancelReadsOnThisThread(cancelled); }
+    ~CancelWatch() { CancelReadsOnThisThread(nullptr); }
+    CancelWatch(const CancelWatch&) = delete;
+    CancelWatch& operator=(const CancelWatch&) = delete;
+};
+
+bool isCancelled(const std::atomic<bool>* cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
+    const std::atomic<bool>* cancelled, const Progress& progress)
+{
+    const int count = int(files.size());
+    std::vector<std::unique_ptr<StringTable>> tables(static_cast<size_t>(count));
+    std::vector<QString> whyNot(static_cast<size_t>(count));
+    std::atomic<int> next {0};
+    std::atomic<int> done {0};
+
+    // Each thread takes the next file until none is left; a file's result goes to its own slot.
+    auto readFiles = [&] {
+        CancelWatch watch(cancelled);
+        for (int i = next++; i < count; i = next++) {
+            if (isCancelled(cancelled))
+                return;
+            QString& reason = whyNot[size_t(i)];
+            try {
+                tables[size_t(i)] = StringTable_Multi::ReadFile(files.at(i), reason);
+            } catch (const ReadCancelled&) {
+                return;
+            } catch (const std::exception& e) {
+                tables[size_t(i)].reset();
+                reason = QString::fromUtf8(e.what());
+            } catch (...) {
+                tables[size_t(i)].reset();
+                reason = QStringLiteral("could not be read");
+            }
+            if (!tables[size_t(i)] && reason.isEmpty())
+                reason = QStringLiteral("could not be read");
+            const int finished = ++done;
+            if (progress)
+                progress(finished, count);
+        }
+    };
+
+    const int threads = std::max(1, std::min(count, QThread::idealThreadCount()));
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(readFiles);
+    readFiles();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (isCancelled(cancelled))
+        throw ReadCancelled();
+
+    BuiltTable result;
+    result.table = std::make_shared<StringTable_Multi>();
+    for (int i = 0; i < count; ++i) {
+        result.whyNot.append(whyNot[size_t(i)]);
+        if (tables[size_t(i)])
+            result.table->AddTable(std::move(tables[size_t(i)]));
+    }
+    CancelWatch watch(cancelled);
+    if (removeDuplicates)
+        StringTableHelpers::DedupeOnColumn(*result.table, 5, 0);
+    if (makeIndex)
+        result.index = std::make_shared<RowTextIndex>(*result.table);
+    if (isCancelled(cancelled))
+        throw ReadCancelled();
+    return result;
+}
+
+BackgroundTableBuild::BackgroundTableBuild(QStringList files, bool removeDuplicates, QObject* parent)
+    : QObject(parent)
+    , mFiles(std::move(files))
+    , mRemoveDuplicates(removeDuplicates)
+{
+    // The application may end while a read runs: the thread must not outlive what it uses.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            mCancelled = true;
+            if (mThread.joinable())
+                mThread.join();
+        });
+    }
+}
+
+BackgroundTableBuild::~BackgroundTableBuild()
+{
+    mCancelled = true;
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void BackgroundTableBuild::start()
+{
+    if (mRunning || mThread.joinable())
+        return;
+    mRunning = true;
+    mThread = std::thread([this] {
+        BuiltTable result;
+        bool complete = false;
+        try {
+            result = TableBuild::Build(mFiles, mRemoveDuplicates, true, &mCancelled, [this](int done, int all) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, done, all] {
+                        if (!mCancelled)
+                            Q_EMIT progress(done, all);
+                    },
+                    Qt::QueuedConnection);
+            });
+            complete = true;
+        } catch (...) {
+            // Cancelled, or out of memory: nothing to hand over.
+        }
+        // The table goes to this object's thread with the call; from then on only that thread
+        // touches it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, complete, result = std::move(result)] {
+                threadEnded();
+                if (complete && !mCancelled)
+                    Q_EMIT finished(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BackgroundTableBuild::cancel()
+{
+    mCancelled = true;
+}
+
+void BackgroundTableBuild::deleteWhenDone()
+{
+    cancel();
+    if (mRunning)
+        mDeleteWhenDone = true;
+    else
+        deleteLater();
+}
+
+void BackgroundTableBuild::threadEnded()
+{
+    if (mThread.joinable())
+        mThread.join();
+    mRunning = false;
+    if (mDeleteWhenDone)
+        deleteLater();
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class RowTextIndex;
+class StringTable_Multi;
+
+// The table of a set of files, ready to be shown: the files' notes in the files' order, duplicates
+// removed when asked, and the filter's index of it.
+struct BuiltTable
+{
+    std::shared_ptr<StringTable_Multi> table;
+    std::shared_ptr<RowTextIndex> index;
+    // Per file, in the files' order: why it was not read, or empty when it was.
+    QStringList whyNot;
+};
+
+namespace TableBuild {
+
+// Called as files finish, from whichever thread read them: files done, files in all.
+using Progress = std::function<void(int, int)>;
+
+// Reads the files at once, as many at a time as the machine has cores (the calling thread is one
+// of them), and joins their tables in the files' order. A file that fails, whatever the reason,
+// leaves a reason in whyNot and no rows. Throws ReadCancelled soon after *cancelled turns true;
+// without a flag it runs to the end.
+BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
+    const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
+
+} // namespace TableBuild
+
+// Builds a table on a thread of its own and hands it, whole, to the thread that made this object.
+// Deleting the object cancels the build and waits for the thread, which notices the cancel within
+// a few milliseconds. Nothing is delivered after cancel().
+class BackgroundTableBuild final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BackgroundTableBuild)
+
+public:
+    BackgroundTableBuild(QStringList files, bool removeDuplicates, QObject* parent = nullptr);
+    ~BackgroundTableBuild() override;
+
+    void start();
+    void cancel();
+    bool isRunning() const { return mRunning; }
+    // After cancel(): the object deletes itself once its thread has ended.
+    void deleteWhenDone();
+
+Q_SIGNALS:
+    void progress(int filesDone, int filesInAll);
+    void finished(const BuiltTable& result);
+
+private:
+    void threadEnded();
+
+    QStringList mFiles;
+    bool mRemoveDuplicates;
+    bool mRunning = false;
+    bool mDeleteWhenDone = false;
+    std::atomic<bool> mCancelled {false};
+    std::thread mThread;
+};
