@@ -158,6 +158,11 @@ public:
     // Shown in place of the names line while a long rebuild reads: "Reading 12 of 40 files…".
     QLabel* txtReadProgress = nullptr;
 
+Q_SIGNALS:
+    // A rebuild's table has replaced the one shown, and the notes list shows it.
+    void TableShown();
+
+public:
     // The credit line and the home page shown under the pane.
     static QString AppCopyright;
     static QString HomePageUrl;
@@ -191,6 +196,7 @@ private:
     void showReadProgress(int filesDone, int filesInAll);
     void watchActiveFiles();
     void reloadChangedFiles();
+    bool filesChangedSinceRead() const;
     QList<QByteArray> selectedRowTexts() const;
     void reselectRows(const QList<QByteArray>& rowTexts);
     void fillSelectedPane();

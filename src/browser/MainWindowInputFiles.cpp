@@ -288,6 +288,19 @@ void MainWindow::showTable(const BuiltTable& built)
         mReselectAfterBuild.clear();
     }
     watchActiveFiles();
+    Q_EMIT TableShown();
+    // A file that changed while it was read is read again.
+    if (filesChangedSinceRead())
+        mChangedFilesTimer->start();
+}
+
+bool MainWindow::filesChangedSinceRead() const
+{
+    for (auto it = mReadFileStamps.cbegin(); it != mReadFileStamps.cend(); ++it) {
+        if (fileStamp(it.key()) != it.value())
+            return true;
+    }
+    return false;
 }
 // A file that was not read says so in the list, with the reason, so that a user doesn't wonder
 // where its notes are.
@@ -342,10 +355,7 @@ void MainWindow::reloadChangedFiles()
         mChangedFilesTimer->start();
         return;
     }
-    bool changed = false;
-    for (auto it = mReadFileStamps.cbegin(); it != mReadFileStamps.cend() && !changed; ++it)
-        changed = fileStamp(it.key()) != it.value();
-    if (!changed) {
+    if (!filesChangedSinceRead()) {
         watchActiveFiles();
         return;
     }
