@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorlin"));
+    // No display name of its own: the platform would append it to every window title, and the
+    // titles already name the product where they should.
     QApplication::setApplicationVersion(QStringLiteral(QUORLIN_VERSION));
     QApplication::setDesktopFileName(QuorlinAppId);
     QApplication::setWindowIcon(QuorlinIcon());
