@@ -500,7 +500,7 @@ void PreferencesWindow::applySettings()
 
     // A new marking shows at once on the selected notes.
     const Marking now = marking();
-    if (!(now == mMarkingApplied)) {
+    if (now != mMarkingApplied) {
         mMarkingApplied = now;
         if (mTarget)
             mTarget->UpdateSelectedContent();
