@@ -35,11 +35,8 @@ Menu::Menu()
         QMenu* menu = mBar->addMenu(title);
         menu->setObjectName(QString::fromLatin1(name));
         for (const Item& item : items) {
-            QAction* action
-                = mDispatch->AddItem(QString::fromLatin1(item.name), tr(item.text), item.shortcut, item.autoEnable);
-            if (QByteArrayView(item.text) == "-")
-                action->setSeparator(true);
-            menu->addAction(action);
+            menu->addAction(
+                mDispatch->AddItem(QString::fromLatin1(item.name), tr(item.text), item.shortcut, item.autoEnable));
         }
         mDispatch->WatchMenu(menu);
     };

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "App.h"
 #include "AppConstants.h"
-#include "AppIcon.h"
+#include "AppIdentity.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "Menu.h"
@@ -51,11 +51,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorlin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorlin"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORLIN_VERSION));
-    QApplication::setDesktopFileName(QuorlinAppId);
-    QApplication::setWindowIcon(QuorlinIcon());
+    AppIdentity::Apply();
     const QStringList files = fileArguments(QApplication::arguments());
 
     SingleInstance single;

@@ -99,7 +99,7 @@ public:
     QStringList CleanedFilter() const;
 
     // Selected notes.
-    void UpdateSelectedContent();
+    void UpdateSelectedContent() override;
     bool FoundTextInColor() const;
     bool FoundTextInBold() const;
     QColor FoundTextColor() const;

@@ -5,6 +5,7 @@
 #include "ChasingArrows.h"
 #include "ListBox.h"
 #include "MainWindow.h"
+#include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "RowTextIndex.h"
@@ -14,7 +15,6 @@
 #include "Text.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +25,7 @@ namespace {
 
 std::function<void(const QUrl&)>& urlOpener()
 {
-    static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    static std::function<void(const QUrl&)> opener = [](const QUrl& url) { MiscHelpers::OpenUrl(url); };
     return opener;
 }
 
@@ -33,7 +33,7 @@ std::function<void(const QUrl&)>& urlOpener()
 
 void MainWindow::SetUrlOpener(std::function<void(const QUrl&)> opener)
 {
-    urlOpener() = opener ? std::move(opener) : [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    urlOpener() = opener ? std::move(opener) : [](const QUrl& url) { MiscHelpers::OpenUrl(url); };
 }
 
 bool MainWindow::LiveFilteringIsOn() const

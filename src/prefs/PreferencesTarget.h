@@ -43,6 +43,9 @@ public:
     virtual void UpdateInputItemnames() = 0;
     // Reacts to a change of the filter text or of the live-filter setting.
     virtual void UpdateFilter() = 0;
+    // Fills the selected-notes pane again from the selected notes, with the found words marked as
+    // the store says now; the notes list and its selection stay as they are.
+    virtual void UpdateSelectedContent() = 0;
     // Redraws the whole window.
     virtual void Refresh() = 0;
 };

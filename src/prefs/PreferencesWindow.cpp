@@ -380,8 +380,18 @@ void PreferencesWindow::Init()
         setFixedSize(WindowDesignSize);
     }
 
+    // The settings just read are the ones in force: opening the window changes nothing that
+    // would reload the notes list or refill the pane, so the user's selection stays.
+    mLiveFilterApplied = btnLiveFilter->isChecked();
+    mMarkingApplied = marking();
+
     mtInited = true;
     UpdateControls();
+}
+
+PreferencesWindow::Marking PreferencesWindow::marking() const
+{
+    return {btnFoundTextInColor->isChecked(), btnFoundTextColor->FillColor(), btnFoundTextInBold->isChecked()};
 }
 
 void PreferencesWindow::UpdateControls()
@@ -452,13 +462,17 @@ void PreferencesWindow::applySettings()
 
     prefs.SetPref(KeyFeedbackUrl, feedbackUrlText());
 
+    // Only turning live filtering on reloads the list (it applies a filter typed while it was off);
+    // any other change leaves the list, and so the selection of notes, as it is.
     const bool liveFilter = btnLiveFilter->isChecked();
     prefs.SetPref(KeyLiveFilter, liveFilter);
+    const bool turnedOn = liveFilter && !mLiveFilterApplied;
+    mLiveFilterApplied = liveFilter;
     if (mTarget) {
         if (QPushButton* ok = mTarget->GetBtnOk())
             ok->setVisible(!liveFilter);
         mTarget->UpdateLayout();
-        if (liveFilter)
+        if (turnedOn)
             mTarget->UpdateFilter();
     }
 
@@ -482,6 +496,14 @@ void PreferencesWindow::applySettings()
             list->SetColumnWidths(Text::Join(widths, QStringLiteral(",")));
         }
         YieldToEventLoop();
+    }
+
+    // A new marking shows at once on the selected notes.
+    const Marking now = marking();
+    if (now != mMarkingApplied) {
+        mMarkingApplied = now;
+        if (mTarget)
+            mTarget->UpdateSelectedContent();
     }
 
     if (mTarget)

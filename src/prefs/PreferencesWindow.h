@@ -4,6 +4,7 @@
 
 #include "MenuDispatch.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -106,7 +107,21 @@ private:
     void btnShowCol_Action(int index);
     QString feedbackUrlText() const;
 
+    // How found words are marked, as the target last had it applied.
+    struct Marking
+    {
+        bool inColor = false;
+        QColor color;
+        bool inBold = false;
+        friend bool operator==(const Marking&, const Marking&) = default;
+    };
+    Marking marking() const;
+
     PreferencesTarget* mTarget = nullptr;
     bool mUpdating = false;
     bool mUpdateAgain = false;
+    // What the target had when the last change was applied: the filter is reloaded only when
+    // live filtering is turned on, the pane re-marked only when the marking changed.
+    bool mLiveFilterApplied = false;
+    Marking mMarkingApplied;
 };

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "LinkingStaticText.h"
 
-#include <QDesktopServices>
+#include "MiscHelpers.h"
+
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -101,7 +102,7 @@ void LinkingStaticText::mouseReleaseEvent(QMouseEvent* event)
     mPressed = false;
     event->accept();
     if (Underline()) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(text()));
+        MiscHelpers::OpenUrl(QUrl::fromUserInput(text()));
         ShowClickable(false);
     }
 }

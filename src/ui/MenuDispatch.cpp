@@ -154,7 +154,10 @@ MenuDispatch::~MenuDispatch() = default;
 
 QAction* MenuDispatch::AddItem(const QString& name, const QString& text, const QKeySequence& shortcut, bool autoEnable)
 {
-    auto* action = new QAction(text, this);
+    // A text of "-" makes the item a separator: a line, with no text for the style to draw.
+    const bool separator = text == u"-";
+    auto* action = new QAction(separator ? QString() : text, this);
+    action->setSeparator(separator);
     action->setObjectName(name);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::ApplicationShortcut);

@@ -44,7 +44,8 @@ public:
     explicit MenuDispatch(QObject* parent = nullptr);
     ~MenuDispatch() override;
 
-    // Adds an item. Its shortcut works in every window of the application.
+    // Adds an item. Its shortcut works in every window of the application. An item whose text is
+    // "-" is a separator line.
     QAction* AddItem(
         const QString& name, const QString& text, const QKeySequence& shortcut = {}, bool autoEnable = true);
     QAction* Item(const QString& name) const;

@@ -3,6 +3,7 @@
 #include "MiscHelpers.h"
 
 #include "EventLoopYield.h"
+#include "MessageBox.h"
 #include "Text.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <utility>
 
 namespace MiscHelpers {
 
@@ -40,9 +42,36 @@ bool parentIdentity(const QFileInfo& file, dev_t& device, ino_t& inode)
     return true;
 }
 
+DesktopOpener defaultOpener()
+{
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+DesktopOpener& desktopOpener()
+{
+    static DesktopOpener opener = defaultOpener();
+    return opener;
+}
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("MiscHelpers", text);
+}
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+// The file manager didn't show the file: its folder is the next best thing. When that can't be
+// opened either, the user learns that nothing will appear.
 void openParentFolder(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).path()));
+    const QString folder = QFileInfo(path).path();
+    if (desktopOpener()(QUrl::fromLocalFile(folder)))
+        return;
+    ShowMessageBox(translated("The file %1 could not be shown.").arg(quoted(QFileInfo(path).fileName())),
+        translated("No file manager answered, and no application could open its folder %1.").arg(quoted(folder)));
 }
 
 } // namespace
@@ -153,8 +182,11 @@ void ShowExternally(const QFileInfo& file, const QDBusConnection& bus)
     if (IsNil(file))
         return;
     const QString path = absolutePath(file);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        ShowMessageBox(translated("The file %1 could not be shown.").arg(quoted(file.fileName())),
+            translated("There is no file at %1 any more.").arg(quoted(path)));
         return;
+    }
     if (!bus.isConnected()) {
         openParentFolder(path);
         return;
@@ -171,6 +203,35 @@ void ShowExternally(const QFileInfo& file, const QDBusConnection& bus)
             openParentFolder(path);
         watcher->deleteLater();
     });
+}
+
+bool OpenUrl(const QUrl& url)
+{
+    if (desktopOpener()(url))
+        return true;
+    const QString address = url.toDisplayString();
+    ShowMessageBox(translated("The address %1 could not be opened.").arg(quoted(address)),
+        translated("No web browser or other application is set up to open it."));
+    return false;
+}
+
+DesktopOpener SetDesktopOpener(DesktopOpener opener)
+{
+    return std::exchange(desktopOpener(), opener ? std::move(opener) : defaultOpener());
+}
+
+bool CheckInputFile(const QFileInfo& file)
+{
+    if (IsNil(file))
+        return false;
+    const QString path = absolutePath(file);
+    const QFileInfo now(path);
+    if (now.exists() && !now.isDir())
+        return true;
+    ShowMessageBox(translated("The file %1 could not be opened.").arg(quoted(file.fileName())),
+        now.isDir() ? translated("%1 is a folder, not a file.").arg(quoted(path))
+                    : translated("There is no file at %1.").arg(quoted(path)));
+    return false;
 }
 
 } // namespace MiscHelpers

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <functional>
+
 class QDBusConnection;
+class QUrl;
 class QWidget;
 
 // Helpers that the windows and controls share. A file reference is a QFileInfo; the
@@ -55,10 +58,26 @@ template<typename... T> constexpr void IgnoreUnusedParameter(const T&...)
 
 // Reveals the file in the desktop's file manager: the file manager comes forward with the file
 // selected. When no file manager answers, the parent folder is opened with the desktop's default
-// handler. A file that doesn't exist does nothing. Returns at once; the answer is awaited in the
-// event loop.
+// handler; when that fails too, or the file doesn't exist, one message box says that the file
+// could not be shown, and why. The nil reference does nothing. Returns at once; the file
+// manager's answer is awaited in the event loop, so a failure is reported from there.
 void ShowExternally(const QFileInfo& file);
 // The same on a given bus; ShowExternally(file) uses the session bus.
 void ShowExternally(const QFileInfo& file, const QDBusConnection& bus);
+
+// Opens the address with the desktop's default handler: a web page in the browser. When nothing
+// opens it, one message box says so, naming the address. Answers whether it was opened.
+bool OpenUrl(const QUrl& url);
+
+// What OpenUrl and ShowExternally ask to open an address, answering whether it could; by default
+// the desktop's handler (QDesktopServices). An empty opener restores the default. Returns the
+// opener that was in place before.
+using DesktopOpener = std::function<bool(const QUrl& url)>;
+DesktopOpener SetDesktopOpener(DesktopOpener opener);
+
+// Answers whether the file is there to be added to the input files. When it isn't (nothing of
+// that name exists, or it is a folder), one message box says that it could not be opened, and
+// why, and the answer is false. The nil reference answers false without a message.
+bool CheckInputFile(const QFileInfo& file);
 
 } // namespace MiscHelpers

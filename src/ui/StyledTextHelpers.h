@@ -59,9 +59,10 @@ bool OkPrint(QTextEdit* field, PrinterLayout* layout = nullptr);
 int PrintDocument(const QTextDocument& document, QPainter& painter, const PrinterLayout& layout,
     const std::function<bool()>& newPage);
 
-// Prints the pane in the system's smallest readable font: the pane takes that font for the
-// duration of OkPrint with the default layout and gets its own font back afterwards, also when
-// the print was cancelled. Returns what OkPrint returned.
+// Prints the pane in the system's small font, made smaller than the system's general font and
+// than the pane's own where it isn't: the pane takes that font for the duration of OkPrint with
+// the default layout and gets its own font back afterwards, also when the print was cancelled.
+// Returns what OkPrint returned.
 bool PrintInSmallFont(QTextEdit* pane);
 
 } // namespace StyledTextHelpers

@@ -9,7 +9,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,11 +43,14 @@ bool showPrintDialog(QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-// A laid-out line, top and bottom in document coordinates.
+// A laid-out line: where it lies in the document, and how to draw it.
 struct LineSpan
 {
     qreal top = 0;
     qreal bottom = 0;
+    QTextLine line;
+    // Where the line's paragraph begins in the document; the line is drawn relative to it.
+    QPointF origin;
 };
 
 QList<LineSpan> linesOf(const QTextDocument& document)
@@ -58,10 +64,10 @@ QList<LineSpan> linesOf(const QTextDocument& document)
         if (!layout || !block.isVisible() || layout->lineCount() == 0)
             continue;
         // The block's rectangle begins at its layout's origin, moved into the document.
-        const qreal origin = documentLayout->blockBoundingRect(block).top();
+        const QPointF origin = documentLayout->blockBoundingRect(block).topLeft();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines.append(LineSpan {origin + line.y(), origin + line.y() + line.height()});
+            lines.append(LineSpan {origin.y() + line.y(), origin.y() + line.y() + line.height(), line, origin});
         }
     }
     // Table cells side by side come out of order; blocks follow the page downwards.
@@ -69,27 +75,56 @@ QList<LineSpan> linesOf(const QTextDocument& document)
     return lines;
 }
 
-// The vertical spans of the blocks: each holds whole lines and is at most height tall, except a
-// single line taller than a column, which gets a block of its own rather than stopping the print.
-QList<LineSpan> blocksOf(const QList<LineSpan>& lines, qreal height)
+// A block of whole lines, first to last, and the part of the document it shows: up to where the
+// next block begins.
+struct BlockSpan
 {
-    QList<LineSpan> blocks;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+// The blocks: each holds whole lines and is at most height tall, except a single line taller than
+// a column, which gets a block of its own rather than stopping the print.
+QList<BlockSpan> blocksOf(const QList<LineSpan>& lines, qreal height)
+{
+    QList<BlockSpan> blocks;
     if (lines.isEmpty())
         return blocks;
-    LineSpan current {lines.first().top, lines.first().top};
-    bool empty = true;
-    for (const LineSpan& line : lines) {
-        if (!empty && line.bottom - current.top > height) {
+    BlockSpan current {0, 0, lines.first().top, lines.first().bottom};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const LineSpan& line = lines.at(i);
+        if (line.bottom - current.top > height) {
             current.bottom = line.top;
             blocks.append(current);
-            current = LineSpan {line.top, line.top};
-            empty = true;
+            current = BlockSpan {i, i, line.top, line.bottom};
+            continue;
         }
+        current.last = i;
         current.bottom = std::max(current.bottom, line.bottom);
-        empty = false;
     }
     blocks.append(current);
     return blocks;
+}
+
+// The small font for printing: the system's small font, smaller than its general font and than
+// the screen's font of the given size in points; where it isn't, about 85 % of the smaller one.
+QFont SmallPrintFont(qreal screenPointSize)
+{
+    // A small system font is about 11 points where the general one is 13.
+    constexpr qreal smallRatio = 11.0 / 13.0;
+    QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    const qreal general = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF();
+    qreal size = QFontInfo(small).pointSizeF();
+    // Many desktops have no small font of their own and answer with the general one.
+    if (size <= 0 || (general > 0 && size >= general))
+        size = general * smallRatio;
+    if (screenPointSize > 0 && (size <= 0 || size >= screenPointSize))
+        size = screenPointSize * smallRatio;
+    if (size > 0)
+        small.setPointSizeF(size);
+    return small;
 }
 
 } // namespace
@@ -113,14 +148,21 @@ int PrintDocument(
     const int width = layout.ColumnWidth();
     copy->setTextWidth(width);
 
-    const QList<LineSpan> blocks = blocksOf(linesOf(*copy), layout.ColumnHeight());
+    const QList<LineSpan> lines = linesOf(*copy);
+    const QList<BlockSpan> blocks = blocksOf(lines, layout.ColumnHeight());
     int column = 0;
     int drawn = 0;
-    for (const LineSpan& block : blocks) {
+    // The block's lines are drawn one by one. Asked to draw a rectangle, the text layout would
+    // draw the line above it as well, clipped away on paper but still in a PDF's text: the line at
+    // a page break would be there twice.
+    const QColor text = QGuiApplication::palette().color(QPalette::Text);
+    for (const BlockSpan& block : blocks) {
         painter.save();
         painter.translate(layout.ColumnX(column), layout.ColumnY() - block.top);
-        // The clip ends where the next block begins, so a line is drawn in one block only.
-        copy->drawContents(&painter, QRectF(0, block.top, width, block.bottom - block.top));
+        painter.setClipRect(QRectF(0, block.top, width, block.bottom - block.top), Qt::IntersectClip);
+        painter.setPen(text);
+        for (qsizetype i = block.first; i <= block.last; ++i)
+            lines.at(i).line.draw(&painter, lines.at(i).origin);
         painter.restore();
         ++drawn;
 
@@ -173,8 +215,8 @@ bool PrintInSmallFont(QTextEdit* pane)
     const QFont remembered = pane->font();
     const bool ownFont = pane->testAttribute(Qt::WA_SetFont);
 
-    // The small font at its own default size, every attribute its own rather than the parent's.
-    QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    QFont small = SmallPrintFont(QFontInfo(remembered).pointSizeF());
+    // Every attribute the font's own rather than the parent's.
     small.setResolveMask(QFont::AllPropertiesResolved);
     pane->setFont(small);
     const bool printed = OkPrint(pane, nullptr);

@@ -57,10 +57,12 @@ QStringList windowKeys()
     return keys;
 }
 
-// The operations that one application of the settings asks of the browser window, in order.
-const QStringList OneUpdateWithLiveFilter = {QStringLiteral("UpdateLayout"), QStringLiteral("UpdateInputItemnames"),
-    QStringLiteral("UpdateLayout"), QStringLiteral("UpdateFilter"), QStringLiteral("Refresh")};
-const QStringList OneUpdateWithoutLiveFilter = {QStringLiteral("UpdateLayout"), QStringLiteral("UpdateInputItemnames"),
+// The operations that one application of the settings asks of the browser window, in order; the
+// filter is updated only by the change that turns live filtering on.
+const QStringList OneUpdateTurningLiveFilterOn
+    = {QStringLiteral("UpdateLayout"), QStringLiteral("UpdateInputItemnames"), QStringLiteral("UpdateLayout"),
+        QStringLiteral("UpdateFilter"), QStringLiteral("Refresh")};
+const QStringList OneUpdate = {QStringLiteral("UpdateLayout"), QStringLiteral("UpdateInputItemnames"),
     QStringLiteral("UpdateLayout"), QStringLiteral("Refresh")};
 
 } // namespace
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void columnCheckBox_hidesAndRestoresColumn();
     void everyChange_writesEveryKey_data();
     void everyChange_writesEveryKey();
+    void change_keepsTheNotesListAndRemarksOnlyForMarking_data();
+    void change_keepsTheNotesListAndRemarksOnlyForMarking();
     void nullTarget_writesTheStoreAndAppliesNothing();
 
     void menuCommand_closesOrPassesOn_data();
@@ -205,7 +209,7 @@ void TestPreferencesWindow::firstStart_appliesDefaultsToBrowserWindowAndCloses()
     QVERIFY(stored(QStringLiteral("PreferencesWindowTop")) != Absent);
 
     // One application of the settings, after every control was filled.
-    QCOMPARE(browser.callNames(), OneUpdateWithLiveFilter);
+    QCOMPARE(browser.callNames(), OneUpdate);
     for (const BrowserWindowDouble::Call& call : std::as_const(browser.calls))
         QVERIFY2(call.suspended, qPrintable(call.name));
 
@@ -249,7 +253,7 @@ void TestPreferencesWindow::open_storedSettings_reachControlsAndBrowserWindowInO
     mWindows.append(window);
 
     // Filling the controls fired their events, yet the settings were applied once, at the end.
-    QCOMPARE(browser.callNames(), OneUpdateWithoutLiveFilter);
+    QCOMPARE(browser.callNames(), OneUpdate);
     QVERIFY(window->mtInited);
 
     QVERIFY(!window->btnLiveFilter->isChecked());
@@ -567,7 +571,7 @@ void TestPreferencesWindow::liveFilter_togglesOkButtonAndUpdatesFilter()
     window->btnLiveFilter->setChecked(false);
     QVERIFY(!browser.btnOk->isHidden());
     QCOMPARE(stored(QStringLiteral("liveFilter")), QStringLiteral("false"));
-    QCOMPARE(browser.callNames(), OneUpdateWithoutLiveFilter);
+    QCOMPARE(browser.callNames(), OneUpdate);
     // The layout that follows sees the button already shown.
     QVERIFY(!browser.calls[2].okHidden);
 
@@ -575,7 +579,7 @@ void TestPreferencesWindow::liveFilter_togglesOkButtonAndUpdatesFilter()
     window->btnLiveFilter->setChecked(true);
     QVERIFY(browser.btnOk->isHidden());
     QCOMPARE(stored(QStringLiteral("liveFilter")), QStringLiteral("true"));
-    QCOMPARE(browser.callNames(), OneUpdateWithLiveFilter);
+    QCOMPARE(browser.callNames(), OneUpdateTurningLiveFilterOn);
     QVERIFY(browser.calls[2].okHidden);
 }
 
@@ -742,6 +746,68 @@ void TestPreferencesWindow::everyChange_writesEveryKey()
     for (const QString& key : windowKeys())
         QVERIFY2(stored(key) != Absent, qPrintable(key));
     QCOMPARE(browser.count(QStringLiteral("Refresh")), 1);
+}
+
+void TestPreferencesWindow::change_keepsTheNotesListAndRemarksOnlyForMarking_data()
+{
+    using Change = std::function<void(PreferencesWindow*)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("filterUpdates");
+    QTest::addColumn<int>("paneRefills");
+    QTest::newRow("live filter off") << Change([](PreferencesWindow* w) { w->btnLiveFilter->setChecked(false); }) << 0
+                                     << 0;
+    QTest::newRow("live filter off, then on") << Change([](PreferencesWindow* w) {
+        w->btnLiveFilter->setChecked(false);
+        w->btnLiveFilter->setChecked(true);
+    }) << 1 << 0;
+    QTest::newRow("smart names") << Change([](PreferencesWindow* w) { w->btnShowInputItemPaths->toggle(); }) << 0 << 0;
+    QTest::newRow("look for") << Change([](PreferencesWindow* w) {
+        w->txtPartialPathMatch->setText(QStringLiteral("a"));
+    }) << 0 << 0;
+    QTest::newRow("feedback url") << Change([](PreferencesWindow* w) {
+        w->txtFeedbackUrl->setPlainText(QStringLiteral("a"));
+    }) << 0 << 0;
+    QTest::newRow("text size") << Change([](PreferencesWindow* w) {
+        w->btnTextSize->setChecked(true);
+        w->barTextSize->setValue(13);
+    }) << 0 << 0;
+    QTest::newRow("row height") << Change([](PreferencesWindow* w) {
+        w->btnRowHeight->setChecked(true);
+        w->barRowHeight->setValue(13);
+    }) << 0 << 0;
+    QTest::newRow("a column") << Change([](PreferencesWindow* w) { w->btnShowCol[4]->toggle(); }) << 0 << 0;
+    QTest::newRow("full note") << Change([](PreferencesWindow* w) { w->btnShowFullNote->toggle(); }) << 0 << 0;
+    QTest::newRow("found in colour") << Change([](PreferencesWindow* w) { w->btnFoundTextInColor->toggle(); }) << 0
+                                     << 1;
+    QTest::newRow("found in bold") << Change([](PreferencesWindow* w) { w->btnFoundTextInBold->toggle(); }) << 0 << 1;
+    QTest::newRow("found colour") << Change([](PreferencesWindow* w) {
+        w->btnFoundTextColor->SetFillColor(QColor(0x12, 0x34, 0x56));
+        Q_EMIT w->btnFoundTextColor->Changed();
+    }) << 0 << 1;
+    QTest::newRow("found colour picked again unchanged")
+        << Change([](PreferencesWindow* w) { Q_EMIT w->btnFoundTextColor->Changed(); }) << 0 << 0;
+}
+
+// Reloading the notes list clears the user's selection of notes: only turning live filtering on
+// may do it. A marking setting shows on the selected notes by refilling the pane.
+void TestPreferencesWindow::change_keepsTheNotesListAndRemarksOnlyForMarking()
+{
+    using Change = std::function<void(PreferencesWindow*)>;
+    QFETCH(Change, change);
+    QFETCH(int, filterUpdates);
+    QFETCH(int, paneRefills);
+    BrowserWindowDouble browser;
+    auto* window = PreferencesWindow::Instance(&browser);
+    mWindows.append(window);
+    QVERIFY(window->btnLiveFilter->isChecked());
+    // Opening the window is no change.
+    QCOMPARE(browser.count(QStringLiteral("UpdateFilter")), 0);
+    QCOMPARE(browser.count(QStringLiteral("UpdateSelectedContent")), 0);
+
+    browser.calls.clear();
+    change(window);
+    QCOMPARE(browser.count(QStringLiteral("UpdateFilter")), filterUpdates);
+    QCOMPARE(browser.count(QStringLiteral("UpdateSelectedContent")), paneRefills);
 }
 
 void TestPreferencesWindow::nullTarget_writesTheStoreAndAppliesNothing()

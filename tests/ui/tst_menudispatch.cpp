@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -81,6 +82,42 @@ private Q_SLOTS:
         QVERIFY(!dispatch.AutoEnable(u"EditCopy"_qs));
         QVERIFY(!dispatch.Item(u"EditCopy"_qs)->isEnabled());
         QCOMPARE(dispatch.Item(u"nothing"_qs), nullptr);
+    }
+
+    void items_dashTextIsASeparatorLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("separator");
+        QTest::addColumn<QString>("drawnText");
+        QTest::newRow("dash") << u"-"_qs << true << QString();
+        QTest::newRow("command") << u"&Close"_qs << false << u"&Close"_qs;
+        QTest::newRow("dash inside a text") << u"Re-open"_qs << false << u"Re-open"_qs;
+    }
+
+    // What the style draws for an item in a menu: a separator must reach it as a line without a
+    // text, or the style writes the text at the line's left end.
+    void items_dashTextIsASeparatorLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, separator);
+        QFETCH(QString, drawnText);
+        MenuDispatch dispatch;
+        QAction* item = dispatch.AddItem(u"UntitledMenu8"_qs, text, {}, false);
+        QCOMPARE(item->isSeparator(), separator);
+
+        struct StyledMenu : QMenu
+        {
+            QStyleOptionMenuItem optionFor(QAction* action)
+            {
+                QStyleOptionMenuItem option;
+                initStyleOption(&option, action);
+                return option;
+            }
+        } menu;
+        menu.addAction(item);
+        const QStyleOptionMenuItem option = menu.optionFor(item);
+        QCOMPARE(option.menuItemType == QStyleOptionMenuItem::Separator, separator);
+        QCOMPARE(option.text, drawnText);
     }
 
     void dispatch_offersTheWindowFirstThenTheApplication_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "MessageBox.h"
 #include "MiscHelpers.h"
 
 #include <QDBusConnection>
@@ -11,10 +12,13 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <memory>
 
 using namespace MiscHelpers;
 
@@ -94,7 +98,12 @@ private Q_SLOTS:
     void showExternally_fileManagerShowsTheFile();
     void showExternally_withoutFileManager_opensTheParentFolder();
     void showExternally_withoutBus_opensTheParentFolder();
-    void showExternally_missingFile_doesNothing();
+    void showExternally_failure_saysSoInOneMessage_data();
+    void showExternally_failure_saysSoInOneMessage();
+    void openUrl_saysWhenNothingOpensIt_data();
+    void openUrl_saysWhenNothingOpensIt();
+    void checkInputFile_data();
+    void checkInputFile();
 
 private:
     void requireBus();
@@ -110,6 +119,7 @@ private:
     std::unique_ptr<QDBusConnection> mFileManagerBus;
     FakeFileManager mFileManager;
     UrlRecorder mUrls;
+    std::unique_ptr<MessageBoxCapture> mMessages;
 };
 
 void TestMiscHelpers::initTestCase()
@@ -167,6 +177,7 @@ void TestMiscHelpers::init()
     QVERIFY(mDir->isValid());
     mUrls.opened.clear();
     mFileManager.shown.clear();
+    mMessages = std::make_unique<MessageBoxCapture>();
 }
 
 void TestMiscHelpers::cleanup()
@@ -175,6 +186,8 @@ void TestMiscHelpers::cleanup()
     mDir = nullptr;
     if (mFileManagerBus)
         mFileManagerBus->unregisterService(FileManagerService);
+    SetDesktopOpener({});
+    mMessages.reset();
 }
 
 void TestMiscHelpers::requireBus()
@@ -417,6 +430,7 @@ void TestMiscHelpers::showExternally_fileManagerShowsTheFile()
         QStringList {QStringLiteral("file://") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))});
     settleBus();
     QVERIFY(mUrls.opened.isEmpty());
+    QVERIFY(mMessages->messages().isEmpty());
 }
 
 void TestMiscHelpers::showExternally_withoutFileManager_opensTheParentFolder()
@@ -429,6 +443,7 @@ void TestMiscHelpers::showExternally_withoutFileManager_opensTheParentFolder()
     QTRY_COMPARE(mUrls.opened.size(), 1);
     QCOMPARE(mUrls.opened.first(), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("folder"))));
     QVERIFY(mFileManager.shown.isEmpty());
+    QVERIFY(mMessages->messages().isEmpty());
 }
 
 void TestMiscHelpers::showExternally_withoutBus_opensTheParentFolder()
@@ -441,22 +456,123 @@ void TestMiscHelpers::showExternally_withoutBus_opensTheParentFolder()
     ShowExternally(QFileInfo(path), noBus);
 
     QCOMPARE(mUrls.opened, QList<QUrl> {QUrl::fromLocalFile(mDir->filePath(QStringLiteral("folder")))});
+    QVERIFY(mMessages->messages().isEmpty());
     QDBusConnection::disconnectFromBus(QStringLiteral("quorlin-no-bus"));
 }
 
-void TestMiscHelpers::showExternally_missingFile_doesNothing()
+void TestMiscHelpers::showExternally_failure_saysSoInOneMessage_data()
 {
-    requireBus();
-    QVERIFY(mFileManagerBus->registerService(FileManagerService));
-    const QString path = makeFile(QStringLiteral("deleted.txt"));
-    QVERIFY(QFile::remove(path));
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("deleted file") << QStringLiteral("deleted") << QStringLiteral("There is no file at");
+    QTest::newRow("no file manager, folder can't be opened")
+        << QStringLiteral("no file manager") << QStringLiteral("No file manager answered");
+    QTest::newRow("no bus, folder can't be opened")
+        << QStringLiteral("no bus") << QStringLiteral("No file manager answered");
+}
 
-    ShowExternally(QFileInfo(path), *mCaller);
-    ShowExternally(QFileInfo(), *mCaller);
+// Whatever keeps the file from being shown, the user is told once, with the file's name; a
+// deleted file reaches neither the file manager nor the desktop's handler.
+void TestMiscHelpers::showExternally_failure_saysSoInOneMessage()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, explanation);
+    const QString path = makeFile(QStringLiteral("folder/shown notes.txt"));
+    QDBusConnection noBus = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=") + mDir->filePath(QStringLiteral("no-bus-here")), QStringLiteral("quorlin-no-bus"));
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("quorlin-no-bus")); });
+    QList<QUrl> refused;
+    SetDesktopOpener([&refused](const QUrl& url) {
+        refused.append(url);
+        return false;
+    });
 
-    settleBus();
+    if (situation == u"deleted") {
+        requireBus();
+        QVERIFY(mFileManagerBus->registerService(FileManagerService));
+        QVERIFY(QFile::remove(path));
+        ShowExternally(QFileInfo(path), *mCaller);
+        ShowExternally(QFileInfo(), *mCaller);
+        settleBus();
+        QVERIFY(refused.isEmpty());
+    } else if (situation == u"no file manager") {
+        requireBus();
+        ShowExternally(QFileInfo(path), *mCaller);
+        QTRY_COMPARE(refused.size(), 1);
+        settleBus();
+    } else {
+        QVERIFY(!noBus.isConnected());
+        ShowExternally(QFileInfo(path), noBus);
+        QCOMPARE(refused.size(), 1);
+    }
+
     QVERIFY(mFileManager.shown.isEmpty());
-    QVERIFY(mUrls.opened.isEmpty());
+    QCOMPARE(mMessages->messages().size(), 1);
+    const MessageBoxCapture::Message& said = mMessages->messages().first();
+    QCOMPARE(said.message, QStringLiteral("The file \"shown notes.txt\" could not be shown."));
+    QVERIFY2(said.explanation.startsWith(explanation), qPrintable(said.explanation));
+}
+
+void TestMiscHelpers::openUrl_saysWhenNothingOpensIt_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a browser opens it") << true;
+    QTest::newRow("no browser") << false;
+}
+
+void TestMiscHelpers::openUrl_saysWhenNothingOpensIt()
+{
+    QFETCH(bool, opens);
+    const QUrl page(QStringLiteral("https://example.org/feedback/viewreport.php?reportid=12%2034"));
+    QList<QUrl> asked;
+    SetDesktopOpener([&](const QUrl& url) {
+        asked.append(url);
+        return opens;
+    });
+
+    QCOMPARE(OpenUrl(page), opens);
+
+    QCOMPARE(asked, QList<QUrl> {page});
+    if (opens) {
+        QVERIFY(mMessages->messages().isEmpty());
+    } else {
+        QCOMPARE(mMessages->texts(),
+            QStringList {QStringLiteral(
+                "The address \"https://example.org/feedback/viewreport.php?reportid=12 34\" could not be "
+                "opened.")});
+        QVERIFY(!mMessages->messages().first().explanation.isEmpty());
+    }
+}
+
+void TestMiscHelpers::checkInputFile_data()
+{
+    QTest::addColumn<QString>("name"); // "-": the nil reference
+    QTest::addColumn<bool>("there");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("a file") << QStringLiteral("notes.txt") << true << QString();
+    QTest::newRow("no such file") << QStringLiteral("missing.txt") << false << QStringLiteral("There is no file at");
+    QTest::newRow("a folder") << QStringLiteral("folder") << false << QStringLiteral("is a folder");
+    QTest::newRow("nil") << QStringLiteral("-") << false << QString();
+}
+
+void TestMiscHelpers::checkInputFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, there);
+    QFETCH(QString, explanation);
+    makeFile(QStringLiteral("notes.txt"));
+    QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("folder")));
+    const QFileInfo file = name == u"-" ? QFileInfo() : QFileInfo(mDir->filePath(name));
+
+    QCOMPARE(CheckInputFile(file), there);
+
+    if (explanation.isEmpty()) {
+        QVERIFY(mMessages->messages().isEmpty());
+    } else {
+        QCOMPARE(mMessages->texts(), QStringList {u"The file \"" + name + u"\" could not be opened."});
+        const QString said = mMessages->messages().first().explanation;
+        QVERIFY2(said.contains(explanation) && said.contains(file.absoluteFilePath()), qPrintable(said));
+    }
 }
 
 QTEST_MAIN(TestMiscHelpers)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -24,8 +25,9 @@
 
 namespace {
 
-// A paint engine that keeps the text it is asked to draw where the clip lets it through, with the
-// page and the device position of each run's baseline.
+// A paint engine that keeps every text it is asked to draw, as a PDF's text holds it whether the
+// clip shows it or not, with the page, the device position of each run's baseline, and whether
+// the clip lets it through.
 class RecordingEngine final : public QPaintEngine
 {
 public:
@@ -34,6 +36,9 @@ public:
         int page = 0;
         QString text;
         QPointF baseline;
+        bool visible = true;
+        bool bold = false;
+        QColor color;
     };
 
     RecordingEngine()
@@ -55,11 +60,11 @@ public:
 
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
-        // A run counts as drawn when the middle of its letters' height is inside the clip.
+        // A run is seen when the middle of its letters' height is inside the clip.
         const QPointF probe(at.x() + 0.5, at.y() - item.ascent() / 2);
-        if (painter()->hasClipping() && !painter()->clipPath().contains(probe))
-            return;
-        runs.append(Run {page, item.text(), painter()->combinedTransform().map(at)});
+        const bool visible = !painter()->hasClipping() || painter()->clipPath().contains(probe);
+        runs.append(Run {page, item.text(), painter()->combinedTransform().map(at), visible, item.font().bold(),
+            painter()->pen().color()});
     }
 };
 
@@ -318,12 +323,18 @@ private Q_SLOTS:
 
         QCOMPARE(blocks, (lines + 9) / 10);
         QCOMPARE(newPages, std::max(pages - 1, 0));
+        // Each line is drawn once, on its own page: a line at a block's edge is not drawn again,
+        // clipped away, beside the next block.
         const QList<RecordingEngine::Run>& runs = device.engine.runs;
-        QCOMPARE(runs.size(), lines);
+        QStringList drawn;
+        for (const RecordingEngine::Run& run : runs)
+            drawn.append(run.text + u'@' + QString::number(run.page));
+        QVERIFY2(runs.size() == lines, qPrintable(drawn.join(u' ')));
         for (int k = 0; k < lines; ++k) {
             const RecordingEngine::Run& run = runs.at(k);
             const int block = k / 10;
             QCOMPARE(run.text, lineText(k));
+            QVERIFY(run.visible);
             QCOMPARE(run.page, block / columns);
             QCOMPARE(qRound(run.baseline.x()), layout.ColumnX(block % columns));
             // The line's top is its place in the column.
@@ -364,8 +375,17 @@ private Q_SLOTS:
 
         QString printed;
         const QList<RecordingEngine::Run>& runs = device.engine.runs;
+        int markedRuns = 0;
+        const QRegularExpression markedWord(QStringLiteral("^p\\d+w(\\d+)$"));
         for (const RecordingEngine::Run& run : runs) {
             printed += run.text;
+            QVERIFY2(run.visible, qPrintable(run.text));
+            // The marked words keep their weight and colour on paper.
+            const QRegularExpressionMatch match = markedWord.match(run.text);
+            const bool marked = match.hasMatch() && match.captured(1).toInt() % 7 == 3;
+            markedRuns += marked ? 1 : 0;
+            QCOMPARE(run.bold, marked);
+            QCOMPARE(run.color == QColor(0xAE, 0x03, 0x9C), marked);
             bool inAColumn = false;
             for (int c = 0; c < columns; ++c) {
                 const qreal left = layout.ColumnX(c);
@@ -376,6 +396,7 @@ private Q_SLOTS:
             QVERIFY(run.baseline.y() > layout.ColumnY());
             QVERIFY(run.baseline.y() <= layout.ColumnY() + layout.ColumnHeight());
         }
+        QVERIFY(markedRuns > 0);
         QCOMPARE(withoutSpaces(printed), withoutSpaces(document.toPlainText()));
         QVERIFY2(device.engine.page >= 1, "the text needs more than one page");
     }
@@ -437,24 +458,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("accept");
         QTest::addColumn<bool>("ownFont");
-        QTest::newRow("printed, own font") << true << true;
-        QTest::newRow("cancelled, own font") << false << true;
-        QTest::newRow("printed, inherited font") << true << false;
-        QTest::newRow("cancelled, inherited font") << false << false;
+        // The pane's size against the system's small font, in points.
+        QTest::addColumn<qreal>("paneAgainstSmall");
+        QTest::newRow("printed, own font") << true << true << 5.0;
+        QTest::newRow("cancelled, own font") << false << true << 5.0;
+        QTest::newRow("printed, inherited font") << true << false << 8.0;
+        QTest::newRow("cancelled, inherited font") << false << false << 8.0;
+        QTest::newRow("pane as large as the small font") << true << true << 0.0;
+        QTest::newRow("pane smaller than the small font") << true << true << -2.0;
     }
 
+    // Printing small means smaller than the screen: smaller than the pane shows its text, and
+    // smaller than the system's general font also where the system's small font is no smaller.
     void printInSmallFont_printsSmallAndRestores()
     {
         QFETCH(bool, accept);
         QFETCH(bool, ownFont);
+        QFETCH(qreal, paneAgainstSmall);
+        const QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        const qreal smallSize = QFontInfo(small).pointSizeF();
+        const qreal generalSize = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF();
+        const qreal paneSize = smallSize + paneAgainstSmall;
+        QVERIFY(paneSize > 4);
+
         QWidget window;
         QFont windowFont(QStringLiteral("DejaVu Serif"));
-        windowFont.setPointSize(17);
+        windowFont.setPointSizeF(ownFont ? 17 : paneSize);
         window.setFont(windowFont);
         QTextEdit* pane = new QTextEdit(&window);
         pane->setPlainText(QStringLiteral("Some selected notes"));
         QFont own(QStringLiteral("DejaVu Sans Mono"));
-        own.setPointSize(14);
+        own.setPointSizeF(paneSize);
         if (ownFont)
             pane->setFont(own);
         const QFont before = pane->font();
@@ -470,16 +504,21 @@ private Q_SLOTS:
         });
 
         QCOMPARE(StyledTextHelpers::PrintInSmallFont(pane), accept);
-        const QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
         QCOMPARE(fontWhilePrinting.family(), small.family());
-        QCOMPARE(fontWhilePrinting.pointSizeF(), small.pointSizeF());
-        QCOMPARE(documentFontWhilePrinting.pointSizeF(), small.pointSizeF());
+        const qreal printedSize = fontWhilePrinting.pointSizeF();
+        QVERIFY2(printedSize > 0 && printedSize < paneSize && printedSize < generalSize,
+            qPrintable(QStringLiteral("printed %1 pt, pane %2 pt, general %3 pt")
+                           .arg(printedSize)
+                           .arg(paneSize)
+                           .arg(generalSize)));
+        QVERIFY(printedSize <= smallSize);
+        QCOMPARE(documentFontWhilePrinting.pointSizeF(), printedSize);
         QCOMPARE(pane->font(), before);
         QCOMPARE(pane->testAttribute(Qt::WA_SetFont), ownFont);
         QCOMPARE(QFile::exists(mPdf), accept);
         // The font follows the window's again when the pane had none of its own.
         window.setFont(QFont(QStringLiteral("DejaVu Serif"), 9));
-        QCOMPARE(pane->font().pointSize(), ownFont ? 14 : 9);
+        QCOMPARE(pane->font().pointSize(), ownFont ? qRound(paneSize) : 9);
     }
 };
 

@@ -82,6 +82,7 @@ public:
     void UpdateLayout() override { record(QStringLiteral("UpdateLayout")); }
     void UpdateInputItemnames() override { record(QStringLiteral("UpdateInputItemnames")); }
     void UpdateFilter() override { record(QStringLiteral("UpdateFilter")); }
+    void UpdateSelectedContent() override { record(QStringLiteral("UpdateSelectedContent")); }
     void Refresh() override { record(QStringLiteral("Refresh")); }
 
 private:
