@@ -10,6 +10,7 @@
 #include "StringTableHelpers.h"
 #include "StringTableList.h"
 #include "StringTable_Multi.h"
+#include "TableBuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,7 +80,7 @@ void row(const char* work, double ms, const QString& target, const QString& stat
     printf("  %-46s %10.1f ms   target %-22s %s\n", work, ms, qPrintable(target), qPrintable(status));
 }
 
-double ripgrepMs(const QString& folder, int runs)
+double ripgrepMs(const QString& folder, int runs, const QStringList& words = filterWords)
 {
     const QString rg = QStandardPaths::findExecutable(u"rg"_qs);
     if (rg.isEmpty())
@@ -87,11 +89,32 @@ double ripgrepMs(const QString& folder, int runs)
     for (int i = 0; i < runs; ++i) {
         QProcess process;
         QStringList args {u"-i"_qs, u"-F"_qs, u"-c"_qs, u"--no-messages"_qs};
-        for (const QString& w : filterWords)
+        for (const QString& w : words)
             args << u"-e"_qs << w;
         args << folder;
         times.push_back(timeMs([&] {
             process.start(rg, args);
+            process.waitForFinished(-1);
+        }));
+    }
+    return median(times);
+}
+
+// The command line's filtered export of the whole corpus, written to nowhere.
+double exportMs(const QStringList& files, int runs)
+{
+    const QString binary = QStringLiteral(QUORLIN_BINARY);
+    if (!QFileInfo(binary).isExecutable())
+        return -1;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        QStringList args {u"--export"_qs, u"--filter"_qs, filterWords.join(u' ')};
+        args += files;
+        times.push_back(timeMs([&] {
+            process.start(binary, args);
             process.waitForFinished(-1);
         }));
     }
@@ -107,22 +130,28 @@ void measure(const QString& root, qint64 notes)
     printf("\n%lld notes: %lld files, %.1f MB on disk\n", static_cast<long long>(notes),
         static_cast<long long>(files.size()), double(sizeOnDisk(files)) / 1e6);
 
-    std::vector<double> read, dedupe, index, rebuild;
+    std::vector<double> read, readParallel, dedupe, index, rebuild;
     int rowsBefore = 0, rowsAfter = 0;
     for (int i = 0; i < runs; ++i) {
+        // One file after the other on one thread, then the steps of a rebuild one by one.
         std::shared_ptr<StringTable_Multi> table;
+        read.push_back(timeMs([&] { table = readAll(files); }));
+        table.reset();
+        readParallel.push_back(timeMs([&] { table = TableBuild::Build(files, false, false).table; }));
+        rowsBefore = table->RowCount();
+        dedupe.push_back(timeMs([&] { StringTableHelpers::DedupeOnColumn(*table, 5, 0); }));
+        rowsAfter = table->RowCount();
+        RowTextIndex built;
+        index.push_back(timeMs([&] { built = RowTextIndex(*table); }));
+        table.reset();
+
+        // The rebuild as the window runs it: read on every core, de-duplicate, index, load the list.
         RowsList list;
         QStringList noWords;
-        const double total = timeMs([&] {
-            read.push_back(timeMs([&] { table = readAll(files); }));
-            rowsBefore = table->RowCount();
-            dedupe.push_back(timeMs([&] { StringTableHelpers::DedupeOnColumn(*table, 5, 0); }));
-            rowsAfter = table->RowCount();
-            RowTextIndex built;
-            index.push_back(timeMs([&] { built = RowTextIndex(*table); }));
-            StringTableHelpers::Load(list, table, noWords, true, &built);
-        });
-        rebuild.push_back(total);
+        rebuild.push_back(timeMs([&] {
+            const BuiltTable whole = TableBuild::Build(files, true, true);
+            StringTableHelpers::Load(list, whole.table, noWords, true, whole.index.get());
+        }));
     }
 
     std::shared_ptr<StringTable_Multi> table = readAll(files);
@@ -137,15 +166,18 @@ void measure(const QString& root, qint64 notes)
         shown = list.ListCount();
     }
     const double rg = ripgrepMs(folder, 5);
+    const double exported = large ? exportMs(files, 3) : -1;
 
     printf("  %d notes read, %d after de-duplication, %d shown through \"%s\"\n", rowsBefore, rowsAfter, shown,
         qPrintable(filterWords.join(u' ')));
-    row("read and parse", median(read), u"-"_qs, QString());
-    row("de-duplicate", median(dedupe), large ? u"<= 500 ms"_qs : u"<= 50 ms"_qs,
-        verdict(median(dedupe), large ? 500 : 50));
+    row("read and parse, one thread", median(read), u"-"_qs, QString());
+    const QByteArray parallel = QStringLiteral("read and parse, %1 threads").arg(QThread::idealThreadCount()).toUtf8();
+    row(parallel.constData(), median(readParallel), u"-"_qs, QString());
+    row("de-duplicate", median(dedupe), large ? u"<= 150 ms"_qs : u"<= 20 ms"_qs,
+        verdict(median(dedupe), large ? 150 : 20));
     row("build the filter index", median(index), u"-"_qs, QString());
-    row("rebuild (read, parse, de-duplicate, load)", median(rebuild), large ? u"<= 5000 ms"_qs : u"<= 500 ms"_qs,
-        verdict(median(rebuild), large ? 5000 : 500));
+    row("rebuild (read, de-duplicate, index, load)", median(rebuild), large ? u"<= 1000 ms"_qs : u"<= 100 ms"_qs,
+        verdict(median(rebuild), large ? 1000 : 100));
     if (large) {
         row("filter reload, two words, all words", median(filter),
             rg >= 0 ? QStringLiteral("<= rg (%1 ms)").arg(rg, 0, 'f', 1) : u"<= rg (rg missing)"_qs,
@@ -156,6 +188,11 @@ void measure(const QString& root, qint64 notes)
     if (rg >= 0)
         printf("  %-46s %10.1f ms   (rg -i -F over the same files; filter/rg = %.2f)\n", "ripgrep, same two words", rg,
             median(filter) / rg);
+    if (exported >= 0 && rg >= 0) {
+        row("quorlin --export --filter, whole corpus", exported, QStringLiteral("<= 10 x rg (%1 ms)").arg(10 * rg, 0, 'f', 1),
+            verdict(exported, 10 * rg));
+        printf("  %-46s %10.2f x rg\n", "", exported / rg);
+    }
 }
 
 qint64 peakKb()
@@ -175,12 +212,10 @@ int memory(const QString& root, qint64 notes)
     const QStringList files = corpus(root, notes);
     const double disk = double(sizeOnDisk(files));
     const qint64 before = peakKb();
-    auto table = readAll(files);
-    StringTableHelpers::DedupeOnColumn(*table, 5, 0);
-    const RowTextIndex index(*table);
+    const BuiltTable built = TableBuild::Build(files, true, true);
     RowsList list;
     QStringList words;
-    StringTableHelpers::Load(list, table, words, true, &index);
+    StringTableHelpers::Load(list, built.table, words, true, built.index.get());
     const double peak = double(peakKb()) * 1024;
     printf("\n%lld notes: peak memory with the table loaded %.1f MB (%.1f MB before reading), corpus %.1f MB on "
            "disk: %.2f x the corpus   target <= 3 x   %s\n",

@@ -17,6 +17,11 @@ if(QUORLIN_SANITIZE)
     target_link_options(quorlin_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(QUORLIN_TSAN)
+    target_compile_options(quorlin_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(quorlin_flags INTERFACE -fsanitize=thread)
+endif()
+
 if(QUORLIN_FUZZ)
     target_compile_options(quorlin_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(quorlin_flags INTERFACE -fsanitize=address,undefined)

@@ -5,6 +5,7 @@
 #include "ChasingArrows.h"
 #include "ListBox.h"
 #include "MainWindow.h"
+#include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void closeDuringFirstLoad_endsAndSaves();
     void requestDuringRead_latestWins_data();
     void requestDuringRead_latestWins();
     void closeDuringRead_neitherWaitsNorDelivers();
@@ -109,6 +111,36 @@ void TestMainWindowRebuild::cleanup()
     delete MainWindow::Existing();
     if (PreferencesWindow* prefs = PreferencesWindow::Current())
         delete prefs;
+}
+
+// The first read starts only once the window is open and the event loop runs, so that a quit
+// during it is not lost.
+void TestMainWindowRebuild::closeDuringFirstLoad_endsAndSaves()
+{
+    delete MainWindow::Existing();
+    QStringList fields;
+    for (int i = 0; i < 4; ++i) {
+        fields.append(MiscHelpers::Base64SaveInfo(QFileInfo(writeBig(QStringLiteral("2012r%1.txt").arg(i), 60000))));
+        fields.append(u"true"_qs);
+    }
+    PreferencesModule::Prefs().SetPref(QStringLiteral("InputFiles"), fields.join(u'\t'));
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FilterText"), u"before"_qs);
+
+    MainWindow* w = MainWindow::Instance();
+    QVERIFY(w->isVisible());
+    QVERIFY(w->isRebuilding());
+    QCOMPARE(w->Table()->RowCount(), 0);
+    w->txtFilter->setText(u"typed during the load"_qs);
+    QVERIFY(w->close());
+    // No window is left open, so the application, which quits on the last window's close, ends.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || window->inherits("QMenu"), qPrintable(window->objectName()));
+    QVERIFY(!w->isRebuilding());
+    QString stored;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("FilterText"), stored);
+    QCOMPARE(stored, u"typed during the load"_qs);
+    PreferencesModule::Prefs().GetPref(QStringLiteral("InputFiles"), stored);
+    QCOMPARE(stored.split(u'\t').size(), 8);
 }
 
 void TestMainWindowRebuild::requestDuringRead_latestWins_data()
