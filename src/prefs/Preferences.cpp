@@ -8,6 +8,7 @@
 #include "Text.h"
 #include "TextFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -128,6 +129,16 @@ void keepOwnerAndMode(int newFile, const QString& path)
     }
     if ((old.st_mode & 07777) != (now.st_mode & 07777))
         ::fchmod(newFile, old.st_mode & 07777);
+}
+
+// The system's reason for a failed write. A write that fails while the device flushes its buffer
+// can leave the device without a message of its own; the error number still has it.
+QString reasonOf(const QFileDevice& file, int error)
+{
+    const QString reason = file.errorString();
+    if (error != 0 && (reason.isEmpty() || reason == QCoreApplication::translate("QIODevice", "Unknown error")))
+        return qt_error_string(error);
+    return reason;
 }
 
 } // namespace
@@ -259,13 +270,14 @@ bool Preferences::SaveFile(const QString& path)
         return false;
     }
     keepOwnerAndMode(out.handle(), path);
+    errno = 0;
     if (!writeEntries(out)) {
-        mSaveError = out.errorString();
+        mSaveError = reasonOf(out, errno);
         out.cancelWriting();
         return false;
     }
     if (!out.commit()) {
-        mSaveError = out.errorString();
+        mSaveError = reasonOf(out, errno);
         return false;
     }
     return true;
@@ -285,8 +297,9 @@ bool Preferences::replaceForeignFile(const QString& path)
     { };
     if (::stat(QFile::encodeName(path).constData(), &old) == 0)
         ::fchmod(out.handle(), (old.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    errno = 0;
     if (!writeEntries(out) || !out.flush()) {
-        mSaveError = out.errorString();
+        mSaveError = reasonOf(out, errno);
         return false;
     }
     ::fsync(out.handle());

@@ -849,7 +849,7 @@ void TestPreferences::save_failure_isReportedOnceWithPathAndReason()
     store->Save();
     QCOMPARE(messages.texts(), QStringList {cantCreate()});
     const QString reason = messages.messages().constFirst().explanation;
-    QVERIFY2(!reason.isEmpty(), "the system's reason is missing");
+    QVERIFY2(!reason.isEmpty() && reason != u"Unknown error", qPrintable(reason));
     store->Save();
     QCOMPARE(messages.texts().size(), 1);
     store.reset();
