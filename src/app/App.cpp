@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "Menu.h"
 #include "MessageBox.h"
+#include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
@@ -14,7 +15,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QTimer>
 
 namespace {
 
@@ -47,9 +50,12 @@ QWidget* frontWindow()
 
 App::App(QObject* parent)
     : QObject(parent)
+    , mSaveTimer(new QTimer(this))
 {
     theApp = this;
     Menu::Instance().Dispatch()->SetApplicationHandler(this);
+    mSaveTimer->setSingleShot(true);
+    connect(mSaveTimer, &QTimer::timeout, this, &App::saveNow);
 }
 
 App::~App()
@@ -57,6 +63,8 @@ App::~App()
     if (theApp == this)
         theApp = nullptr;
     Menu::Instance().Dispatch()->SetApplicationHandler(nullptr);
+    if (Preferences* store = PreferencesModule::Existing())
+        store->SetChangeHook({});
 }
 
 App* App::Instance()
@@ -83,10 +91,68 @@ void App::Open()
         name = QStringLiteral("Quorlin");
     PreferencesModule::InitPrefs(Text::Left(name, 255));
     QApplication::setQuitOnLastWindowClosed(true);
+
+    // The settings are written a moment after they change, not only at quit, so that a crash or a
+    // power loss keeps them. The window's state lives in its controls until it stores it; it
+    // changes only through what the user does, which the filter below watches for.
+    mClosed = false;
+    PreferencesModule::Prefs().SetChangeHook([this] { scheduleSave(); });
+    qApp->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        scheduleSave();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            scheduleSave();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void App::scheduleSave()
+{
+    if (mClosed || mCapturingState)
+        return;
+    mSaveTimer->start(SaveDelayMs);
+}
+
+void App::saveNow()
+{
+    if (mClosed)
+        return;
+    MainWindow* window = MainWindow::Existing();
+    // The window's state is read from its controls, which a rebuild or an opening is changing.
+    if (window && (window->isRebuilding() || window->ProcessingIsSuspended)) {
+        mSaveTimer->start(SaveRetryMs);
+        return;
+    }
+    if (window && window->isVisible()) {
+        mCapturingState = true;
+        window->Save();
+        mCapturingState = false;
+    }
+    Preferences& store = PreferencesModule::Prefs();
+    if (store.HasUnsavedChanges())
+        store.Save();
 }
 
 void App::Close()
 {
+    // The last save is this one; nothing may follow it (a cleared store stays cleared).
+    mClosed = true;
+    mSaveTimer->stop();
+    qApp->removeEventFilter(this);
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         PreferencesModule::Prefs().Clear();
         ShowMessageBox(tr("Preferences cleared."));
@@ -96,7 +162,22 @@ void App::Close()
 
 void App::OpenDocument(const QFileInfo& file)
 {
-    MainWindow::Instance()->AddInputItem(file, true);
+    OpenDocuments({file});
+}
+
+// Files handed over together (the command line, a second start) are added as a drop adds them:
+// one rebuild for all. One that isn't there says so.
+void App::OpenDocuments(const QList<QFileInfo>& files)
+{
+    QList<QFileInfo> present;
+    for (const QFileInfo& file : files) {
+        if (MiscHelpers::CheckInputFile(file))
+            present.append(file);
+    }
+    if (present.isEmpty())
+        return;
+    MainWindow::Instance()->AddInputItems(present, true);
+    scheduleSave();
 }
 
 bool App::HandleMenuCommand(const QString& itemName)
@@ -121,8 +202,10 @@ bool App::HandleMenuCommand(const QString& itemName)
 bool App::_itemOpen_Action()
 {
     const QString path = openDialog()();
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         MainWindow::Instance()->AddInputItem(QFileInfo(path), true);
+        scheduleSave();
+    }
     return false;
 }
 

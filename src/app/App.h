@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QTimer;
 class QWidget;
 
 // The application: it reads and writes the preferences, answers the commands no window takes
@@ -29,6 +30,7 @@ public:
     void Open();
     void Close();
     void OpenDocument(const QFileInfo& file);
+    void OpenDocuments(const QList<QFileInfo>& files);
     void ShowHelp();
 
     bool HandleMenuCommand(const QString& itemName) override;
@@ -41,6 +43,20 @@ public:
     // The Open dialog; tests replace it. Returns the chosen file, or an empty path.
     static void SetOpenDialog(std::function<QString()> dialog);
 
+    // How long after the last change the settings are written while the program runs.
+    static constexpr int SaveDelayMs = 1500;
+    // How soon a save put off by a rebuild is tried again.
+    static constexpr int SaveRetryMs = 250;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showAboutBox();
+    void scheduleSave();
+    void saveNow();
+
+    QTimer* mSaveTimer = nullptr;
+    bool mClosed = false;
+    bool mCapturingState = false;
 };

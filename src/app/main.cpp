@@ -7,31 +7,52 @@
 #include "MainWindow.h"
 #include "Menu.h"
 #include "MenuDispatch.h"
+#include "MessageBox.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
+#include <unistd.h>
 
 namespace {
 
-QStringList fileArguments(const QStringList& arguments)
+QByteArray currentFolder()
 {
-    QStringList files;
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer))
+        return QByteArray(buffer);
+    return QFile::encodeName(QDir::currentPath());
+}
+
+// The file arguments as the system gave them, made absolute: bytes, not text, so that a name that
+// is not UTF-8 reaches a running instance exactly as it reached this one.
+QList<QByteArray> fileArguments(int argc, char** argv)
+{
+    QList<QByteArray> files;
+    const QByteArray folder = currentFolder();
     bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (!optionsEnded && a == u"--") {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (!optionsEnded && a == "--") {
             optionsEnded = true;
             continue;
         }
-        if (!optionsEnded && a.startsWith(u'-'))
+        if (a.isEmpty() || (!optionsEnded && a.startsWith('-')))
             continue; // Qt's own options (-platform ...) were taken out already
-        files.append(QFileInfo(a).absoluteFilePath());
+        files.append(a.startsWith('/') ? a : folder + '/' + a);
     }
     return files;
+}
+
+QFileInfo fileOf(const QByteArray& path)
+{
+    return QFileInfo(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
 }
 
 } // namespace
@@ -52,13 +73,21 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     AppIdentity::Apply();
-    const QStringList files = fileArguments(QApplication::arguments());
+    // QApplication has taken its own options out of argv.
+    const QList<QByteArray> files = fileArguments(argc, argv);
 
+    // One instance per settings folder: a second one would write the same file at its own quit.
     SingleInstance single;
-    if (single.HandOver(files))
+    switch (single.Start(files)) {
+    case SingleInstance::Outcome::HandedOver:
         return 0;
-    if (!single.Listen() && single.HandOver(files))
-        return 0;
+    case SingleInstance::Outcome::NoAnswer:
+        ShowMessageBox(QStringLiteral("Quorlin is already running with these settings but does not answer."),
+            QStringLiteral("Quit the running Quorlin, or end it, and start again."));
+        return 1;
+    case SingleInstance::Outcome::Owner:
+        break;
+    }
 
     App app;
     MainWindow::AppCopyright = AppConstants::AppCopyright();
@@ -67,16 +96,20 @@ int main(int argc, char* argv[])
     app.Open();
     MainWindow::SetSharedMenu(Menu::Instance().Dispatch(), Menu::Instance().Bar());
     MainWindow::Instance();
-    QObject::connect(&single, &SingleInstance::filesReceived, &app, [&app](const QStringList& received) {
-        for (const QString& file : received)
-            app.OpenDocument(QFileInfo(file));
+    QObject::connect(&single, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& received) {
+        QList<QFileInfo> handed;
+        for (const QByteArray& file : received)
+            handed.append(fileOf(file));
+        app.OpenDocuments(handed);
         if (MainWindow* w = MainWindow::Existing()) {
             w->raise();
             w->activateWindow();
         }
     });
-    for (const QString& file : files)
-        app.OpenDocument(QFileInfo(file));
+    QList<QFileInfo> named;
+    for (const QByteArray& file : files)
+        named.append(fileOf(file));
+    app.OpenDocuments(named);
 
     const int status = QApplication::exec();
     app.Close();

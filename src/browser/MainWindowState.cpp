@@ -23,6 +23,9 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 std::function<void(MainWindow*)>& displaySettingsHook()
@@ -35,6 +38,16 @@ Preferences& prefs()
 {
     return PreferencesModule::Prefs();
 }
+
+// Where a splitter of that length may be, the way it is held while dragged: the minimum comes
+// last, so a range too small for it leaves it at the far end.
+int withinBounds(int at, int low, int high, int length)
+{
+    return std::min(std::max(at, low), high - length);
+}
+
+constexpr int FreeLow = std::numeric_limits<int>::min() / 2;
+constexpr int FreeHigh = std::numeric_limits<int>::max() / 2;
 
 } // namespace
 
@@ -75,6 +88,25 @@ void MainWindow::Open()
     // Showing delivers the sizes restored while hidden, which the anchored controls follow; the
     // layout rules then apply to where they ended up.
     UpdateLayout();
+    // The splitters were held within their bounds when they were read; the window may have got
+    // another size from the system on the way to the screen.
+    {
+        const QPoint offset = mCanvas->mapTo(this, QPoint(0, 0));
+        int left = FreeLow, top = FreeLow, right = FreeHigh, bottom = FreeHigh;
+        nubInput_GetBounds(left, top, right, bottom);
+        const int inputTop = windowRect(nubInput).top() + offset.y();
+        const int keptTop = withinBounds(inputTop, top, bottom, nubInput->height());
+        left = top = FreeLow;
+        right = bottom = FreeHigh;
+        nubOutput_GetBounds(left, top, right, bottom);
+        const int outputLeft = windowRect(nubOutput).left() + offset.x();
+        const int keptLeft = withinBounds(outputLeft, left, right, nubOutput->width());
+        if (keptTop != inputTop || keptLeft != outputLeft) {
+            setWindowTop(nubInput, keptTop - offset.y());
+            setWindowLeft(nubOutput, keptLeft - offset.x());
+            UpdateLayout();
+        }
+    }
 
     ProcessingIsSuspended = false;
     ProcessInputItems();
@@ -86,18 +118,33 @@ void MainWindow::Read()
 {
     ProcessingIsSuspended = true;
     Preferences& store = prefs();
+    const QSize before = size();
     store.GetWindowPos(QStringLiteral("MainWindow"), this);
+    // The controls take on the restored size only when the window is shown; by then the edges
+    // that follow the window's right and bottom will have moved by this much.
+    const QSize grown = size() - before;
 
     bool showInput = btnShowInput->Value();
     store.GetPref(QStringLiteral("ShowInput"), showInput);
     if (showInput != btnShowInput->Value())
         btnShowInput->SetValue(showInput);
+    // A stored splitter goes no further than it could be dragged in the restored window: one that
+    // was stored with a bigger window, or by hand, would push the lists out of it.
+    const QPoint offset = mCanvas->mapTo(this, QPoint(0, 0));
+    int left = FreeLow, top = FreeLow, right = FreeHigh, bottom = FreeHigh;
     int inputNubTop = windowRect(nubInput).top();
     store.GetPref(QStringLiteral("InputNubTop"), inputNubTop);
+    nubInput_GetBounds(left, top, right, bottom);
+    inputNubTop = withinBounds(inputNubTop, top - offset.y(), bottom + grown.height() - offset.y(), nubInput->height());
     if (inputNubTop != windowRect(nubInput).top())
         setWindowTop(nubInput, inputNubTop);
+    left = top = FreeLow;
+    right = bottom = FreeHigh;
     int outputNubLeft = windowRect(nubOutput).left();
     store.GetPref(QStringLiteral("OutputNubLeft"), outputNubLeft);
+    nubOutput_GetBounds(left, top, right, bottom);
+    outputNubLeft
+        = withinBounds(outputNubLeft, left - offset.x(), right + grown.width() - offset.x(), nubOutput->width());
     if (outputNubLeft != windowRect(nubOutput).left())
         setWindowLeft(nubOutput, outputNubLeft);
 

@@ -8,15 +8,24 @@
 #include "Text.h"
 #include "TextFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +94,53 @@ QString oneLine(const QString& text)
     return result;
 }
 
+// One line of the file: UTF-8 when its bytes are valid UTF-8, Latin-1 otherwise, so that one
+// stray byte doesn't change how every other line reads. A byte-order mark is dropped only at the
+// start of the file.
+QString decodeLine(QByteArrayView bytes, bool firstLine)
+{
+    QStringDecoder::Flags flags = QStringDecoder::Flag::Stateless;
+    if (!firstLine)
+        flags |= QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder utf8(QStringDecoder::Utf8, flags);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+// A file written through a temporary file belongs to whoever wrote it. When root saves a user's
+// settings (a run with sudo), the new file is given back the old file's owner, group and mode, so
+// that the user can still read and write it afterwards.
+void keepOwnerAndMode(int newFile, const QString& path)
+{
+    struct stat old
+    { };
+    struct stat now
+    { };
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || ::fstat(newFile, &now) != 0)
+        return;
+    if (old.st_dev == now.st_dev && old.st_ino == now.st_ino)
+        return; // written in place
+    if (old.st_uid != now.st_uid || old.st_gid != now.st_gid) {
+        // Only root may give a file away; anyone else keeps the file as his own.
+        if (::fchown(newFile, old.st_uid, old.st_gid) != 0)
+            return;
+    }
+    if ((old.st_mode & 07777) != (now.st_mode & 07777))
+        ::fchmod(newFile, old.st_mode & 07777);
+}
+
+// The system's reason for a failed write. A write that fails while the device flushes its buffer
+// can leave the device without a message of its own; the error number still has it.
+QString reasonOf(const QFileDevice& file, int error)
+{
+    const QString reason = file.errorString();
+    if (error != 0 && (reason.isEmpty() || reason == QCoreApplication::translate("QIODevice", "Unknown error")))
+        return qt_error_string(error);
+    return reason;
+}
+
 } // namespace
 
 Preferences::Preferences()
@@ -93,7 +149,10 @@ Preferences::Preferences()
 
 Preferences::~Preferences()
 {
-    Save();
+    // The application saves when it quits; a store that changed since is saved here. One that
+    // didn't is left alone, so a failed save is not tried and reported a second time.
+    if (HasUnsavedChanges())
+        Save();
 }
 
 void Preferences::Read()
@@ -101,21 +160,40 @@ void Preferences::Read()
     const QFileInfo file = PrefsFolderItem();
     if (MiscHelpers::IsNil(file))
         return;
-    ReadFile(file.filePath());
+    if (ReadFile(file.filePath()))
+        mSavedChanges = mChanges;
 }
 
 bool Preferences::ReadFile(const QString& path)
 {
-    QString content;
-    if (!TextFile::ReadAll(path, content))
+    if (path.isEmpty())
         return false;
-    ReadText(content);
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ReadBytes(file.readAll());
     return true;
 }
 
 void Preferences::ReadBytes(const QByteArray& bytes)
 {
-    ReadText(TextFile::Decode(bytes));
+    Clear();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        // A line ends at CR, LF or CR LF.
+        qsizetype end = start;
+        while (end < n && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+            ++end;
+        addLine(decodeLine(QByteArrayView(bytes).sliced(start, end - start), start == 0));
+        if (end < n && bytes.at(end) == '\r' && end + 1 < n && bytes.at(end + 1) == '\n')
+            ++end;
+        start = end + 1;
+        YieldToEventLoop();
+    }
 }
 
 void Preferences::ReadText(const QString& text)
@@ -123,14 +201,18 @@ void Preferences::ReadText(const QString& text)
     Clear();
     TextFile::LineReader reader(text);
     while (!reader.AtEOF()) {
-        const QString line = reader.ReadLine();
-        // A line without a tab is all key; its value is empty.
-        const qsizetype tab = line.indexOf(Delimiter);
-        const QString key = tab < 0 ? line : line.left(tab);
-        if (!key.isEmpty())
-            SetPref(key, tab < 0 ? QString() : line.mid(tab + Delimiter.size()));
+        addLine(reader.ReadLine());
         YieldToEventLoop();
     }
+}
+
+void Preferences::addLine(const QString& line)
+{
+    // A line without a tab is all key; its value is empty.
+    const qsizetype tab = line.indexOf(Delimiter);
+    const QString key = tab < 0 ? line : line.left(tab);
+    if (!key.isEmpty())
+        SetPref(key, tab < 0 ? QString() : line.mid(tab + Delimiter.size()));
 }
 
 void Preferences::Save()
@@ -138,37 +220,123 @@ void Preferences::Save()
     const QFileInfo file = PrefsFolderItem();
     if (MiscHelpers::IsNil(file))
         return;
-    if (!SaveFile(file.filePath())) {
-        Beep();
-        ShowMessageBox(QStringLiteral("Can't create the Preferences file as text: ") + file.fileName());
+    // A save asked for while another one yields runs again when that one is done, so the file
+    // ends with the latest entries.
+    if (mSaving) {
+        mSaveAgain = true;
+        return;
     }
+    mSaving = true;
+    bool saved = false;
+    do {
+        mSaveAgain = false;
+        mSavedChanges = mChanges;
+        saved = SaveFile(file.absoluteFilePath());
+    } while (saved && mSaveAgain);
+    mSaving = false;
+    if (saved) {
+        mReportedFailure.clear();
+        return;
+    }
+    const QString message = QStringLiteral("Can't create the Preferences file as text: ")
+        + QDir::toNativeSeparators(file.absoluteFilePath());
+    if (message + mSaveError == mReportedFailure)
+        return;
+    mReportedFailure = message + mSaveError;
+    Beep();
+    ShowMessageBox(message, mSaveError);
 }
 
 bool Preferences::SaveFile(const QString& path)
 {
-    if (path.isEmpty())
+    mSaveError.clear();
+    if (path.isEmpty()) {
+        mSaveError = QStringLiteral("The file has no name.");
         return false;
-    QDir().mkpath(QFileInfo(path).path());
+    }
+    const QFileInfo existing(path);
+    QDir().mkpath(existing.path());
+    if (existing.exists() && !existing.isDir() && !existing.isWritable() && existing.ownerId() != ::geteuid()
+        && QFileInfo(existing.path()).isWritable())
+        return replaceForeignFile(path);
+
     // The new content goes to a file beside the old one, which it replaces only when it is whole.
+    // Where no file can be made beside it (a folder the user can't write, holding a file he can),
+    // the file is written in place.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    out.setDirectWriteFallback(true);
+    if (!out.open(QIODevice::WriteOnly)) {
+        mSaveError = out.errorString();
         return false;
+    }
+    keepOwnerAndMode(out.handle(), path);
+    errno = 0;
+    if (!writeEntries(out)) {
+        mSaveError = reasonOf(out, errno);
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        mSaveError = reasonOf(out, errno);
+        return false;
+    }
+    return true;
+}
+
+// A file that another user left in the user's own folder (a run with sudo) can't be written, but
+// the folder lets it be replaced by a file of the user's, with the same mode, which he can write.
+bool Preferences::replaceForeignFile(const QString& path)
+{
+    const QFileInfo existing(path);
+    QTemporaryFile out(QDir(existing.path()).filePath(existing.fileName() + QStringLiteral(".XXXXXX")));
+    if (!out.open()) {
+        mSaveError = out.errorString();
+        return false;
+    }
+    struct stat old
+    { };
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+        ::fchmod(out.handle(), (old.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    errno = 0;
+    if (!writeEntries(out) || !out.flush()) {
+        mSaveError = reasonOf(out, errno);
+        return false;
+    }
+    ::fsync(out.handle());
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        mSaveError = qt_error_string(errno);
+        return false;
+    }
+    out.setAutoRemove(false);
+    return true;
+}
+
+bool Preferences::writeEntries(QIODevice& out)
+{
     // A copy: event handlers may change the store while the loop yields.
     const Dictionary entries = _Items ? *_Items : Dictionary();
     for (const auto& [key, value] : entries) {
         const QString line = oneLine(key) + Delimiter + oneLine(value) + Text::EndOfLine;
-        if (out.write(line.toUtf8()) < 0) {
-            out.cancelWriting();
+        if (out.write(line.toUtf8()) < 0)
             return false;
-        }
         YieldToEventLoop();
     }
-    return out.commit();
+    return true;
 }
 
 void Preferences::Clear()
 {
+    const bool hadEntries = _Items && !_Items->empty();
     _Items.reset();
+    if (hadEntries)
+        changed();
+}
+
+void Preferences::changed()
+{
+    ++mChanges;
+    if (mChangeHook)
+        mChangeHook();
 }
 
 Preferences::Dictionary& Preferences::Items()
@@ -201,7 +369,12 @@ bool Preferences::lookup(const QString& key, QString& value) const
 
 void Preferences::SetPref(const QString& key, const QString& value)
 {
-    Items().insert_or_assign(key, value);
+    Dictionary& items = Items();
+    const auto it = items.find(key);
+    if (it != items.end() && it->second == value)
+        return;
+    items.insert_or_assign(key, value);
+    changed();
 }
 
 void Preferences::GetPref(const QString& key, QString& value) const
@@ -324,5 +497,49 @@ void Preferences::GetWindowPos(const QString& name, QWidget* window) const
     QRect bounds = window->geometry();
     const bool resizable = window->minimumSize() != window->maximumSize();
     GetWindowPos(name, bounds, resizable);
+    // A stored place may lie on a screen that is gone, or be out of reach altogether.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::primaryScreen()) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.append(screen->availableGeometry());
+        bounds = FitOnScreens(bounds, screens, QGuiApplication::primaryScreen()->availableGeometry(), resizable);
+        bounds.setSize(bounds.size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
+    }
     window->setGeometry(bounds);
+}
+
+QRect Preferences::FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable)
+{
+    if (bounds.isEmpty() || primary.isEmpty())
+        return bounds;
+    // The screen that holds most of the window; it must hold a quarter of it, or all of the
+    // screen, to count.
+    QRect area;
+    qint64 bestShown = 0;
+    for (const QRect& screen : screens) {
+        const QRect shown = screen.intersected(bounds);
+        const qint64 size = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (size > bestShown) {
+            bestShown = size;
+            area = screen;
+        }
+    }
+    const qint64 windowSize = qint64(bounds.width()) * bounds.height();
+    const qint64 areaSize = area.isEmpty() ? 0 : qint64(area.width()) * area.height();
+    const bool enough = bestShown > 0 && (bestShown * 4 >= windowSize || bestShown == areaSize);
+    const bool centre = !enough;
+    if (centre)
+        area = primary;
+
+    QRect fitted = bounds;
+    if (resizable)
+        fitted.setSize(bounds.size().boundedTo(area.size()));
+    auto place = [centre](int at, int length, int areaStart, int areaLength) {
+        if (centre || length >= areaLength)
+            return length >= areaLength ? areaStart : areaStart + (areaLength - length) / 2;
+        return std::clamp(at, areaStart, areaStart + areaLength - length);
+    };
+    fitted.moveTo(place(bounds.x(), fitted.width(), area.x(), area.width()),
+        place(bounds.y(), fitted.height(), area.y(), area.height()));
+    return fitted;
 }

@@ -4,13 +4,16 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QList>
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 class QByteArray;
+class QIODevice;
 class QWidget;
 
 // Orders keys without regard to letter case: "liveFilter" and "LIVEFILTER" are one key.
@@ -31,7 +34,7 @@ public:
     using Dictionary = std::map<QString, QString, PreferencesKeyLess>;
 
     Preferences();
-    // Saves the file once more.
+    // Saves the file once more when an entry changed since the last save.
     virtual ~Preferences();
     Q_DISABLE_COPY_MOVE(Preferences)
 
@@ -43,8 +46,9 @@ public:
 
     // Replaces the entries with those of the file, when the file can be opened.
     virtual void Read();
-    // Writes every entry to the file, atomically: a save that fails leaves the earlier file whole,
-    // and the user is told.
+    // Writes every entry to the file, atomically where the folder allows it: a save that fails
+    // leaves the earlier file whole, and the user is told once, with the file's path and the
+    // system's reason; the same failure again is not shown a second time.
     virtual void Save();
 
     virtual void SetPref(const QString& key, const QString& value);
@@ -53,8 +57,8 @@ public:
     // Stores the window's bounds under name + "Left", "Top", "Width" and "Height". A null window
     // does nothing.
     virtual void SetWindowPos(const QString& name, const QWidget* window);
-    // Moves the window from the stored keys and, when it can be resized, sizes it. A null window
-    // does nothing.
+    // Moves the window from the stored keys and, when it can be resized, sizes it, then brings it
+    // onto a screen that exists now. A null window does nothing.
     virtual void GetWindowPos(const QString& name, QWidget* window) const;
 
     // A number without a fraction is written without one; reading takes the leading number of the
@@ -97,15 +101,40 @@ public:
     QFileInfo PrefsFolderItem() const;
 
     // Read and Save on a file given by its path. ReadFile is false, and the entries stay, when the
-    // file can't be opened. SaveFile is false when the file couldn't be written; it shows nothing.
+    // file can't be opened. SaveFile is false when the file couldn't be written, with the system's
+    // reason in SaveError(); it shows nothing.
     bool ReadFile(const QString& path);
     bool SaveFile(const QString& path);
-    // Replaces the entries with those of a text or of the bytes of a file.
+    QString SaveError() const { return mSaveError; }
+    // Replaces the entries with those of a text or of the bytes of a file. Bytes are decoded line
+    // by line: a line that is valid UTF-8 as UTF-8, any other line as Latin-1.
     void ReadText(const QString& text);
     void ReadBytes(const QByteArray& bytes);
 
+    // True when an entry changed since the file was last read or a save was last tried.
+    bool HasUnsavedChanges() const { return mChanges != mSavedChanges; }
+    // Called after an entry is added, changed or dropped (not for a value set to what it was).
+    void SetChangeHook(std::function<void()> hook) { mChangeHook = std::move(hook); }
+
+    // Where a window of that size goes when it is restored at the given place: onto the available
+    // area of the screen it mostly lies on, or centred on the primary screen when no screen holds
+    // enough of it. A window larger than the area is shrunk when it can be resized.
+    static QRect FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable);
+
 private:
     bool lookup(const QString& key, QString& value) const;
+    void addLine(const QString& line);
+    bool writeEntries(QIODevice& out);
+    bool replaceForeignFile(const QString& path);
+    void changed();
 
     std::unique_ptr<Dictionary> _Items;
+    quint64 mChanges = 0;
+    quint64 mSavedChanges = 0;
+    bool mSaving = false;
+    bool mSaveAgain = false;
+    QString mSaveError;
+    // The failure last shown to the user, until a save succeeds.
+    QString mReportedFailure;
+    std::function<void()> mChangeHook;
 };

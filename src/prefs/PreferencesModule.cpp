@@ -42,6 +42,11 @@ Preferences& Prefs()
     return *PreferencesProperty;
 }
 
+Preferences* Existing()
+{
+    return PreferencesProperty.get();
+}
+
 void Reset()
 {
     PreferencesProperty.reset();

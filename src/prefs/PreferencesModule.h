@@ -18,6 +18,9 @@ void InitPrefs(const QString& name);
 // returns the store, which takes its file name from the later InitPrefs.
 Preferences& Prefs();
 
+// The store when it exists, without creating it or complaining.
+Preferences* Existing();
+
 // Destroys the store, whose destructor saves its file, and forgets the file name: the program's
 // last step, and a fresh start for each test.
 void Reset();

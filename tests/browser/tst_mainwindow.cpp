@@ -414,9 +414,10 @@ void TestMainWindow::layout_triangleAndWidening()
 void TestMainWindow::layout_restoredBoundsFollowTheRules()
 {
     delete MainWindow::Existing();
-    PreferencesModule::Prefs().SetWindowPos(QStringLiteral("MainWindow"), QRect(10, 10, 1100, 560));
+    // Within the test screen (800 x 600): a window larger than the screen is shrunk to it.
+    PreferencesModule::Prefs().SetWindowPos(QStringLiteral("MainWindow"), QRect(10, 10, 780, 560));
     MainWindow* w = MainWindow::Instance();
-    QCOMPARE(w->width(), 1100);
+    QCOMPARE(w->width(), 780);
     const auto rect = [w](QWidget* c) { return QRect(c->mapTo(w->centralWidget(), QPoint(0, 0)), c->size()); };
     const QRect nub = rect(w->nubOutput);
     QCOMPARE(rect(w->txtSelected).left(), nub.right() + 1 + 2);

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,13 +18,17 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
 const QString FileName = QStringLiteral("Quorlin Preferences");
-const QString CantCreate = QStringLiteral("Can't create the Preferences file as text: Quorlin Preferences");
+const QString CantCreate = QStringLiteral("Can't create the Preferences file as text: ");
+// The user that root turns into to meet the permissions an ordinary user meets.
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
 
 QString tab()
 {
@@ -53,6 +59,40 @@ private:
     rlimit mSaved {};
     void (*mOldHandler)(int) = nullptr;
 };
+
+// Root writes anywhere. While this lives, a test run as root acts as an ordinary user, so that the
+// permissions of files and folders hold; for anyone else it changes nothing.
+class OrdinaryUser final
+{
+public:
+    // The real ids change too, since permission checks through access() go by them; root stays the
+    // saved id, which is what allows the way back.
+    OrdinaryUser()
+    {
+        if (geteuid() == 0)
+            mActive = setresgid(NoGroup, NoGroup, 0) == 0 && setresuid(Nobody, Nobody, 0) == 0;
+    }
+    ~OrdinaryUser()
+    {
+        if (mActive) {
+            (void)setresuid(0, 0, 0);
+            (void)setresgid(0, 0, 0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool mActive = false;
+};
+
+struct stat statOf(const QString& path)
+{
+    struct stat info
+    { };
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
 
 } // namespace
 
@@ -92,8 +132,16 @@ private Q_SLOTS:
     void windowPos_nullWindow_doesNothing();
     void windowPos_bounds();
     void save_failingWrite_keepsThePreviousFile();
-    void save_configurationFolderIsAFile_showsMessageAndGoesOn();
-    void save_readOnlyConfigurationFolder_showsMessageAndGoesOn();
+    void save_failure_isReportedOnceWithPathAndReason_data();
+    void save_failure_isReportedOnceWithPathAndReason();
+    void save_whereAPlainWriteWorks_data();
+    void save_whereAPlainWriteWorks();
+    void save_keepsOwnerGroupAndMode_data();
+    void save_keepsOwnerGroupAndMode();
+    void changes_areTrackedForTheDelayedSave();
+    void fitOnScreens_data();
+    void fitOnScreens();
+    void getWindowPos_offTheScreen_comesBackOntoIt();
     void save_withoutName_writesNothing();
     void destructor_saves();
     void module_prefsBeforeInitPrefs_showsErrorAndReturnsTheStore();
@@ -104,6 +152,9 @@ private Q_SLOTS:
 
 private:
     QString configFolder() const;
+    QString cantCreate() const { return CantCreate + QDir::toNativeSeparators(prefsPath()); }
+    // Lets an ordinary user reach the configuration folder, which root owns in a test run as root.
+    void openPathToConfigFolder();
     QString prefsPath() const { return configFolder() + u'/' + FileName; }
     void writePrefsFile(const QByteArray& content);
     QByteArray readPrefsFile() const;
@@ -338,6 +389,14 @@ void TestPreferences::read_data()
     row("absent text", "other\tv\n", "text", QStringLiteral("d"), QStringLiteral("d"));
     row("UTF-8", "k\tcaf\xc3\xa9\n", "text", QString(), QStringLiteral("caf\u00e9"));
     row("not UTF-8 reads as Latin-1", "k\tcaf\xe9\n", "text", QString(), QStringLiteral("caf\u00e9"));
+    // Each line is decoded by itself: one stray byte elsewhere doesn't garble a UTF-8 line.
+    row("UTF-8 after a line that is not", "x\tcaf\xe9\nk\tcaf\xc3\xa9\n", "text", QString(),
+        QStringLiteral("caf\u00e9"));
+    row("UTF-8 before a line that is not", "k\tcaf\xc3\xa9\r\nx\t\xff\r\n", "text", QString(),
+        QStringLiteral("caf\u00e9"));
+    row("sequence cut at the line end reads as Latin-1", "k\tcaf\xc3\nx\t\xa9\n", "text", QString(),
+        QStringLiteral("caf\u00c3"));
+    row("byte-order mark at the start", "\xef\xbb\xbfk\tv\n", "text", QString(), QStringLiteral("v"));
 
     row("true", "k\ttrue\n", "bool", false, true);
     row("TRUE in capitals", "k\tTRUE\n", "bool", false, true);
@@ -726,7 +785,7 @@ void TestPreferences::save_failingWrite_keepsThePreviousFile()
         store->Save();
     }
 
-    QCOMPARE(messages.texts(), QStringList {CantCreate});
+    QCOMPARE(messages.texts(), QStringList {cantCreate()});
     QCOMPARE(readPrefsFile(), before);
     QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {FileName});
     QCOMPARE(int(store->Items().size()), 20002);
@@ -739,45 +798,218 @@ void TestPreferences::save_failingWrite_keepsThePreviousFile()
     again->Clear();
 }
 
-void TestPreferences::save_configurationFolderIsAFile_showsMessageAndGoesOn()
+void TestPreferences::openPathToConfigFolder()
 {
-    const QString config = configFolder();
-    QVERIFY(QDir(config).removeRecursively());
-    QFile blocker(config);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-
-    MessageBoxCapture messages;
-    auto store = makeStore();
-    store->SetPref(QStringLiteral("liveFilter"), true);
-    store->Read();
-    store->Save();
-    QCOMPARE(messages.texts(), QStringList {CantCreate});
-    bool live = false;
-    store->GetPref(QStringLiteral("liveFilter"), live);
-    QVERIFY(live);
-    messages.clear();
-    store.reset();
-    QCOMPARE(messages.texts(), QStringList {CantCreate});
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    for (QString folder = configFolder(); folder.startsWith(mHome->path()); folder = QFileInfo(folder).path())
+        QVERIFY(QFile::setPermissions(folder, open));
 }
 
-void TestPreferences::save_readOnlyConfigurationFolder_showsMessageAndGoesOn()
+void TestPreferences::save_failure_isReportedOnceWithPathAndReason_data()
 {
-    if (geteuid() == 0)
-        QSKIP("permissions don't hold for root; the folder-is-a-file case covers an unwritable folder");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("configuration folder is a file") << QStringLiteral("folder is a file");
+    QTest::newRow("disk full") << QStringLiteral("disk full");
+    QTest::newRow("folder and file read-only") << QStringLiteral("read-only");
+}
+
+// One failure, one message: not again for the same failure, not again when the store goes. The
+// message names the file by its whole path and gives the system's reason.
+void TestPreferences::save_failure_isReportedOnceWithPathAndReason()
+{
+    QFETCH(QString, cause);
+    auto store = makeStore();
+    store->SetPref(QStringLiteral("liveFilter"), true);
     MessageBoxCapture messages;
+    std::unique_ptr<FileSizeLimit> limit;
+    std::unique_ptr<OrdinaryUser> user;
+    QByteArray before = "<missing>";
+    if (cause == u"folder is a file") {
+        QVERIFY(QDir(configFolder()).removeRecursively());
+        QFile blocker(configFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (cause == u"disk full") {
+        store->Save();
+        before = readPrefsFile();
+        for (int i = 0; i < 20000; ++i)
+            store->SetPref(QStringLiteral("Key%1").arg(i), QStringLiteral("a value long enough to fill the disk"));
+        limit = std::make_unique<FileSizeLimit>(64 * 1024);
+    } else {
+        store->Save();
+        before = readPrefsFile();
+        openPathToConfigFolder();
+        QVERIFY(QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(
+            configFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        user = std::make_unique<OrdinaryUser>();
+        store->SetPref(QStringLiteral("liveFilter"), false);
+    }
+    QVERIFY(messages.texts().isEmpty());
+
+    store->Save();
+    QCOMPARE(messages.texts(), QStringList {cantCreate()});
+    const QString reason = messages.messages().constFirst().explanation;
+    QVERIFY2(!reason.isEmpty() && reason != u"Unknown error", qPrintable(reason));
+    store->Save();
+    QCOMPARE(messages.texts().size(), 1);
+    store.reset();
+    limit.reset();
+    user.reset();
+    QCOMPARE(messages.texts().size(), 1);
+    QCOMPARE(readPrefsFile(), before);
+}
+
+void TestPreferences::save_whereAPlainWriteWorks_data()
+{
+    QTest::addColumn<bool>("folderOpen");
+    QTest::addColumn<bool>("fileOurs");
+    // No temporary file can be made beside the file: it is written where it is.
+    QTest::newRow("folder closed, file open") << false << true;
+    // Left by a run with sudo: the file can't be written, but the folder lets it be replaced.
+    QTest::newRow("another user's file in the user's folder") << true << false;
+}
+
+void TestPreferences::save_whereAPlainWriteWorks()
+{
+    QFETCH(bool, folderOpen);
+    QFETCH(bool, fileOurs);
+    const bool root = geteuid() == 0;
+    if (!fileOurs && !root)
+        QSKIP("only root can leave a file of another user");
     auto store = makeStore();
     store->SetPref(QStringLiteral("a"), 1);
     store->Save();
-    QVERIFY(QFile::setPermissions(configFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    openPathToConfigFolder();
+    const QByteArray file = QFile::encodeName(prefsPath());
+    const QByteArray folder = QFile::encodeName(configFolder());
+    // As root the user is nobody: the user's file or folder is given to him.
+    if (root && fileOurs)
+        QCOMPARE(::chown(file.constData(), Nobody, NoGroup), 0);
+    if (root && folderOpen)
+        QCOMPARE(::chown(folder.constData(), Nobody, NoGroup), 0);
+    QCOMPARE(::chmod(file.constData(), 0644), 0);
+    QCOMPARE(::chmod(folder.constData(), folderOpen ? 0755 : 0555), 0);
 
-    QVERIFY(messages.texts().isEmpty());
+    MessageBoxCapture messages;
+    {
+        OrdinaryUser user;
+        QFile probe(prefsPath());
+        QCOMPARE(probe.open(QIODevice::ReadWrite), fileOurs);
+        store->SetPref(QStringLiteral("a"), 2);
+        store->Save();
+    }
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(readPrefsFile(), QByteArray("a\t2\n"));
+    QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {FileName});
+    QCOMPARE(statOf(prefsPath()).st_mode & 0777, mode_t(0644));
+    if (root)
+        QCOMPARE(statOf(prefsPath()).st_uid, Nobody);
+}
+
+void TestPreferences::save_keepsOwnerGroupAndMode_data()
+{
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("own file, owner only") << false << 0600;
+    QTest::newRow("own file, group and others read") << false << 0644;
+    // Root saving a user's file, as a run with sudo does.
+    QTest::newRow("another user's file") << true << 0640;
+}
+
+void TestPreferences::save_keepsOwnerGroupAndMode()
+{
+    QFETCH(bool, otherOwner);
+    QFETCH(int, mode);
+    if (otherOwner && geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    writePrefsFile("a\t1\n");
+    const QByteArray path = QFile::encodeName(prefsPath());
+    if (otherOwner)
+        QCOMPARE(::chown(path.constData(), Nobody, NoGroup), 0);
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    const struct stat before = statOf(prefsPath());
+
+    auto store = makeStore();
+    store->Read();
     store->SetPref(QStringLiteral("a"), 2);
+    MessageBoxCapture messages;
     store->Save();
-    QCOMPARE(messages.texts(), QStringList {CantCreate});
-    QCOMPARE(readPrefsFile(), QByteArray("a\t1\n"));
-    store.reset();
-    QCOMPARE(messages.texts(), (QStringList {CantCreate, CantCreate}));
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(readPrefsFile(), QByteArray("a\t2\n"));
+    const struct stat after = statOf(prefsPath());
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, mode_t(mode));
+}
+
+void TestPreferences::changes_areTrackedForTheDelayedSave()
+{
+    writePrefsFile("a\t1\n");
+    auto store = makeStore();
+    int calls = 0;
+    store->SetChangeHook([&calls] { ++calls; });
+    store->Read();
+    QVERIFY(!store->HasUnsavedChanges());
+    calls = 0;
+    store->SetPref(QStringLiteral("a"), 1);
+    store->SetPref(QStringLiteral("A"), QStringLiteral("1"));
+    QCOMPARE(calls, 0);
+    QVERIFY(!store->HasUnsavedChanges());
+    store->SetPref(QStringLiteral("a"), 2);
+    QCOMPARE(calls, 1);
+    QVERIFY(store->HasUnsavedChanges());
+    store->Save();
+    QVERIFY(!store->HasUnsavedChanges());
+    store->Clear();
+    QCOMPARE(calls, 2);
+    QVERIFY(store->HasUnsavedChanges());
+    store->Clear();
+    QCOMPARE(calls, 2);
+    store->SetChangeHook({});
+}
+
+void TestPreferences::fitOnScreens_data()
+{
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<bool>("resizable");
+    QTest::addColumn<QRect>("expected");
+
+    // Two screens side by side; the primary one has a panel of 30 pixels at its top.
+    QTest::newRow("on the screen stays") << QRect(100, 100, 400, 300) << true << QRect(100, 100, 400, 300);
+    QTest::newRow("on the second screen stays") << QRect(2000, 100, 400, 300) << true << QRect(2000, 100, 400, 300);
+    QTest::newRow("far away is centred on the primary screen")
+        << QRect(-32767, 32767, 400, 300) << true << QRect(760, 405, 400, 300);
+    QTest::newRow("under the panel moves down") << QRect(100, 0, 400, 300) << true << QRect(100, 30, 400, 300);
+    QTest::newRow("half past the right edge moves in")
+        << QRect(3640, 500, 400, 300) << true << QRect(3440, 500, 400, 300);
+    QTest::newRow("mostly on the second screen goes there")
+        << QRect(1800, 100, 400, 300) << true << QRect(1920, 100, 400, 300);
+    QTest::newRow("a sliver is not enough") << QRect(3830, 500, 400, 300) << true << QRect(760, 405, 400, 300);
+    QTest::newRow("larger than the screen is shrunk")
+        << QRect(-100, -100, 2200, 1500) << true << QRect(0, 30, 1920, 1050);
+    QTest::newRow("larger and fixed keeps its size") << QRect(10, 40, 2000, 1200) << false << QRect(0, 30, 2000, 1200);
+}
+
+void TestPreferences::fitOnScreens()
+{
+    QFETCH(QRect, bounds);
+    QFETCH(bool, resizable);
+    QFETCH(QRect, expected);
+    const QRect primary(0, 30, 1920, 1050);
+    const QList<QRect> screens {primary, QRect(1920, 0, 1920, 1080)};
+    QCOMPARE(Preferences::FitOnScreens(bounds, screens, primary, resizable), expected);
+}
+
+// A stored place off every screen would open the window where nobody can reach it.
+void TestPreferences::getWindowPos_offTheScreen_comesBackOntoIt()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Preferences store;
+    store.SetWindowPos(QStringLiteral("HelpWindow"), QRect(-32767, 32767, 300, 200));
+    QWidget window;
+    store.GetWindowPos(QStringLiteral("HelpWindow"), &window);
+    QVERIFY2(screen.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
+    QCOMPARE(window.size(), QSize(300, 200));
 }
 
 void TestPreferences::save_withoutName_writesNothing()
