@@ -82,12 +82,12 @@ void ReleaseNoteList::GetItem(QString& out, int row, int col) const
 {
     QByteArrayView cell;
     CellUtf8(cell, row, col);
-    out = QString::fromUtf8(cell);
+    out = Text::FromUtf8(cell);
 }
 
 void ReleaseNoteList::GetRow(QString& out, int row) const
 {
-    out = QString::fromUtf8(rowAt(row));
+    out = Text::FromUtf8(rowAt(row));
 }
 
 void ReleaseNoteList::RemoveRow(int row)

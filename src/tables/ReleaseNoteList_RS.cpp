@@ -17,6 +17,59 @@ const QString twelveBlanks = QString(12, u' ');
 const QString sixBlanks = QString(6, u' ');
 const QString titlePrefix = QStringLiteral("FogBugz Release Notes for ");
 
+// Positions and lengths in a line count characters: a character outside the basic plane (an
+// emoji) is two UTF-16 units but one character, and is never cut in half.
+bool isPairAt(QStringView text, qsizetype i)
+{
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
+// The unit index reached after stepping count characters forward from unit index from.
+qsizetype forwardChars(QStringView text, qsizetype from, qint64 count)
+{
+    qsizetype i = from;
+    for (; count > 0 && i < text.size(); --count)
+        i += isPairAt(text, i) ? 2 : 1;
+    return i;
+}
+
+// The unit index reached after stepping count characters back from unit index from.
+qsizetype backChars(QStringView text, qsizetype from, qint64 count)
+{
+    qsizetype i = from;
+    for (; count > 0 && i > 0; --count)
+        i -= (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate()) ? 2 : 1;
+    return i;
+}
+
+// At most count characters from the 1-based character position start; positions before 1 hold
+// no characters.
+QStringView midChars(QStringView text, qint64 start, qint64 count)
+{
+    qint64 last = start + count - 1;
+    if (start < 1)
+        start = 1;
+    if (count <= 0 || start > last)
+        return {};
+    const qsizetype from = forwardChars(text, 0, start - 1);
+    return text.sliced(from, forwardChars(text, from, last - start + 1) - from);
+}
+
+QStringView rightChars(QStringView text, qint64 count)
+{
+    return text.sliced(backChars(text, text.size(), count < 0 ? 0 : count));
+}
+
+// The 1-based character position of the character at unit index unit, counted no further than
+// cap + 1: enough to tell whether it lies beyond position cap.
+qint64 charPosition(QStringView text, qsizetype unit, qint64 cap)
+{
+    qint64 position = 1;
+    for (qsizetype i = 0; i < unit && position <= cap; ++position)
+        i += isPairAt(text, i) ? 2 : 1;
+    return position;
+}
+
 bool isIndented(const QString& line)
 {
     return StartsWith(line, {QStringLiteral("     "), QStringLiteral("\t")});
@@ -74,18 +127,21 @@ bool isVersionLine(const QString& line, bool indented)
 {
     if (indented)
         return false;
-    const int colon = Text::InStr(line, QStringLiteral(":"));
-    if (Text::Val(QStringView(line).left(3)) >= 1 && (colon == 0 || colon > 4))
+    const qsizetype colon = line.indexOf(u':');
+    if (Text::Val(midChars(line, 1, 3)) >= 1 && (colon < 0 || charPosition(line, colon, 4) > 4))
         return true;
-    if (StartsWith(line, {QStringLiteral("REALbasic")}) && Text::Val(QStringView(line).mid(10, 4)) >= 1)
+    if (StartsWith(line, {QStringLiteral("REALbasic")}) && Text::Val(midChars(line, 11, 4)) >= 1)
         return true;
     return StartsWith(line, {QStringLiteral("Version 5"), titlePrefix});
 }
 
 bool isNoteLine(const QString& line, bool indented)
 {
-    if (line.size() >= 5 && line.at(0) == u'[' && line.at(4) == u']')
-        return true;
+    if (line.startsWith(u'[')) {
+        const qsizetype fifth = forwardChars(line, 0, 4);
+        if (fifth < line.size() && line.at(fifth) == u']')
+            return true;
+    }
     return !indented && colonBeforeFirstBlank(line);
 }
 
@@ -127,7 +183,7 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
                 if (StartsWith(line, {titlePrefix})) {
                     // A bug-tracker page's title copied into the file: it names the point release
                     // of the current version. The element is rewritten and read again.
-                    lines[i] = Text::Left(version, 4) + QStringLiteral(".") + Text::Right(line, 3);
+                    lines[i] = midChars(version, 1, 4) + QStringLiteral(".") + rightChars(line, 3);
                     continue;
                 }
                 AppendRow(version, type, misc, topic, note);
@@ -147,9 +203,9 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
                     text = After(line, QStringLiteral(") "));
                 }
                 type = Text::ReplaceAll(
-                    QStringLiteral("[") + Text::Mid(head, 2, 3) + QStringLiteral("]"), blank, QString());
+                    QStringLiteral("[") + midChars(head, 2, 3) + QStringLiteral("]"), blank, QString());
                 misc = Text::ReplaceAll(
-                    QStringLiteral("[") + Text::Mid(head, 7, 3) + QStringLiteral("]"), blank, QString());
+                    QStringLiteral("[") + midChars(head, 7, 3) + QStringLiteral("]"), blank, QString());
                 if (Contains(text, QStringLiteral(": ")))
                     topic = Before(text, QStringLiteral(": "));
                 else
@@ -205,14 +261,16 @@ void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, 
 
 QString ReleaseNoteList_RS::ConvertedFromFogBugz(QString line)
 {
-    const int at = Text::InStr(line, QStringLiteral("]:"));
+    // The eight characters before "]:" are the ID; they go, with the "[" before them and the "]".
+    const qsizetype at = line.indexOf(u"]:");
     QString feedbackId;
-    if (at > 0) {
-        feedbackId = Text::Mid(line, at - 8, 8);
-        line = Text::Left(line, at - 10) + Text::Mid(line, at + 1);
+    if (at >= 0) {
+        const qsizetype idStart = backChars(line, at, 8);
+        feedbackId = line.sliced(idStart, at - idStart);
+        line = QStringView(line).first(backChars(line, at, 9)) + QStringView(line).sliced(at + 1);
     }
     QString result = QStringLiteral("[   ][   ] #") + line;
-    if (at > 0)
+    if (at >= 0)
         result += QStringLiteral(" (Feedback ID: ") + feedbackId + QStringLiteral(")");
     return result;
 }

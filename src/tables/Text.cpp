@@ -326,4 +326,12 @@ QString ReplaceLineEndings(const QString& text, const QString& lineEnd)
     return result;
 }
 
+QString FromUtf8(QByteArrayView utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        text.prepend(QChar(0xFEFF));
+    return text;
+}
+
 } // namespace Text

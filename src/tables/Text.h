@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +39,9 @@ QString Chr(int code);
 int Asc(const QString& text);
 
 QString ReplaceLineEndings(const QString& text, const QString& lineEnd);
+
+// Stored UTF-8 back to text, every character kept: a U+FEFF at the start stays, unlike with
+// QString::fromUtf8, which takes it for a byte-order mark and drops it.
+QString FromUtf8(QByteArrayView utf8);
 
 } // namespace Text

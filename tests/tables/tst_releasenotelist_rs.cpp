@@ -32,6 +32,7 @@ private Q_SLOTS:
     void normalizedVersionLine_data();
     void normalizedVersionLine();
     void cellsHeadersAndSummary();
+    void cells_keepALeadingFeff();
     void removeRow_movesLaterRowsUp();
     void rowsOutOfRange_raise();
     void add_readsFilesAndIgnoresWhatItCannotRead();
@@ -110,6 +111,20 @@ void TestReleaseNoteListRS::parse_data()
                                    << QStringList {row(
                                           u"2007r4a3"_qs, u"[New]"_qs, u"[Lin]"_qs, QString(), u"B"_qs, u"B: c"_qs)};
     QTest::newRow("empty file") << QStringList() << QStringList();
+    // Positions count characters: an emoji is one character, though two UTF-16 units.
+    QTest::newRow("emoji in the first marker still opens a note")
+        << QStringList {u"[Fix][All] First: one"_qs, u"[\U0001F600ab] Second: two"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"First"_qs, u"First: one"_qs),
+               row(QString(), u"[\U0001F600ab]"_qs, u"[]"_qs, QString(), u"Second"_qs, u"Second: two"_qs)};
+    QTest::newRow("emoji in the second marker is kept whole")
+        << QStringList {u"[Fix][Wi\U0001F600] Topic: x"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[Wi\U0001F600]"_qs, QString(), u"Topic"_qs, u"Topic: x"_qs)};
+    QTest::newRow("emoji before an early colon: a case line, not a version")
+        << QStringList {u"1\U0001F600\U0001F600: x"_qs}
+        << QStringList {row(QString(), QString(), QString(), QString(), u"#1\U0001F600\U0001F600"_qs, u"x"_qs)};
+    QTest::newRow("emoji after REALbasic: the year follows it")
+        << QStringList {u"REALbasic\U0001F6002008"_qs, u"[Fix][All] A: b"_qs}
+        << QStringList {row(u"REALbasic\U0001F6002008"_qs, u"[Fix]"_qs, u"[All]"_qs, QString(), u"A"_qs, u"A: b"_qs)};
 }
 
 void TestReleaseNoteListRS::parse()
@@ -141,6 +156,8 @@ void TestReleaseNoteListRS::convertedFromFogBugz_data()
     QTest::newRow("with feedback id") << u"12345[ab12cd34]: Listbox draws slowly"_qs
                                       << u"[   ][   ] #12345: Listbox draws slowly (Feedback ID: ab12cd34)"_qs;
     QTest::newRow("short id before the start") << u"1[ab]: x"_qs << u"[   ][   ] #: x (Feedback ID: 1[ab)"_qs;
+    QTest::newRow("emoji in the id is one character")
+        << u"7[abc\U0001F600defg]: t"_qs << u"[   ][   ] #7: t (Feedback ID: abc\U0001F600defg)"_qs;
 }
 
 void TestReleaseNoteListRS::convertedFromFogBugz()
@@ -192,6 +209,22 @@ void TestReleaseNoteListRS::cellsHeadersAndSummary()
     QCOMPARE(cell, QString());
     QCOMPARE(table.RowSummary(0), u"2008r1 [Fix] [Win]\n\nListbox: fixed the scroll bar (Feedback ID: ab12cd34)"_qs);
     QCOMPARE(table.RowSummary(1), u"2008r1 - Case #12\n\nCase title"_qs);
+}
+
+// The cells shown are the same text that the filter and de-duplication read.
+void TestReleaseNoteListRS::cells_keepALeadingFeff()
+{
+    QStringList lines {u"[Fix][All] \uFEFFTopic: x"_qs};
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    QString topic, note, whole;
+    table.GetItem(topic, 0, 4);
+    table.GetItem(note, 0, 5);
+    table.GetRow(whole, 0);
+    QCOMPARE(topic, u"\uFEFFTopic"_qs);
+    QCOMPARE(note, u"\uFEFFTopic: x"_qs);
+    QCOMPARE(whole, u"\t[Fix]\t[All]\t\t\uFEFFTopic\t\uFEFFTopic: x"_qs);
+    QCOMPARE(table.RowSummary(0), u"[Fix] [All]\n\n\uFEFFTopic: x"_qs);
 }
 
 void TestReleaseNoteListRS::removeRow_movesLaterRowsUp()
