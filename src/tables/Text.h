@@ -23,6 +23,8 @@ QString Mid(const QString& text, int start, int count);
 
 int InStr(const QString& text, const QString& find);
 int InStr(int start, const QString& text, const QString& find);
+// InStr for views, 0-based: the index of the first match at or after from, or -1.
+qsizetype IndexOf(QStringView text, QStringView find, qsizetype from = 0);
 
 QString NthField(const QString& text, const QString& separator, int n);
 int CountFields(const QString& text, const QString& separator);
