@@ -84,7 +84,9 @@ QString NormalizedReleaseVersion(const QString& text, const QString& pattern)
     if (!match.hasMatch())
         return {};
     QString version = match.captured(0);
-    version = Text::ReplaceAll(version, QStringLiteral(" "), QString());
+    // The pattern's optional white space takes tabs and line ends as well as blanks ('2008<tab>r3'
+    // in a folder name): none of them may reach the version, where a tab would start a new cell.
+    version.removeIf([](QChar c) { return c.isSpace(); });
     version = Text::ReplaceAll(version, QStringLiteral("Release"), QStringLiteral("r"));
     version = Text::ReplaceAll(version, QStringLiteral("R"), QStringLiteral("r"));
     if (StringHelpers::StartsWith(version, {QStringLiteral("20")})

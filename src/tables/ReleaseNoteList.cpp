@@ -82,12 +82,12 @@ void ReleaseNoteList::GetItem(QString& out, int row, int col) const
 {
     QByteArrayView cell;
     CellUtf8(cell, row, col);
-    out = QString::fromUtf8(cell);
+    out = Text::FromUtf8(cell);
 }
 
 void ReleaseNoteList::GetRow(QString& out, int row) const
 {
-    out = QString::fromUtf8(rowAt(row));
+    out = Text::FromUtf8(rowAt(row));
 }
 
 void ReleaseNoteList::RemoveRow(int row)
@@ -130,6 +130,49 @@ void ReleaseNoteList::AppendRowText(const QString& rowText)
 {
     mText += rowText.toUtf8();
     mStarts.push_back(mText.size());
+}
+
+// Most cells are ASCII and are copied unit by unit; a cell holding anything else is encoded by Qt,
+// exactly as AppendRowText encodes it.
+void ReleaseNoteList::AppendRowCells(std::initializer_list<QStringView> cells)
+{
+    qsizetype units = qsizetype(cells.size());
+    for (QStringView cell : cells)
+        units += cell.size();
+    const qsizetype start = mText.size();
+    mText.resize(start + units);
+    char* out = mText.data() + start;
+    bool first = true;
+    for (QStringView cell : cells) {
+        if (!first)
+            *out++ = '\t';
+        first = false;
+        const char16_t* in = cell.utf16();
+        const qsizetype n = cell.size();
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            any |= in[i];
+            out[i] = char(in[i]);
+        }
+        if (any < 0x80) {
+            out += n;
+            continue;
+        }
+        const qsizetype at = out - mText.constData();
+        const QByteArray utf8 = cell.toUtf8();
+        mText.resize(mText.size() + utf8.size() - n);
+        out = mText.data() + at;
+        memcpy(out, utf8.constData(), size_t(utf8.size()));
+        out += utf8.size();
+    }
+    mText.truncate(out - mText.constData());
+    mStarts.push_back(mText.size());
+}
+
+void ReleaseNoteList::ReserveText(qsizetype bytes)
+{
+    if (bytes > 0)
+        mText.reserve(mText.size() + bytes);
 }
 
 void ReleaseNoteList::RowsComplete()

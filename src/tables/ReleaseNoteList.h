@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <initializer_list>
 #include <vector>
 
 // What the two release-note readers share: six columns named by the header text, one stored
@@ -31,6 +32,10 @@ public:
 
 protected:
     void AppendRowText(const QString& rowText);
+    // Appends a row from its cells, joined by the delimiter, without building the row's text first.
+    void AppendRowCells(std::initializer_list<QStringView> cells);
+    // Makes room for about that many more bytes of row text; for a reader that knows its input's size.
+    void ReserveText(qsizetype bytes);
     // Gives back the room the buffer reserved for rows to come; for the end of a read.
     void RowsComplete();
 

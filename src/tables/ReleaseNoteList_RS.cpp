@@ -7,212 +7,443 @@
 #include "Text.h"
 #include "TextFile.h"
 
+#include <algorithm>
+
 using namespace StringHelpers;
 using Text::EndOfLine;
 
 namespace {
 
 const QString blank = QStringLiteral(" ");
-const QString twelveBlanks = QString(12, u' ');
-const QString sixBlanks = QString(6, u' ');
 const QString titlePrefix = QStringLiteral("FogBugz Release Notes for ");
 
-bool isIndented(const QString& line)
+// Positions and lengths in a line count characters: a character outside the basic plane (an
+// emoji) is two UTF-16 units but one character, and is never cut in half.
+bool isPairAt(QStringView text, qsizetype i)
 {
-    return StartsWith(line, {QStringLiteral("     "), QStringLiteral("\t")});
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
+// The unit index reached after stepping count characters forward from unit index from.
+qsizetype forwardChars(QStringView text, qsizetype from, qint64 count)
+{
+    qsizetype i = from;
+    for (; count > 0 && i < text.size(); --count)
+        i += isPairAt(text, i) ? 2 : 1;
+    return i;
+}
+
+// The unit index reached after stepping count characters back from unit index from.
+qsizetype backChars(QStringView text, qsizetype from, qint64 count)
+{
+    qsizetype i = from;
+    for (; count > 0 && i > 0; --count)
+        i -= (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate()) ? 2 : 1;
+    return i;
+}
+
+// At most count characters from the 1-based character position start; positions before 1 hold
+// no characters.
+QStringView midChars(QStringView text, qint64 start, qint64 count)
+{
+    qint64 last = start + count - 1;
+    if (start < 1)
+        start = 1;
+    if (count <= 0 || start > last)
+        return {};
+    const qsizetype from = forwardChars(text, 0, start - 1);
+    return text.sliced(from, forwardChars(text, from, last - start + 1) - from);
+}
+
+QStringView rightChars(QStringView text, qint64 count)
+{
+    return text.sliced(backChars(text, text.size(), count < 0 ? 0 : count));
+}
+
+// The 1-based character position of the character at unit index unit, counted no further than
+// cap + 1: enough to tell whether it lies beyond position cap.
+qint64 charPosition(QStringView text, qsizetype unit, qint64 cap)
+{
+    qint64 position = 1;
+    for (qsizetype i = 0; i < unit && position <= cap; ++position)
+        i += isPairAt(text, i) ? 2 : 1;
+    return position;
+}
+
+// Letters compare without regard to case, as everywhere in the text layer.
+bool startsWith(QStringView text, QStringView prefix)
+{
+    return prefix.size() <= text.size() && text.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+bool isBlankUnit(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && isBlankUnit(text[first].unicode()))
+        ++first;
+    while (end > first && isBlankUnit(text[end - 1].unicode()))
+        --end;
+    return text.sliced(first, end - first);
+}
+
+void assign(QString& to, QStringView from)
+{
+    to.resize(0);
+    to.append(from);
+}
+
+bool isIndented(QStringView line)
+{
+    return line.startsWith(u"     ") || line.startsWith(u'\t');
 }
 
 // A case line copied from the bug tracker: '123: Title'.
-bool colonBeforeFirstBlank(const QString& line)
+bool colonBeforeFirstBlank(QStringView line)
 {
-    const int colon = Text::InStr(line, QStringLiteral(":"));
-    const int space = Text::InStr(line, blank);
-    return colon > 0 && space > 0 && colon < space;
+    const qsizetype colon = line.indexOf(u':');
+    const qsizetype space = line.indexOf(u' ');
+    return colon >= 0 && space >= 0 && colon < space;
 }
 
-// Cheap tests of single characters first: most lines hold no '=', no tab and no run of blanks, and
-// then the searches for the longer texts below can't find anything.
-bool hasRunOfBlanks(const QString& line)
+bool isSkipped(QStringView line, bool indented, bool noNote)
 {
-    const QChar* p = line.constData();
-    for (qsizetype i = 1; i < line.size(); ++i) {
-        if (p[i] == u' ' && p[i - 1] == u' ')
+    if (indented && noNote)
+        return true;
+    if (line.contains(u'=') && (line.contains(u"] = ") || line.contains(u") = ")))
+        return true;
+    const QStringView releaseNotes = u"Release Notes:";
+    const QStringView trim = trimmed(line);
+    return (trim.size() == releaseNotes.size() && trim.compare(releaseNotes, Qt::CaseInsensitive) == 0)
+        || startsWith(line, u"Key:");
+}
+
+// Whether normalising changes the line at all: most lines hold no tab, no run of six blanks and
+// no blank between two markers, and are used as they stand.
+bool needsNormalizing(QStringView line)
+{
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c > u']') { // lower-case letters mostly: one test
+            run = 0;
+            continue;
+        }
+        if (c == u' ') {
+            if (++run == 6)
+                return true;
+            continue;
+        }
+        run = 0;
+        if (c == u'\t')
+            return true;
+        if (c == u']' && i + 2 < n && p[i + 1] == u' ' && (p[i + 2] == u'[' || p[i + 2] == u'('))
             return true;
     }
     return false;
 }
 
-bool isSkipped(const QString& line, bool indented, const QString& pendingNote)
+// The line with its first two tabs as blanks, the third as ": " and the others as blanks; then
+// every run of twelve blanks deleted, then every run of six, which leaves of a run of n blanks
+// n mod 6; then "] [" and "] (" closed up to "][" and "](".
+QStringView normalized(QStringView line, QString& buffer)
 {
-    const bool legend
-        = line.contains(u'=') && (Contains(line, QStringLiteral("] = ")) || Contains(line, QStringLiteral(") = ")));
-    return legend || Text::Equals(Text::Trim(line), QStringLiteral("Release Notes:"))
-        || (indented && pendingNote.isEmpty()) || StartsWith(line, {QStringLiteral("Key:")});
+    if (!needsNormalizing(line))
+        return line;
+    buffer.resize(line.size() + 1); // the third tab is the only character that grows, into two
+    char16_t* const out = reinterpret_cast<char16_t*>(buffer.data());
+    qsizetype w = 0;
+    qsizetype run = 0;
+    int tabs = 0;
+    const auto flushBlanks = [&] {
+        for (run %= 6; run > 0; --run)
+            out[w++] = u' ';
+    };
+    for (const QChar qc : line) {
+        char16_t c = qc.unicode();
+        if (c == u'\t') {
+            if (++tabs == 3) {
+                flushBlanks();
+                out[w++] = u':';
+            }
+            c = u' ';
+        }
+        if (c == u' ') {
+            ++run;
+            continue;
+        }
+        flushBlanks();
+        out[w++] = c;
+    }
+    flushBlanks();
+    qsizetype kept = 0;
+    for (qsizetype r = 0; r < w; ++r) {
+        out[kept++] = out[r];
+        if (out[r] == u']' && r + 2 < w && out[r + 1] == u' ' && (out[r + 2] == u'[' || out[r + 2] == u'('))
+            ++r;
+    }
+    buffer.resize(kept);
+    return buffer;
 }
 
-QString normalized(QString line)
-{
-    if (line.contains(u'\t')) {
-        const QString tab = QStringLiteral("\t");
-        line = Text::Replace(line, tab, blank);
-        line = Text::Replace(line, tab, blank);
-        line = Text::Replace(line, tab, QStringLiteral(": "));
-        line = Text::ReplaceAll(line, tab, blank);
-    }
-    if (hasRunOfBlanks(line)) {
-        line = Text::ReplaceAll(line, twelveBlanks, QString());
-        line = Text::ReplaceAll(line, sixBlanks, QString());
-    }
-    if (line.contains(u']')) {
-        line = Text::ReplaceAll(line, QStringLiteral("] ["), QStringLiteral("]["));
-        line = Text::ReplaceAll(line, QStringLiteral("] ("), QStringLiteral("]("));
-    }
-    return line;
-}
-
-bool isVersionLine(const QString& line, bool indented)
+bool isVersionLine(QStringView line, bool indented)
 {
     if (indented)
         return false;
-    const int colon = Text::InStr(line, QStringLiteral(":"));
-    if (Text::Val(QStringView(line).left(3)) >= 1 && (colon == 0 || colon > 4))
+    const qsizetype colon = line.indexOf(u':');
+    if (Text::Val(midChars(line, 1, 3)) >= 1 && (colon < 0 || charPosition(line, colon, 4) > 4))
         return true;
-    if (StartsWith(line, {QStringLiteral("REALbasic")}) && Text::Val(QStringView(line).mid(10, 4)) >= 1)
+    if (startsWith(line, u"REALbasic") && Text::Val(midChars(line, 11, 4)) >= 1)
         return true;
-    return StartsWith(line, {QStringLiteral("Version 5"), titlePrefix});
+    return startsWith(line, u"Version 5") || startsWith(line, titlePrefix);
 }
 
-bool isNoteLine(const QString& line, bool indented)
+bool isNoteLine(QStringView line, bool indented)
 {
-    if (line.size() >= 5 && line.at(0) == u'[' && line.at(4) == u']')
-        return true;
+    if (line.startsWith(u'[')) {
+        const qsizetype fifth = forwardChars(line, 0, 4);
+        if (fifth < line.size() && line.at(fifth) == u']')
+            return true;
+    }
     return !indented && colonBeforeFirstBlank(line);
+}
+
+// "[" + the marker's three characters + "]", every blank removed.
+void setMarker(QString& marker, QStringView chars)
+{
+    marker.resize(0);
+    marker.append(u'[');
+    for (const QChar c : chars) {
+        if (c != u' ')
+            marker.append(c);
+    }
+    marker.append(u']');
+}
+
+// Before and After at the first occurrence of find: the whole line and nothing when it holds none.
+void cutAt(QStringView line, QStringView find, QStringView& head, QStringView& text)
+{
+    const qsizetype at = line.indexOf(find);
+    head = at < 0 ? line : line.first(at);
+    text = at < 0 ? QStringView() : line.sliced(at + find.size());
 }
 
 } // namespace
 
-void ReleaseNoteList_RS::Add(const QString& file)
-{
-    QString content;
-    if (!TextFile::ReadAll(file, content))
-        return;
-    QStringList lines = TextFile::Lines(content);
-    content = QString();
-    Add(lines);
-}
-
-void ReleaseNoteList_RS::Add(QStringList& lines)
+// The reading state of one parse, and buffers that are reused from line to line.
+struct ReleaseNoteList_RS::Reading
 {
     QString version;
     QString type;
     QString misc;
     QString topic;
     QString note;
+    QString lineBuffer;
+};
 
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        for (;;) {
-            QString line = lines.at(i);
-            const bool indented = isIndented(line);
-            if (isSkipped(line, indented, note))
-                break;
-            line = normalized(line);
+void ReleaseNoteList_RS::Add(const QString& file)
+{
+    QString content;
+    if (!TextFile::ReadAll(file, content))
+        return;
+    // A row repeats its topic and version beside the note, so the rows take somewhat more room than
+    // the file's text; the room left over is given back at the end, without a copy.
+    ReserveText(content.size() + content.size() / 2);
 
-            if (line.isEmpty()) {
-                if (!note.isEmpty())
-                    note += EndOfLine + EndOfLine;
-                break;
-            }
-
-            if (isVersionLine(line, indented)) {
-                if (StartsWith(line, {titlePrefix})) {
-                    // A bug-tracker page's title copied into the file: it names the point release
-                    // of the current version. The element is rewritten and read again.
-                    lines[i] = Text::Left(version, 4) + QStringLiteral(".") + Text::Right(line, 3);
-                    continue;
-                }
-                AppendRow(version, type, misc, topic, note);
-                version = NormalizedVersionLine(line);
-                note.clear();
-                break;
-            }
-
-            if (isNoteLine(line, indented)) {
-                AppendRow(version, type, misc, topic, note);
-                if (colonBeforeFirstBlank(line))
-                    line = ConvertedFromFogBugz(line);
-                QString head = Before(line, QStringLiteral("] "));
-                QString text = After(line, QStringLiteral("] "));
-                if (text.isEmpty()) {
-                    head = Before(line, QStringLiteral(") "));
-                    text = After(line, QStringLiteral(") "));
-                }
-                type = Text::ReplaceAll(
-                    QStringLiteral("[") + Text::Mid(head, 2, 3) + QStringLiteral("]"), blank, QString());
-                misc = Text::ReplaceAll(
-                    QStringLiteral("[") + Text::Mid(head, 7, 3) + QStringLiteral("]"), blank, QString());
-                if (Contains(text, QStringLiteral(": ")))
-                    topic = Before(text, QStringLiteral(": "));
-                else
-                    topic = Text::NthField(text, blank, 1) + blank + Text::NthField(text, blank, 2);
-                note = text;
-                break;
-            }
-
-            // A continuation: joined with a blank, or directly after a paragraph break.
-            if (note.endsWith(EndOfLine))
-                note += line;
-            else
-                note += blank + line;
-            break;
+    // Lines end at CR, LF or CR LF; no empty line follows a line end at the very end.
+    Reading reading;
+    QString current;
+    QString rewritten;
+    const char16_t* const text = QStringView(content).utf16();
+    const qsizetype n = content.size();
+    // The next LF and the next CR, each found by a vectorised search and looked for again only
+    // once the reading has passed it: a file without CRs is searched for one just once.
+    qsizetype nextLf = -1;
+    qsizetype nextCr = -1;
+    qsizetype pos = 0;
+    while (pos < n) {
+        if (nextLf < pos)
+            nextLf = qsizetype(content.indexOf(u'\n', pos));
+        if (nextLf < 0)
+            nextLf = n;
+        if (nextCr < pos)
+            nextCr = qsizetype(content.indexOf(u'\r', pos));
+        if (nextCr < 0)
+            nextCr = n;
+        const qsizetype end = std::min(nextLf, nextCr);
+        QStringView line(text + pos, end - pos);
+        pos = end;
+        if (pos < n) {
+            if (text[pos] == u'\r' && pos + 1 < n && text[pos + 1] == u'\n')
+                ++pos;
+            ++pos;
+        }
+        while (parseLine(line, reading, rewritten)) {
+            current.swap(rewritten);
+            line = current;
         }
         YieldToEventLoop();
     }
-    AppendRow(version, type, misc, topic, note);
+    appendNote(reading);
     RowsComplete();
+}
+
+void ReleaseNoteList_RS::Add(QStringList& lines)
+{
+    Reading reading;
+    QString rewritten;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        while (parseLine(lines.at(i), reading, rewritten))
+            lines[i] = rewritten;
+        YieldToEventLoop();
+    }
+    appendNote(reading);
+    RowsComplete();
+}
+
+// One line of the parse. True when the line was a bug-tracker page's title, which rewrites itself:
+// the new text is in rewritten and is to be read again in the line's place.
+bool ReleaseNoteList_RS::parseLine(QStringView raw, Reading& r, QString& rewritten)
+{
+    const bool indented = isIndented(raw);
+    if (isSkipped(raw, indented, r.note.isEmpty()))
+        return false;
+    QStringView line = normalized(raw, r.lineBuffer);
+
+    if (line.isEmpty()) {
+        if (!r.note.isEmpty())
+            r.note.append(u"\n\n");
+        return false;
+    }
+
+    if (isVersionLine(line, indented)) {
+        if (startsWith(line, titlePrefix)) {
+            // The title names the point release of the current version.
+            rewritten = midChars(r.version, 1, 4) + u'.' + rightChars(line, 3);
+            return true;
+        }
+        appendNote(r);
+        r.version = NormalizedVersionLine(line.toString());
+        r.note.resize(0);
+        return false;
+    }
+
+    if (isNoteLine(line, indented)) {
+        appendNote(r);
+        QString converted;
+        if (colonBeforeFirstBlank(line)) {
+            converted = ConvertedFromFogBugz(line.toString());
+            line = converted;
+        }
+        QStringView head;
+        QStringView text;
+        cutAt(line, u"] ", head, text);
+        if (text.isEmpty())
+            cutAt(line, u") ", head, text);
+        setMarker(r.type, midChars(head, 2, 3));
+        setMarker(r.misc, midChars(head, 7, 3));
+        const qsizetype colon = text.indexOf(u": ");
+        if (colon >= 0) {
+            assign(r.topic, text.first(colon));
+        } else {
+            // The first two blank-separated fields.
+            const qsizetype first = text.indexOf(u' ');
+            const qsizetype second = first < 0 ? -1 : text.indexOf(u' ', first + 1);
+            assign(r.topic, first < 0 ? text : text.first(first));
+            r.topic.append(u' ');
+            if (first >= 0)
+                r.topic.append(second < 0 ? text.sliced(first + 1) : text.sliced(first + 1, second - first - 1));
+        }
+        assign(r.note, text);
+        return false;
+    }
+
+    // A continuation: joined with a blank, or directly after a paragraph break.
+    if (!r.note.endsWith(EndOfLine))
+        r.note.append(u' ');
+    r.note.append(line);
+    return false;
 }
 
 void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, QString topic, QString note)
 {
-    QString feedback;
-    const int at = Text::InStr(note, QStringLiteral("(Feedback ID"));
-    if (at > 0) {
-        const QString fromId = Text::Mid(note, at + 1);
-        feedback = Text::ReplaceAll(
-            Before(Text::NthField(fromId, QStringLiteral(":"), 2), QStringLiteral(")")), blank, QString());
+    Reading r;
+    r.version = std::move(version);
+    r.type = std::move(type);
+    r.misc = std::move(misc);
+    r.topic = std::move(topic);
+    r.note = std::move(note);
+    appendNote(r);
+}
+
+// Completes the pending note: the Feedback cell comes from its "(Feedback ID" part, the cells are
+// trimmed, a converted case line loses its number and empty markers, and an empty note adds nothing.
+void ReleaseNoteList_RS::appendNote(const Reading& r)
+{
+    QStringView note = r.note;
+    QStringView feedback;
+    QString feedbackWithoutBlanks;
+    const qsizetype at = Text::IndexOf(note, u"(Feedback ID");
+    if (at >= 0) {
+        // The second field at ":" of the text from "Feedback ID" on, cut before its first ")".
+        const QStringView fromId = note.sliced(at + 1);
+        const qsizetype first = fromId.indexOf(u':');
+        if (first >= 0) {
+            const QStringView rest = fromId.sliced(first + 1);
+            const qsizetype second = rest.indexOf(u':');
+            feedback = second < 0 ? rest : rest.first(second);
+        }
+        const qsizetype paren = feedback.indexOf(u')');
+        if (paren >= 0)
+            feedback = feedback.first(paren);
+        if (feedback.contains(u' ')) {
+            feedbackWithoutBlanks = feedback.toString();
+            feedbackWithoutBlanks.remove(u' ');
+            feedback = feedbackWithoutBlanks;
+        }
     }
-    while (note.endsWith(EndOfLine))
+    while (note.endsWith(u'\n'))
         note.chop(1);
 
-    version = Text::Trim(version);
-    type = Text::Trim(type);
-    misc = Text::Trim(misc);
-    topic = Text::Trim(topic);
-    note = Text::Trim(note);
-    feedback = Text::Trim(feedback);
+    const QStringView version = trimmed(r.version);
+    QStringView type = trimmed(r.type);
+    QStringView misc = trimmed(r.misc);
+    const QStringView topic = trimmed(r.topic);
+    note = trimmed(note);
+    feedback = trimmed(feedback);
 
-    if (StartsWith(note, {QStringLiteral("#")})) {
-        note = After(note, QStringLiteral(": "));
+    if (note.startsWith(u'#')) {
+        const qsizetype colon = note.indexOf(u": ");
+        note = colon < 0 ? QStringView() : note.sliced(colon + 2);
         if (type == u"[]")
-            type.clear();
+            type = {};
         if (misc == u"[]")
-            misc.clear();
+            misc = {};
     }
     if (note.isEmpty())
         return;
-    const QString delim = ColDelim();
-    AppendRowText(version + delim + type + delim + misc + delim + feedback + delim + topic + delim + note);
+    AppendRowCells({version, type, misc, feedback, topic, note});
 }
 
 QString ReleaseNoteList_RS::ConvertedFromFogBugz(QString line)
 {
-    const int at = Text::InStr(line, QStringLiteral("]:"));
+    // The eight characters before "]:" are the ID; they go, with the "[" before them and the "]".
+    const qsizetype at = line.indexOf(u"]:");
     QString feedbackId;
-    if (at > 0) {
-        feedbackId = Text::Mid(line, at - 8, 8);
-        line = Text::Left(line, at - 10) + Text::Mid(line, at + 1);
+    if (at >= 0) {
+        const qsizetype idStart = backChars(line, at, 8);
+        feedbackId = line.sliced(idStart, at - idStart);
+        line = QStringView(line).first(backChars(line, at, 9)) + QStringView(line).sliced(at + 1);
     }
     QString result = QStringLiteral("[   ][   ] #") + line;
-    if (at > 0)
+    if (at >= 0)
         result += QStringLiteral(" (Feedback ID: ") + feedbackId + QStringLiteral(")");
     return result;
 }

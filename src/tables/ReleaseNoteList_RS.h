@@ -24,4 +24,9 @@ public:
     void AppendRow(QString version, QString type, QString misc, QString topic, QString note);
     static QString ConvertedFromFogBugz(QString line);
     static QString NormalizedVersionLine(const QString& line);
+
+private:
+    struct Reading;
+    bool parseLine(QStringView raw, Reading& reading, QString& rewritten);
+    void appendNote(const Reading& reading);
 };

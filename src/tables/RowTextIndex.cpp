@@ -4,6 +4,7 @@
 
 #include "EventLoopYield.h"
 #include "StringTable.h"
+#include "Text.h"
 
 #include <QStringView>
 
@@ -36,10 +37,12 @@ QByteArray RowTextIndex::folded(const QString& text)
         }
         return bytes;
     }
-    QList<uint> codePoints = text.toUcs4();
-    for (uint& c : codePoints)
-        c = QChar::toCaseFolded(char32_t(c));
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size()).toUtf8();
+    // Built character by character: QString::fromUcs4 would drop a U+FEFF at the start.
+    QString result;
+    result.reserve(n);
+    for (const uint c : text.toUcs4())
+        result.append(QStringView(QChar::fromUcs4(QChar::toCaseFolded(char32_t(c)))));
+    return result.toUtf8();
 }
 
 // Two plain loops the compiler turns into vector code: one to see whether the bytes are ASCII, one
@@ -53,7 +56,7 @@ void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
         high |= in[i];
     if (high & 0x80) {
         // Not ASCII: fold it the long way.
-        out += folded(QString::fromUtf8(utf8));
+        out += folded(Text::FromUtf8(utf8));
         return;
     }
     const qsizetype start = out.size();

@@ -126,7 +126,7 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
                 auto it = orderIndex.constFind(version);
                 if (it == orderIndex.cend()) {
                     it = orderIndex.insert(version, int(orders.size()));
-                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(QString::fromUtf8(version)));
+                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version)));
                 }
                 lastVersion = version;
                 lastIndex = *it;

@@ -16,7 +16,7 @@ bool isBlank(QChar c)
 
 enum class Needle { NoLetters, AsciiLetters, Other };
 
-Needle kindOf(const QString& find)
+Needle kindOf(QStringView find)
 {
     Needle kind = Needle::NoLetters;
     for (const QChar c : find) {
@@ -52,7 +52,7 @@ const char16_t* foldTable()
 // Case-insensitive search for an ASCII text, much faster than the general one: every unit of the
 // text searched is folded through a table and compared with the folded ASCII needle. Exactly as
 // the general search, the Kelvin sign still matches 'k' and the long s 's'.
-qsizetype findAscii(const QString& text, const QString& find, qsizetype from)
+qsizetype findAscii(QStringView text, QStringView find, qsizetype from)
 {
     const char16_t* fold = foldTable();
     const qsizetype m = find.size();
@@ -65,7 +65,7 @@ qsizetype findAscii(const QString& text, const QString& find, qsizetype from)
     }
     for (qsizetype k = 0; k < m; ++k)
         n[k] = fold[find.at(k).unicode()];
-    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* h = text.utf16();
     const qsizetype last = text.size() - m;
     const char16_t first = n[0];
     // A needle that starts with a digit or a mark ('<br>', '&amp;', '(Feedback') starts only where
@@ -73,7 +73,7 @@ qsizetype findAscii(const QString& text, const QString& find, qsizetype from)
     const bool firstIsLetter = (first >= u'a' && first <= u'z');
     for (qsizetype i = from; i <= last; ++i) {
         if (!firstIsLetter) {
-            i = QStringView(text).indexOf(QChar(first), i);
+            i = text.indexOf(QChar(first), i);
             if (i < 0 || i > last)
                 return -1;
         } else if (fold[h[i]] != first) {
@@ -89,7 +89,7 @@ qsizetype findAscii(const QString& text, const QString& find, qsizetype from)
 }
 
 // 0-based index of the first occurrence of find at or after from, or -1.
-qsizetype find0(const QString& text, const QString& find, qsizetype from)
+qsizetype find0(QStringView text, QStringView find, qsizetype from)
 {
     if (find.isEmpty() || from < 0)
         return -1;
@@ -107,6 +107,11 @@ qsizetype find0(const QString& text, const QString& find, qsizetype from)
 }
 
 } // namespace
+
+qsizetype IndexOf(QStringView text, QStringView find, qsizetype from)
+{
+    return find0(text, find, from);
+}
 
 bool Equals(const QString& a, const QString& b)
 {
@@ -324,6 +329,14 @@ QString ReplaceLineEndings(const QString& text, const QString& lineEnd)
         }
     }
     return result;
+}
+
+QString FromUtf8(QByteArrayView utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        text.prepend(QChar(0xFEFF));
+    return text;
 }
 
 } // namespace Text

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,8 @@ QString Mid(const QString& text, int start, int count);
 
 int InStr(const QString& text, const QString& find);
 int InStr(int start, const QString& text, const QString& find);
+// InStr for views, 0-based: the index of the first match at or after from, or -1.
+qsizetype IndexOf(QStringView text, QStringView find, qsizetype from = 0);
 
 QString NthField(const QString& text, const QString& separator, int n);
 int CountFields(const QString& text, const QString& separator);
@@ -38,5 +41,9 @@ QString Chr(int code);
 int Asc(const QString& text);
 
 QString ReplaceLineEndings(const QString& text, const QString& lineEnd);
+
+// Stored UTF-8 back to text, every character kept: a U+FEFF at the start stays, unlike with
+// QString::fromUtf8, which takes it for a byte-order mark and drops it.
+QString FromUtf8(QByteArrayView utf8);
 
 } // namespace Text

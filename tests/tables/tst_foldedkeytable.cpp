@@ -43,6 +43,7 @@ void TestFoldedKeyTable::sameFolded_data()
     QTest::newRow("Greek sigma") << u"ΟΔΟΣ"_qs << u"οδοσ"_qs;
     QTest::newRow("ASCII prefix then other letters") << u"abcdefghé"_qs << u"ABCDEFGHÉ"_qs;
     QTest::newRow("differ before other letters") << u"abcdefgxé"_qs << u"ABCDEFGHÉ"_qs;
+    QTest::newRow("a leading FEFF is a character") << u"\uFEFFTopic: x"_qs << u"Topic: x"_qs;
 }
 
 void TestFoldedKeyTable::sameFolded()

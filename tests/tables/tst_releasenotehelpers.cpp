@@ -43,6 +43,8 @@ void TestReleaseNoteHelpers::versionInText_data()
     QTest::newRow("capital R after blank") << u"Release Notes 2008 R3.txt"_qs << u"2008r3"_qs;
     QTest::newRow("point release and beta") << u"2008r4.1 b2"_qs << u"2008r4.1b2"_qs;
     QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("tab before r") << u"REALbasic 2008\tr3"_qs << u"2008r3"_qs;
+    QTest::newRow("line ends and tabs in a stage") << u"5.5.4\r\nfc\t2"_qs << u"5.5.4fc2"_qs;
 }
 
 void TestReleaseNoteHelpers::versionInText()
@@ -89,6 +91,8 @@ void TestReleaseNoteHelpers::versionOfFile_searchesFoldersUpward()
     const QString named = dir.filePath(u"REALbasic 2008r2/docs/5.5.4fc1.txt"_qs);
     QCOMPARE(NormalizedReleaseVersion(inner), u"2008r2"_qs);
     QCOMPARE(NormalizedReleaseVersion(named), u"5.5.4fc1"_qs);
+    QVERIFY(QDir(dir.path()).mkpath(u"REALbasic 2008\tr3"_qs));
+    QCOMPARE(NormalizedReleaseVersion(dir.filePath(u"REALbasic 2008\tr3/notes.txt"_qs)), u"2008r3"_qs);
     QCOMPARE(NormalizedReleaseVersion(QString()), QString());
     // The temporary folder's own path may hold digits; only a folder chain without any version is empty.
     if (NormalizedReleaseVersion(dir.path()).isEmpty())

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 class TestReleaseNoteList : public QObject
 {
     Q_OBJECT
@@ -15,9 +17,32 @@ private Q_SLOTS:
     void removeRows();
     void removeRows_outOfBoundsChangesNothing();
     void columnUtf8_agreesWithCells();
+    void appendRowCells_storesTheJoinedText_data();
+    void appendRowCells_storesTheJoinedText();
 };
 
 namespace {
+
+// Rows appended cell by cell beside rows appended as one text.
+class CellsTable : public ReleaseNoteList
+{
+public:
+    void appendCells(const QStringList& cells)
+    {
+        std::vector<QStringView> views(cells.cbegin(), cells.cend());
+        switch (views.size()) {
+        case 1:
+            AppendRowCells({views[0]});
+            break;
+        case 3:
+            AppendRowCells({views[0], views[1], views[2]});
+            break;
+        default:
+            QFAIL("one or three cells");
+        }
+    }
+    void appendText(const QString& text) { AppendRowText(text); }
+};
 
 const QList<QStringList> fourRows {{u"alpha"_qs}, {QString()}, {u"gämma"_qs, u"g"_qs}, {u"delta"_qs}};
 
@@ -80,6 +105,37 @@ void TestReleaseNoteList::columnUtf8_agreesWithCells()
             QCOMPARE(QString::fromUtf8(column[size_t(row) + 1]), cell);
         }
     }
+}
+
+void TestReleaseNoteList::appendRowCells_storesTheJoinedText_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("ascii") << QStringList {u"2008r1"_qs, u"[Fix]"_qs, u"Listbox: x"_qs};
+    QTest::newRow("empty cells") << QStringList {QString(), QString(), QString()};
+    QTest::newRow("one empty cell") << QStringList {QString()};
+    QTest::newRow("accents between ascii") << QStringList {u"a"_qs, u"café ü"_qs, u"z"_qs};
+    QTest::newRow("emoji and feff") << QStringList {u"\uFEFFx"_qs, u"\U0001F600"_qs, u"\u0800\u07FF\u007F"_qs};
+    QTest::newRow("long non-ascii") << QStringList {QString(3000, u'\u20AC'), u"b"_qs, QString(5, u'\u00E9')};
+}
+
+void TestReleaseNoteList::appendRowCells_storesTheJoinedText()
+{
+    QFETCH(QStringList, cells);
+    CellsTable byCells;
+    CellsTable byText;
+    for (int i = 0; i < 3; ++i) {
+        byCells.appendCells(cells);
+        byText.appendText(cells.join(u'\t'));
+    }
+    QCOMPARE(byCells.RowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QByteArrayView cellsBytes;
+        QByteArrayView textBytes;
+        byCells.RowUtf8(cellsBytes, row);
+        byText.RowUtf8(textBytes, row);
+        QCOMPARE(cellsBytes, textBytes);
+    }
+    QCOMPARE(rowsOf(byCells), QStringList(3, cells.join(u'\t')));
 }
 
 QTEST_GUILESS_MAIN(TestReleaseNoteList)

@@ -32,9 +32,12 @@ private Q_SLOTS:
     void normalizedVersionLine_data();
     void normalizedVersionLine();
     void cellsHeadersAndSummary();
+    void cells_keepALeadingFeff();
     void removeRow_movesLaterRowsUp();
     void rowsOutOfRange_raise();
     void add_readsFilesAndIgnoresWhatItCannotRead();
+    void add_fileReadsLikeItsLines_data();
+    void add_fileReadsLikeItsLines();
     void add_survivesHostileFiles_data();
     void add_survivesHostileFiles();
 };
@@ -110,6 +113,29 @@ void TestReleaseNoteListRS::parse_data()
                                    << QStringList {row(
                                           u"2007r4a3"_qs, u"[New]"_qs, u"[Lin]"_qs, QString(), u"B"_qs, u"B: c"_qs)};
     QTest::newRow("empty file") << QStringList() << QStringList();
+    QTest::newRow("a run of blanks keeps its length mod six")
+        << QStringList {u"[Fix][All] a"_qs + QString(7, u' ') + u"b"_qs + QString(13, u' ') + u"c"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"a b"_qs, u"a b c"_qs)};
+    QTest::newRow("blanks after the third tab join the colon's blank")
+        << QStringList {u"[Fix][All] A\t\t\t     b"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"A"_qs, u"A  :b"_qs)};
+    QTest::newRow("deleted blanks close up the markers")
+        << QStringList {u"[Fix]"_qs + QString(7, u' ') + u"[All] x y"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"x y"_qs, u"x y"_qs)};
+    // Positions count characters: an emoji is one character, though two UTF-16 units.
+    QTest::newRow("emoji in the first marker still opens a note")
+        << QStringList {u"[Fix][All] First: one"_qs, u"[\U0001F600ab] Second: two"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"First"_qs, u"First: one"_qs),
+               row(QString(), u"[\U0001F600ab]"_qs, u"[]"_qs, QString(), u"Second"_qs, u"Second: two"_qs)};
+    QTest::newRow("emoji in the second marker is kept whole")
+        << QStringList {u"[Fix][Wi\U0001F600] Topic: x"_qs}
+        << QStringList {row(QString(), u"[Fix]"_qs, u"[Wi\U0001F600]"_qs, QString(), u"Topic"_qs, u"Topic: x"_qs)};
+    QTest::newRow("emoji before an early colon: a case line, not a version")
+        << QStringList {u"1\U0001F600\U0001F600: x"_qs}
+        << QStringList {row(QString(), QString(), QString(), QString(), u"#1\U0001F600\U0001F600"_qs, u"x"_qs)};
+    QTest::newRow("emoji after REALbasic: the year follows it")
+        << QStringList {u"REALbasic\U0001F6002008"_qs, u"[Fix][All] A: b"_qs}
+        << QStringList {row(u"REALbasic\U0001F6002008"_qs, u"[Fix]"_qs, u"[All]"_qs, QString(), u"A"_qs, u"A: b"_qs)};
 }
 
 void TestReleaseNoteListRS::parse()
@@ -141,6 +167,8 @@ void TestReleaseNoteListRS::convertedFromFogBugz_data()
     QTest::newRow("with feedback id") << u"12345[ab12cd34]: Listbox draws slowly"_qs
                                       << u"[   ][   ] #12345: Listbox draws slowly (Feedback ID: ab12cd34)"_qs;
     QTest::newRow("short id before the start") << u"1[ab]: x"_qs << u"[   ][   ] #: x (Feedback ID: 1[ab)"_qs;
+    QTest::newRow("emoji in the id is one character")
+        << u"7[abc\U0001F600defg]: t"_qs << u"[   ][   ] #7: t (Feedback ID: abc\U0001F600defg)"_qs;
 }
 
 void TestReleaseNoteListRS::convertedFromFogBugz()
@@ -194,6 +222,22 @@ void TestReleaseNoteListRS::cellsHeadersAndSummary()
     QCOMPARE(table.RowSummary(1), u"2008r1 - Case #12\n\nCase title"_qs);
 }
 
+// The cells shown are the same text that the filter and de-duplication read.
+void TestReleaseNoteListRS::cells_keepALeadingFeff()
+{
+    QStringList lines {u"[Fix][All] \uFEFFTopic: x"_qs};
+    ReleaseNoteList_RS table;
+    table.Add(lines);
+    QString topic, note, whole;
+    table.GetItem(topic, 0, 4);
+    table.GetItem(note, 0, 5);
+    table.GetRow(whole, 0);
+    QCOMPARE(topic, u"\uFEFFTopic"_qs);
+    QCOMPARE(note, u"\uFEFFTopic: x"_qs);
+    QCOMPARE(whole, u"\t[Fix]\t[All]\t\t\uFEFFTopic\t\uFEFFTopic: x"_qs);
+    QCOMPARE(table.RowSummary(0), u"[Fix] [All]\n\n\uFEFFTopic: x"_qs);
+}
+
 void TestReleaseNoteListRS::removeRow_movesLaterRowsUp()
 {
     QStringList lines {u"[Fix][All] A: one"_qs, u"[Fix][All] B: two"_qs};
@@ -236,6 +280,47 @@ void TestReleaseNoteListRS::add_readsFilesAndIgnoresWhatItCannotRead()
     empty.Add(dir.path());
     empty.Add(dir.filePath(u"missing.txt"_qs));
     QCOMPARE(empty.RowCount(), 0);
+}
+
+void TestReleaseNoteListRS::add_fileReadsLikeItsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList notes {u"2008r4"_qs, u"[Fix][All] A: one"_qs, u"      more"_qs, QString(), u"     next"_qs,
+        u"FogBugz Release Notes for REALbasic: Release 4.1"_qs, u"[New]\t[Mac]\tB\tc"_qs};
+    QTest::newRow("LF") << QByteArray("2008r4\n[Fix][All] A: one\n      more\n\n     next\n"
+                                      "FogBugz Release Notes for REALbasic: Release 4.1\n[New]\t[Mac]\tB\tc\n")
+                        << notes;
+    QTest::newRow("CR LF, no line end at the end")
+        << QByteArray("2008r4\r\n[Fix][All] A: one\r\n      more\r\n\r\n     next\r\n"
+                      "FogBugz Release Notes for REALbasic: Release 4.1\r\n[New]\t[Mac]\tB\tc")
+        << notes;
+    QTest::newRow("CR") << QByteArray("2008r4\r[Fix][All] A: one\r      more\r\r     next\r"
+                                      "FogBugz Release Notes for REALbasic: Release 4.1\r[New]\t[Mac]\tB\tc\r")
+                        << notes;
+    QTest::newRow("mixed, LF CR is two line ends")
+        << QByteArray("[Fix][All] A: one\n\r     two\r\n\n     three")
+        << QStringList {u"[Fix][All] A: one"_qs, QString(), u"     two"_qs, QString(), u"     three"_qs};
+}
+
+// Reading a file gives the rows of its lines parsed as an array, the title line included.
+void TestReleaseNoteListRS::add_fileReadsLikeItsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"notes.txt"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    ReleaseNoteList_RS fromFile;
+    fromFile.Add(path);
+    ReleaseNoteList_RS fromLines;
+    fromLines.Add(lines);
+    QVERIFY(fromLines.RowCount() > 0);
+    QCOMPARE(rowsOf(fromFile), rowsOf(fromLines));
 }
 
 void TestReleaseNoteListRS::add_survivesHostileFiles_data()

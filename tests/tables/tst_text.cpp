@@ -22,6 +22,8 @@ private Q_SLOTS:
     void val();
     void trim_removesBlanksTabsAndLineEnds();
     void chrAndAsc();
+    void fromUtf8_keepsEveryCharacter_data();
+    void fromUtf8_keepsEveryCharacter();
     void helpers();
     void startsAndEndsWith_data();
     void startsAndEndsWith();
@@ -128,6 +130,25 @@ void TestText::chrAndAsc()
     QCOMPARE(Asc(u"A"_qs), 65);
     QCOMPARE(Asc(QString()), 0);
     QCOMPARE(Str(-42), u"-42"_qs);
+}
+
+void TestText::fromUtf8_keepsEveryCharacter_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("plain") << QByteArray("caf\xC3\xA9") << u"café"_qs;
+    QTest::newRow("feff alone") << QByteArray("\xEF\xBB\xBF") << u"\uFEFF"_qs;
+    QTest::newRow("feff first") << QByteArray("\xEF\xBB\xBFTopic") << u"\uFEFFTopic"_qs;
+    QTest::newRow("two feff first") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << u"\uFEFF\uFEFFx"_qs;
+    QTest::newRow("feff inside") << QByteArray("a\xEF\xBB\xBF") << u"a\uFEFF"_qs;
+}
+
+void TestText::fromUtf8_keepsEveryCharacter()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, expected);
+    QCOMPARE(FromUtf8(utf8), expected);
 }
 
 void TestText::helpers()
