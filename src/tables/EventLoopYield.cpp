@@ -9,10 +9,11 @@
 void YieldToEventLoop()
 {
     // Reading the clock costs more than most loop steps: look at it every 32nd call only.
-    static unsigned calls = 0;
+    // Per thread: readers also run on worker threads, where this never turns the event loop.
+    thread_local unsigned calls = 0;
     if (++calls % 32 != 0)
         return;
-    static QElapsedTimer sinceLast;
+    thread_local QElapsedTimer sinceLast;
     if (!sinceLast.isValid()) {
         sinceLast.start();
         return;

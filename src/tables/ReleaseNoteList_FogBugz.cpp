@@ -9,6 +9,7 @@
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "XhtmlEntities.h"
 
 #include <QXmlStreamReader>
 
@@ -25,9 +26,10 @@ void logXmlError(const XmlException& e)
     ExceptionHelpers::Log(QStringLiteral("node = ") + e.Node, false);
 }
 
-bool isNamed(QStringView name, const QString& wanted)
+// Names compare whole: a prefixed element ('x:p') is not the element without the prefix.
+bool isNamed(const QXmlStreamReader& xml, QStringView wanted)
 {
-    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    return xml.qualifiedName().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 XmlException errorOf(const QXmlStreamReader& xml, const QString& text)
@@ -100,14 +102,17 @@ QString textInside(QXmlStreamReader& xml)
 }
 
 // The first child of the element just started: its text, or for a child element the text inside
-// it, or for a comment the comment's text. The reader ends at the element's end. False when the
-// element has no child (an empty paragraph or heading, or a rule).
+// it, or for a comment or processing instruction its value (the comment's text, the instruction's
+// data). The reader ends at the element's end. False when the element has no child (an empty
+// paragraph or heading, or a rule).
 bool firstChildValue(QXmlStreamReader& xml, QString& value)
 {
     if (!nextChild(xml))
         return false;
     if (xml.tokenType() == QXmlStreamReader::StartElement)
         value = textInside(xml);
+    else if (xml.tokenType() == QXmlStreamReader::ProcessingInstruction)
+        value = xml.processingInstructionData().toString();
     else
         value = xml.text().toString();
     while (nextChild(xml))
@@ -145,11 +150,11 @@ QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     collapseBlankRuns(text);
-    text = Text::ReplaceAll(text, QStringLiteral("&amp;"), QString());
-    text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QString());
+    // "&amp;" is left to the parser, which reads it as "&"; a no-break space reads as a blank.
+    text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), blank);
     text = Text::ReplaceAll(text, QStringLiteral("<br />"), Text::EndOfLine);
     text = Text::ReplaceAll(text, QStringLiteral("<br>"), Text::EndOfLine);
-    return text;
+    return XhtmlEntities::Resolved(text);
 }
 
 void ReleaseNoteList_FogBugz::Add(const QString& file)
@@ -160,10 +165,13 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
     AddPage(content, ReleaseNoteHelpers::NormalizedReleaseVersion(file));
 }
 
-void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVersion)
+bool ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVersion, QString* whyNot)
 {
     const QString page = CleanedPage(text);
     QXmlStreamReader xml(page);
+    // Prefixes are part of the name, as for a document model that doesn't process namespaces: a
+    // prefix nobody declared is not an error.
+    xml.setNamespaceProcessing(false);
     QList<QString> rows;
 
     // The walk: html, its second child body, body's first child div, then each element of the div.
@@ -173,16 +181,14 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
             if (xml.tokenType() == QXmlStreamReader::Characters && !xml.isWhitespace())
                 return;
         }
-        if (xml.atEnd() || !isNamed(xml.name(), QStringLiteral("html")))
+        if (xml.atEnd() || !isNamed(xml, u"html"))
             return;
         if (!nextChild(xml))
             return;
         skipChild(xml);
-        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
-            || !isNamed(xml.name(), QStringLiteral("body")))
+        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, u"body"))
             return;
-        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
-            || !isNamed(xml.name(), QStringLiteral("div")))
+        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, u"div"))
             return;
 
         QString version = fileVersion;
@@ -195,7 +201,7 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
         while (nextChild(xml)) {
             if (xml.tokenType() != QXmlStreamReader::StartElement)
                 continue;
-            const QString name = xml.name().toString();
+            const QString name = xml.qualifiedName().toString();
             QString value;
             if (!firstChildValue(xml, value)) {
                 YieldToEventLoop();
@@ -204,11 +210,11 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
             // A tab would split a cell, so it reads as a blank.
             value.replace(u'\t', u' ');
 
-            if (isNamed(name, QStringLiteral("h1"))) {
+            if (name.compare(u"h1", Qt::CaseInsensitive) == 0) {
                 if (version.isEmpty() && Contains(value, QStringLiteral(":")))
                     version = Text::Replace(
                         Text::Trim(After(value, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral("."));
-            } else if (isNamed(name, QStringLiteral("h2"))) {
+            } else if (name.compare(u"h2", Qt::CaseInsensitive) == 0) {
                 caseNumber = QStringLiteral("#") + Text::Trim(Text::NthField(value, QStringLiteral(":"), 1));
                 title = Text::Trim(Text::NthField(value, QStringLiteral(":"), 2));
                 if (StartsWith(title, {QStringLiteral("[")})) {
@@ -219,7 +225,7 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
                     feedback = bracketed(title);
                     title = Text::Trim(Before(title, QStringLiteral("[")));
                 }
-            } else if (isNamed(name, QStringLiteral("p"))) {
+            } else if (name.compare(u"p", Qt::CaseInsensitive) == 0) {
                 QString type;
                 if (Contains(value, QStringLiteral("["))) {
                     type = QStringLiteral("[") + bracketed(value) + QStringLiteral("]");
@@ -240,12 +246,16 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
     while (!xml.atEnd())
         xml.readNext();
     if (xml.hasError()) {
-        logXmlError(errorOf(xml, page));
-        return;
+        const XmlException error = errorOf(xml, page);
+        logXmlError(error);
+        if (whyNot)
+            *whyNot = QStringLiteral("line ") + error.Line + QStringLiteral(": ") + error.Message;
+        return false;
     }
     for (const QString& row : std::as_const(rows))
         AppendRowText(row);
     RowsComplete();
+    return true;
 }
 
 QString ReleaseNoteList_FogBugz::RowSummary(int row) const

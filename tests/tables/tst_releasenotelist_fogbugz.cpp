@@ -31,6 +31,8 @@ private Q_SLOTS:
     void cleanup();
     void walk_data();
     void walk();
+    void wholePages_data();
+    void wholePages();
     void versionFromFileNameWinsOverTitle();
     void summary();
     void notWellFormed_logsThreeLinesAndAddsNothing_data();
@@ -88,9 +90,24 @@ void TestReleaseNoteListFogBugz::walk_data()
     QTest::newRow("line breaks inside a paragraph")
         << u"<h2>2: T</h2><p>[Fix] one<br />two<br>three</p>"_qs
         << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#2"_qs, u"T: one\ntwo\nthree"_qs})};
-    QTest::newRow("entity deleted after blanks merged")
-        << u"<h2>3: A &amp; B</h2><p>x</p>"_qs
-        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"A  B: x"_qs})};
+    QTest::newRow("ampersand and no-break space decoded")
+        << u"<h2>3: A &amp; B</h2><p>C&nbsp;D &amp;nbsp;</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"A & B: C D &nbsp;"_qs})};
+    QTest::newRow("XHTML entities after the document type")
+        << u"<h2>3: Caf&eacute; T</h2><p>error 1797 &mdash; fixed &euro;&hellip;&yuml;&Alpha;</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"Café T: error 1797 — fixed €…ÿΑ"_qs})};
+    QTest::newRow("unknown entity after the document type is kept as text")
+        << u"<h2>3: T</h2><p>a &bogus; b &#233;&lt;</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"T: a &bogus; b é<"_qs})};
+    QTest::newRow("entity in a comment stays as written")
+        << u"<h2>3: T</h2><p><!--&eacute;-->x</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"T: &eacute;"_qs})};
+    QTest::newRow("prefixed element is any other name")
+        << u"<h2>3: T</h2><x:p xmlns:x=\"urn:x\">[Fix] x</x:p><y:p>z</y:p><p>y</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"T: y"_qs})};
+    QTest::newRow("processing instruction first gives its data")
+        << u"<h2>3: T</h2><p><?note [Fix] data here?>rest</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#3"_qs, u"T: data here"_qs})};
     QTest::newRow("paragraph without heading")
         << u"<h2>4: T</h2><p>[Fix] a</p><p>b</p>"_qs
         << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#4"_qs, u"T: a"_qs}),
@@ -118,6 +135,39 @@ void TestReleaseNoteListFogBugz::walk()
     table.Add(path);
     QCOMPARE(rowsOf(table), expected);
     QVERIFY2(mLog.isEmpty(), qPrintable(mLog.join(u'\n')));
+}
+
+// Pages given byte for byte: prologs other than the exported one, and encodings.
+void TestReleaseNoteListFogBugz::wholePages_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("note");
+    const QByteArray body = "<html><head/><body><div><h2>1: T</h2>";
+    const QByteArray end = "</div></body></html>";
+
+    QTest::newRow("XHTML entity without a document type")
+        << body + "<p>error 1797 &mdash; fixed</p>" + end << u"T: error 1797 — fixed"_qs;
+    QTest::newRow("XHTML entity in an attribute value") << body + "<p title=\"&eacute;\">x</p>" + end << u"T: x"_qs;
+    QTest::newRow("entity the page declares itself")
+        << "<!DOCTYPE html [<!ENTITY eacute \"E\">]>" + body + "<p>Caf&eacute;</p>" + end << u"T: CafE"_qs;
+    QTest::newRow("undeclared prefix") << body + "<x:p>x</x:p><p>y</p>" + end << u"T: y"_qs;
+    QTest::newRow("byte-order mark before invalid UTF-8")
+        << "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body + "<p>Caf\xE9</p>" + end << u"T: Café"_qs;
+    QTest::newRow("byte-order mark before UTF-8")
+        << "\xEF\xBB\xBF" + body + "<p>Caf\xC3\xA9</p>" + end << u"T: Café"_qs;
+}
+
+void TestReleaseNoteListFogBugz::wholePages()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, note);
+    ReleaseNoteList_FogBugz table;
+    table.Add(write(u"page.html"_qs, bytes));
+    QVERIFY2(mLog.isEmpty(), qPrintable(mLog.join(u'\n')));
+    QCOMPARE(table.RowCount(), 1);
+    QString cell;
+    table.GetItem(cell, 0, 5);
+    QCOMPARE(cell, note);
 }
 
 void TestReleaseNoteListFogBugz::versionFromFileNameWinsOverTitle()
@@ -149,7 +199,7 @@ void TestReleaseNoteListFogBugz::notWellFormed_logsThreeLinesAndAddsNothing_data
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("unclosed element") << page(u"<h2>1: T</h2><p>x"_qs).toUtf8();
     QTest::newRow("unknown entity without a document type")
-        << QByteArray("<html><head/><body><div><h2>1: T&eacute;</h2><p>x</p></div></body></html>");
+        << QByteArray("<html><head/><body><div><h2>1: T&bogus;</h2><p>x</p></div></body></html>");
     QTest::newRow("html void tag") << page(u"<h2>1: T</h2><p>x<hr></p>"_qs).toUtf8();
     QTest::newRow("deep nesting") << (QByteArray("<html><head/><body><div>") + QByteArray("<b>").repeated(200000));
     QTest::newRow("entity bomb") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY a \"aaaaaaaaaaaaaaaa\">"
@@ -167,6 +217,13 @@ void TestReleaseNoteListFogBugz::notWellFormed_logsThreeLinesAndAddsNothing()
     ReleaseNoteList_FogBugz table;
     table.Add(write(u"bad.html"_qs, bytes));
     QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(mLog.size(), 3);
+    // The same page read from its text says why, in the parser's words.
+    mLog.clear();
+    QString whyNot;
+    QVERIFY(!table.AddPage(QString::fromUtf8(bytes), QString(), &whyNot));
+    QVERIFY2(whyNot.startsWith(QStringLiteral("line ") + mLog.value(1).mid(7) + u": "_qs), qPrintable(whyNot));
+    QVERIFY(whyNot.endsWith(mLog.value(0).mid(7)));
     QCOMPARE(mLog.size(), 3);
     QVERIFY(mLog.at(0).startsWith(u"msg  = "_qs));
     QVERIFY(mLog.at(1).startsWith(u"line = "_qs));
