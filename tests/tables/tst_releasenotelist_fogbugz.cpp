@@ -3,8 +3,10 @@
 #include "ExceptionHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "TableRows.h"
+#include "TextFile.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,77 @@ QString page(const QString& divContent, const QString& title = u"FogBugz Release
            u"<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\n"
            u"<title>Release Notes</title>\n</head>\n<body>\n<div>\n<h1>"_qs
         + title + u"</h1>\n"_qs + divContent + u"\n</div>\n</body>\n</html>\n"_qs;
+}
+
+bool isElementNamed(const QDomNode& node, QStringView name)
+{
+    return node.isElement() && node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The rows the walk gives when the cleaned page is built into a document tree (whitespace-only text
+// dropped, prefixes part of the name): what the reader's token stream must give as well. Empty with
+// wellFormed false when the tree can't be built.
+QStringList modelRows(const QString& text, const QString& fileVersion, bool& wellFormed)
+{
+    QDomDocument document;
+    wellFormed = bool(document.setContent(ReleaseNoteList_FogBugz::CleanedPage(text)));
+    QDomNode html = document.firstChild();
+    while (html.isProcessingInstruction() || html.isComment())
+        html = html.nextSibling();
+    if (!isElementNamed(html, u"html") || html.childNodes().count() < 2)
+        return {};
+    const QDomNode body = html.childNodes().at(1);
+    if (!isElementNamed(body, u"body") || !body.hasChildNodes())
+        return {};
+    const QDomNode div = body.firstChild();
+    if (!isElementNamed(div, u"div") || !div.hasChildNodes())
+        return {};
+
+    auto bracketed = [](const QString& t) {
+        const qsizetype open = t.indexOf(u'[');
+        const qsizetype close = t.indexOf(u']', open + 1);
+        return t.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+    };
+    QStringList rows;
+    QString version = fileVersion, caseNumber, title, misc, feedback;
+    for (QDomNode child = div.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QDomNode first = child.firstChild();
+        if (!child.isElement() || first.isNull())
+            continue;
+        QString value = first.isElement() ? first.toElement().text() : first.nodeValue();
+        value.replace(u'\t', u' ');
+        if (isElementNamed(child, u"h1")) {
+            if (version.isEmpty() && value.contains(u':')) {
+                version = value.section(u':', 1).trimmed();
+                const qsizetype r = version.indexOf(u'r', 0, Qt::CaseInsensitive);
+                if (r >= 0)
+                    version.replace(r, 1, u"."_qs);
+            }
+        } else if (isElementNamed(child, u"h2")) {
+            caseNumber = u"#"_qs + value.section(u':', 0, 0).trimmed();
+            title = value.section(u':', 1, 1).trimmed();
+            if (title.startsWith(u'[')) {
+                misc = u"["_qs + bracketed(title) + u"]"_qs;
+                title = title.section(u']', 1).trimmed();
+            }
+            if (title.contains(u'[')) {
+                feedback = bracketed(title);
+                title = title.section(u'[', 0, 0).trimmed();
+            }
+        } else if (isElementNamed(child, u"p")) {
+            QString type;
+            if (value.contains(u'[')) {
+                type = u"["_qs + bracketed(value) + u"]"_qs;
+                value = value.section(u']', 1).trimmed();
+            }
+            rows.append(QStringList {version, type, misc, feedback, caseNumber, title + u": "_qs + value}.join(u'\t'));
+            caseNumber.clear();
+            title.clear();
+            misc.clear();
+            feedback.clear();
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -135,6 +208,9 @@ void TestReleaseNoteListFogBugz::walk()
     table.Add(path);
     QCOMPARE(rowsOf(table), expected);
     QVERIFY2(mLog.isEmpty(), qPrintable(mLog.join(u'\n')));
+    bool wellFormed = false;
+    QCOMPARE(modelRows(page(div), u"2008.4"_qs, wellFormed), expected);
+    QVERIFY(wellFormed);
 }
 
 // Pages given byte for byte: prologs other than the exported one, and encodings.
@@ -168,6 +244,9 @@ void TestReleaseNoteListFogBugz::wholePages()
     QString cell;
     table.GetItem(cell, 0, 5);
     QCOMPARE(cell, note);
+    bool wellFormed = false;
+    QCOMPARE(modelRows(TextFile::Decode(bytes), QString(), wellFormed), rowsOf(table));
+    QVERIFY(wellFormed);
 }
 
 void TestReleaseNoteListFogBugz::versionFromFileNameWinsOverTitle()
