@@ -102,6 +102,8 @@ class TestReleaseNoteListFogBugz : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void cleanedPage_data();
+    void cleanedPage();
     void walk_data();
     void walk();
     void wholePages_data();
@@ -141,6 +143,28 @@ QString TestReleaseNoteListFogBugz::write(const QString& name, const QByteArray&
         return {};
     file.write(bytes);
     return path;
+}
+
+void TestReleaseNoteListFogBugz::cleanedPage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleaned");
+    const QString meta = u"<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"_qs;
+    QTest::newRow("nothing to clean") << u"<p>a b</p>"_qs << u"<p>a b</p>"_qs;
+    QTest::newRow("line ends and blank runs") << u"a\r\n\r\nb  \n c\rd"_qs << u"a b c d"_qs;
+    QTest::newRow("declaration deleted, then blanks merged") << u"a "_qs + meta + u" b"_qs + meta << u"a b"_qs;
+    QTest::newRow("declaration in other letter case") << u"x"_qs + meta.toUpper() + u"y"_qs << u"xy"_qs;
+    QTest::newRow("breaks at both ends and side by side") << u"<br /><BR><br /><br>x<Br />"_qs << u"\n\n\n\nx\n"_qs;
+    QTest::newRow("break with a line end inside") << u"a<br\n/>b"_qs << u"a\nb"_qs;
+    QTest::newRow("no-break spaces are not merged") << u"a&nbsp;&NBSP; b&nbsp;"_qs << u"a   b "_qs;
+    QTest::newRow("no-break space before a slash makes a break") << u"<br&nbsp;/>"_qs << u"\n"_qs;
+}
+
+void TestReleaseNoteListFogBugz::cleanedPage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleaned);
+    QCOMPARE(ReleaseNoteList_FogBugz::CleanedPage(text), cleaned);
 }
 
 void TestReleaseNoteListFogBugz::walk_data()
