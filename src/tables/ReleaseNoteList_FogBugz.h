@@ -4,6 +4,8 @@
 
 #include "ReleaseNoteList.h"
 
+class QXmlStreamReader;
+
 // Reads the release-note page the bug tracker exports as HTML: in the page's div, a heading per
 // case ('12345: [Mac] Title [feedback-id]') and a paragraph per note ('[Fix] text').
 //
@@ -23,11 +25,15 @@ public:
     // Cleans and parses a page's text and walks it with the given version; what Add does with a
     // file's content. False for a page that is not well formed, with whyNot (when given) set to the
     // parser's line and message ("line 12: Opening and ending tag mismatch.").
-    bool AddPage(const QString& text, const QString& version, QString* whyNot = nullptr);
+    bool AddPage(QString text, const QString& version, QString* whyNot = nullptr);
 
     QString RowSummary(int row) const override;
 
     // The page text as the parser gets it: line ends and runs of blanks merged, no-break spaces
     // and line-break tags replaced, and the XHTML entities the parser doesn't know resolved.
     static QString CleanedPage(QString text);
+
+private:
+    bool addRowsOrSayWhy(const QXmlStreamReader& xml, const QString& page, const QList<QString>& rows, QString* whyNot);
+    void appendRows(const QList<QString>& rows);
 };

@@ -82,7 +82,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();
     QString parserSays;
-    if (!table->AddPage(text, ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
+    if (!table->AddPage(std::move(text), ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
         whyNot = QStringLiteral("not read: ") + parserSays;
         return nullptr;
     }
