@@ -203,6 +203,60 @@ PlainXmlReader::TokenType PlainXmlReader::characters()
     return mToken;
 }
 
+// A literal in quotes, of the characters public identifiers are made of (addresses are made of
+// them too); anything else in a literal is left to the full parser.
+bool PlainXmlReader::literal()
+{
+    if (mPos >= mText.size() || (mText[mPos] != u'"' && mText[mPos] != u'\''))
+        return false;
+    const QChar quote = mText[mPos++];
+    while (mPos < mText.size() && mText[mPos] != quote) {
+        const char16_t c = mText[mPos].unicode();
+        if (c >= 0x80 || !(isNameChar(c) || c == u' ' || QStringView(u"'()+,/:=?;!*#@$%").contains(QChar(c))))
+            return false;
+        ++mPos;
+    }
+    if (mPos >= mText.size())
+        return false;
+    ++mPos;
+    return true;
+}
+
+// The document type of exported pages: a name and an external identifier, nothing declared in the
+// page itself. Its entities were resolved when the page was cleaned.
+bool PlainXmlReader::documentType()
+{
+    mPos += 9; // "<!DOCTYPE"
+    const qsizetype before = mPos;
+    skipBlanks();
+    QStringView root;
+    if (mPos == before || !name(root))
+        return false;
+    const qsizetype afterName = mPos;
+    skipBlanks();
+    if (mPos == afterName)
+        return false;
+    const QStringView rest = mText.sliced(mPos);
+    const bool isPublic = rest.startsWith(u"PUBLIC");
+    if (!isPublic && !rest.startsWith(u"SYSTEM"))
+        return false;
+    mPos += 6;
+    const auto blankThenLiteral = [this] {
+        const qsizetype start = mPos;
+        skipBlanks();
+        return mPos != start && literal();
+    };
+    if (isPublic && !blankThenLiteral())
+        return false;
+    if (!blankThenLiteral())
+        return false;
+    skipBlanks();
+    if (mPos >= mText.size() || mText[mPos] != u'>')
+        return false;
+    ++mPos;
+    return true;
+}
+
 PlainXmlReader::TokenType PlainXmlReader::readNext()
 {
     if (atEnd())
@@ -216,6 +270,12 @@ PlainXmlReader::TokenType PlainXmlReader::readNext()
             }
         }
         mToken = QXmlStreamReader::StartDocument;
+        const qsizetype before = mPos;
+        skipBlanks();
+        if (!mText.sliced(mPos).startsWith(u"<!DOCTYPE"))
+            mPos = before;
+        else if (!documentType())
+            return outOfReach();
         return mToken;
     }
     if (mPendingEnd) {

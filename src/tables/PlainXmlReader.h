@@ -10,8 +10,9 @@
 
 // A quick reader for the plain XML that exported pages are made of: an optional XML declaration,
 // one element tree of ASCII-named elements with quoted attributes, and text with the five
-// predefined entities. It gives the same tokens as QXmlStreamReader (without namespace
-// processing) for such a page. Anything else (a document type, comment, processing instruction,
+// predefined entities, after an optional document type that names an external one only. It gives
+// the same tokens as QXmlStreamReader (without namespace processing) for such a page, the
+// document type's token aside. Anything else (an internal subset, comment, processing instruction,
 // CDATA section, character reference, prefixed or non-ASCII name, a character outside the Basic
 // Multilingual Plane, or any error) puts the page out of its reach: it stops, and the page must be
 // read by QXmlStreamReader, which also words the error. So it never accepts a page that
@@ -42,6 +43,8 @@ private:
     TokenType characters();
     bool name(QStringView& out);
     bool attributeValue();
+    bool literal();
+    bool documentType();
     bool reference(QString* decoded);
     void skipBlanks();
 

@@ -30,6 +30,7 @@ template<class Reader> QStringList tokensOf(Reader& reader, bool& failed)
             break;
         case QXmlStreamReader::StartDocument:
         case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::DTD:
         case QXmlStreamReader::Invalid:
             break;
         default:
@@ -60,7 +61,8 @@ void compareWithFullParser(const QString& text, int& readAlone)
 }
 
 const QString samplePage
-    = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?> <html xmlns=\"http://www.w3.org/1999/xhtml\"> <head> "
+    = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?> <!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+      u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"> <html xmlns=\"http://www.w3.org/1999/xhtml\"> <head> "
       u"<title>Release Notes</title> </head> <body> <div> <h1>FogBugz Release Notes for REALbasic: 2008r4</h1> "
       u"<h2>12345: [Mac] Listbox draws &amp; slowly [ab12cd34]</h2> <p class='x' id=\"n1\">[Fix] The list &lt;now&gt;"
       u"\ndraws quickly, caf\u00e9 &quot;x&apos;.</p> <p/> <hr /> <p><b>bold</b> rest</p> </div> </body> </html> "_qs;
@@ -87,7 +89,11 @@ void TestPlainXmlReader::pages_data()
     QTest::newRow("only blanks") << u"  "_qs << false;
     QTest::newRow("blank before the declaration") << u" <?xml version=\"1.0\"?><a/>"_qs << false;
     QTest::newRow("other declaration") << u"<?xml version=\"1.1\"?><a/>"_qs << false;
-    QTest::newRow("document type") << u"<!DOCTYPE a><a/>"_qs << false;
+    QTest::newRow("document type without an identifier") << u"<!DOCTYPE a><a/>"_qs << false;
+    QTest::newRow("system document type") << u"<!DOCTYPE a SYSTEM 'a.dtd'><a/>"_qs << true;
+    QTest::newRow("internal subset") << u"<!DOCTYPE a SYSTEM 'a.dtd' [<!ENTITY e 'x'>]><a>&e;</a>"_qs << false;
+    QTest::newRow("public identifier with a bad character") << u"<!DOCTYPE a PUBLIC \"a{b\" \"a.dtd\"><a/>"_qs << false;
+    QTest::newRow("second document type") << u"<!DOCTYPE a SYSTEM 'a'><!DOCTYPE a SYSTEM 'a'><a/>"_qs << false;
     QTest::newRow("comment") << u"<a><!-- c --></a>"_qs << false;
     QTest::newRow("CDATA") << u"<a><![CDATA[x]]></a>"_qs << false;
     QTest::newRow("instruction") << u"<a><?p x?></a>"_qs << false;
