@@ -6,7 +6,7 @@
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 namespace CommandLine {
 
@@ -36,12 +36,6 @@ void write(FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
-bool readable(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable() && StringTable_Multi::HasReaderFor(path);
 }
 
 } // namespace
@@ -85,17 +79,26 @@ QString Escaped(const QString& cell)
 
 int Run(const QStringList& arguments, FILE* out, FILE* err)
 {
+    QList<QByteArray> native;
+    native.reserve(arguments.size());
+    for (const QString& a : arguments)
+        native.append(QFile::encodeName(a));
+    return Run(native, out, err);
+}
+
+int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
+{
     bool exportMode = false;
     bool showDupes = false;
     bool anyWord = false;
     QString filter;
-    QStringList files;
+    QList<QByteArray> files;
     bool optionsEnded = false;
 
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
+    for (qsizetype i = 1; i < nativeArguments.size(); ++i) {
+        const QString a = QFile::decodeName(nativeArguments.at(i));
         if (optionsEnded || !a.startsWith(u'-') || a == u"-") {
-            files.append(a);
+            files.append(nativeArguments.at(i));
         } else if (a == u"--") {
             optionsEnded = true;
         } else if (a == u"--help" || a == u"-h") {
@@ -111,12 +114,12 @@ int Run(const QStringList& arguments, FILE* out, FILE* err)
         } else if (a == u"--any") {
             anyWord = true;
         } else if (a == u"--filter") {
-            if (i + 1 >= arguments.size()) {
+            if (i + 1 >= nativeArguments.size()) {
                 fputs("quorlin: --filter needs a text\n", err);
                 fputs(usageLine, err);
                 return 2;
             }
-            filter = arguments.at(++i);
+            filter = QFile::decodeName(nativeArguments.at(++i));
         } else if (a.startsWith(u"--filter=")) {
             filter = a.mid(9);
         } else {
@@ -133,12 +136,17 @@ int Run(const QStringList& arguments, FILE* out, FILE* err)
 
     auto table = std::make_shared<StringTable_Multi>();
     int read = 0;
-    for (const QString& file : std::as_const(files)) {
-        if (!readable(file)) {
-            write(err, QStringLiteral("quorlin: cannot read '") + file + QStringLiteral("'\n"));
+    QString whyNot;
+    for (const QByteArray& file : std::as_const(files)) {
+        std::unique_ptr<StringTable> fileTable = StringTable_Multi::ReadFile(QFile::decodeName(file), file, whyNot);
+        if (!fileTable) {
+            // The name as the system gives it, byte for byte, even where it isn't valid text.
+            const QByteArray message = QByteArrayLiteral("quorlin: cannot read '") + file + QByteArrayLiteral("': ")
+                + whyNot.toUtf8() + '\n';
+            fwrite(message.constData(), 1, size_t(message.size()), err);
             continue;
         }
-        table->Add(file);
+        table->AddTable(std::move(fileTable));
         ++read;
     }
     if (read == 0)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <cstdio>
@@ -14,6 +16,9 @@ bool WantsConsole(const QStringList& arguments);
 // Runs the console modes: --export, --help, --version. Returns the exit status:
 // 0 on success, 1 when no file could be read, 2 for a usage error.
 int Run(const QStringList& arguments, FILE* out = stdout, FILE* err = stderr);
+// The same with the arguments as the system gives them, so that a file name that isn't valid in the
+// locale's encoding is still read and named as it is.
+int Run(const QList<QByteArray>& nativeArguments, FILE* out = stdout, FILE* err = stderr);
 
 // A cell as the export writes it: backslash, line feed, carriage return and tab escaped.
 QString Escaped(const QString& cell);

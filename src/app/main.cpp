@@ -68,7 +68,10 @@ int main(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Quorlin"));
         QCoreApplication::setApplicationVersion(QStringLiteral(QUORLIN_VERSION));
-        return CommandLine::Run(arguments);
+        QList<QByteArray> nativeArguments;
+        for (int i = 0; i < argc; ++i)
+            nativeArguments.append(QByteArray(argv[i]));
+        return CommandLine::Run(nativeArguments);
     }
 
     QApplication application(argc, argv);

@@ -2,11 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExceptionHelpers.h"
 
+#include <QMutex>
+
 #include <syslog.h>
 
 namespace ExceptionHelpers {
 
 namespace {
+
+// Files are read on several threads at once: the sink is set and called under one lock.
+QMutex sinkLock;
 
 std::function<void(const QString&)>& sink()
 {
@@ -19,9 +24,12 @@ std::function<void(const QString&)>& sink()
 void Log(const QString& message, bool flag)
 {
     Q_UNUSED(flag);
-    if (sink()) {
-        sink()(message);
-        return;
+    {
+        const QMutexLocker locker(&sinkLock);
+        if (sink()) {
+            sink()(message);
+            return;
+        }
     }
     // The message is an argument, never the format: file text can't direct the log call.
     const QByteArray utf8 = message.toUtf8();
@@ -30,6 +38,7 @@ void Log(const QString& message, bool flag)
 
 void SetLogSink(std::function<void(const QString&)> newSink)
 {
+    const QMutexLocker locker(&sinkLock);
     sink() = std::move(newSink);
 }
 

@@ -5,12 +5,16 @@
 #include "EventLoopYield.h"
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
+#include "PlainXmlReader.h"
 #include "ReleaseNoteHelpers.h"
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "XhtmlEntities.h"
 
 #include <QXmlStreamReader>
+
+#include <cstring>
 
 using namespace StringHelpers;
 
@@ -25,9 +29,10 @@ void logXmlError(const XmlException& e)
     ExceptionHelpers::Log(QStringLiteral("node = ") + e.Node, false);
 }
 
-bool isNamed(QStringView name, const QString& wanted)
+// Names compare whole: a prefixed element ('x:p') is not the element without the prefix.
+template<class Reader> bool isNamed(const Reader& xml, QStringView wanted)
 {
-    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    return xml.qualifiedName().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 XmlException errorOf(const QXmlStreamReader& xml, const QString& text)
@@ -39,7 +44,7 @@ XmlException errorOf(const QXmlStreamReader& xml, const QString& text)
 
 // Moves to the next child of the current element: an element, a text that is not only white
 // space, a comment or a processing instruction. False at the element's end (or the document's).
-bool nextChild(QXmlStreamReader& xml)
+template<class Reader> bool nextChild(Reader& xml)
 {
     for (;;) {
         switch (xml.readNext()) {
@@ -62,7 +67,7 @@ bool nextChild(QXmlStreamReader& xml)
 }
 
 // Skips what is left of the current child when it is an element.
-void skipChild(QXmlStreamReader& xml)
+template<class Reader> void skipChild(Reader& xml)
 {
     if (xml.tokenType() != QXmlStreamReader::StartElement)
         return;
@@ -77,7 +82,7 @@ void skipChild(QXmlStreamReader& xml)
 
 // All the text inside the element just started, at any depth; the reader ends at its end. A loop
 // with a depth count, so that deeply nested pages can't exhaust the stack.
-QString textInside(QXmlStreamReader& xml)
+template<class Reader> QString textInside(Reader& xml)
 {
     QString text;
     for (qint64 depth = 1; depth > 0 && !xml.atEnd();) {
@@ -100,14 +105,17 @@ QString textInside(QXmlStreamReader& xml)
 }
 
 // The first child of the element just started: its text, or for a child element the text inside
-// it, or for a comment the comment's text. The reader ends at the element's end. False when the
-// element has no child (an empty paragraph or heading, or a rule).
-bool firstChildValue(QXmlStreamReader& xml, QString& value)
+// it, or for a comment or processing instruction its value (the comment's text, the instruction's
+// data). The reader ends at the element's end. False when the element has no child (an empty
+// paragraph or heading, or a rule).
+template<class Reader> bool firstChildValue(Reader& xml, QString& value)
 {
     if (!nextChild(xml))
         return false;
     if (xml.tokenType() == QXmlStreamReader::StartElement)
         value = textInside(xml);
+    else if (xml.tokenType() == QXmlStreamReader::ProcessingInstruction)
+        value = xml.processingInstructionData().toString();
     else
         value = xml.text().toString();
     while (nextChild(xml))
@@ -119,6 +127,32 @@ bool firstChildValue(QXmlStreamReader& xml, QString& value)
 QString bracketed(const QString& text)
 {
     return Text::Trim(Before(After(text, QStringLiteral("[")), QStringLiteral("]")));
+}
+
+// Text::ReplaceAll for a replacement no longer than what it replaces, done in place: the page is
+// written over from the left, behind the search, so a large page is not copied for each step.
+void replaceAllInPlace(QString& text, const QString& find, const QString& replacement)
+{
+    Q_ASSERT(replacement.size() <= find.size());
+    int at = Text::InStr(1, text, find);
+    if (at == 0)
+        return;
+    QChar* const data = text.data();
+    qsizetype in = 0;
+    qsizetype out = 0;
+    while (at > 0) {
+        const qsizetype match = at - 1;
+        if (out != in)
+            memmove(data + out, data + in, size_t(match - in) * sizeof(QChar));
+        out += match - in;
+        memcpy(data + out, replacement.constData(), size_t(replacement.size()) * sizeof(QChar));
+        out += replacement.size();
+        in = match + find.size();
+        at = Text::InStr(int(in + 1), text, find);
+    }
+    const qsizetype rest = text.size() - in;
+    memmove(data + out, data + in, size_t(rest) * sizeof(QChar));
+    text.truncate(out + rest);
 }
 
 void collapseBlankRuns(QString& text)
@@ -138,18 +172,18 @@ void collapseBlankRuns(QString& text)
 
 QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
 {
-    text = Text::ReplaceAll(
+    replaceAllInPlace(
         text, QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"), QString());
     // Every line end becomes a blank (after CRs are gone no CR LF pair is left), then every run
     // of blanks shrinks to one, which is where replacing pairs of blanks until none is left ends.
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     collapseBlankRuns(text);
-    text = Text::ReplaceAll(text, QStringLiteral("&amp;"), QString());
-    text = Text::ReplaceAll(text, QStringLiteral("&nbsp;"), QString());
-    text = Text::ReplaceAll(text, QStringLiteral("<br />"), Text::EndOfLine);
-    text = Text::ReplaceAll(text, QStringLiteral("<br>"), Text::EndOfLine);
-    return text;
+    // "&amp;" is left to the parser, which reads it as "&"; a no-break space reads as a blank.
+    replaceAllInPlace(text, QStringLiteral("&nbsp;"), blank);
+    replaceAllInPlace(text, QStringLiteral("<br />"), Text::EndOfLine);
+    replaceAllInPlace(text, QStringLiteral("<br>"), Text::EndOfLine);
+    return XhtmlEntities::Resolved(text);
 }
 
 void ReleaseNoteList_FogBugz::Add(const QString& file)
@@ -157,32 +191,29 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
     QString content;
     if (!TextFile::ReadAll(file, content))
         return;
-    AddPage(content, ReleaseNoteHelpers::NormalizedReleaseVersion(file));
+    AddPage(std::move(content), ReleaseNoteHelpers::NormalizedReleaseVersion(file));
 }
 
-void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVersion)
+bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, QString* whyNot)
 {
-    const QString page = CleanedPage(text);
-    QXmlStreamReader xml(page);
+    const QString page = CleanedPage(std::move(text));
     QList<QString> rows;
 
     // The walk: html, its second child body, body's first child div, then each element of the div.
     // A page of another shape is read to its end all the same, so that an error anywhere is seen.
-    auto walk = [&] {
+    auto walk = [&](auto& xml) {
         while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
             if (xml.tokenType() == QXmlStreamReader::Characters && !xml.isWhitespace())
                 return;
         }
-        if (xml.atEnd() || !isNamed(xml.name(), QStringLiteral("html")))
+        if (xml.atEnd() || !isNamed(xml, u"html"))
             return;
         if (!nextChild(xml))
             return;
         skipChild(xml);
-        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
-            || !isNamed(xml.name(), QStringLiteral("body")))
+        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, u"body"))
             return;
-        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
-            || !isNamed(xml.name(), QStringLiteral("div")))
+        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, u"div"))
             return;
 
         QString version = fileVersion;
@@ -195,7 +226,7 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
         while (nextChild(xml)) {
             if (xml.tokenType() != QXmlStreamReader::StartElement)
                 continue;
-            const QString name = xml.name().toString();
+            const QString name = xml.qualifiedName().toString();
             QString value;
             if (!firstChildValue(xml, value)) {
                 YieldToEventLoop();
@@ -204,11 +235,11 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
             // A tab would split a cell, so it reads as a blank.
             value.replace(u'\t', u' ');
 
-            if (isNamed(name, QStringLiteral("h1"))) {
+            if (name.compare(u"h1", Qt::CaseInsensitive) == 0) {
                 if (version.isEmpty() && Contains(value, QStringLiteral(":")))
                     version = Text::Replace(
                         Text::Trim(After(value, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral("."));
-            } else if (isNamed(name, QStringLiteral("h2"))) {
+            } else if (name.compare(u"h2", Qt::CaseInsensitive) == 0) {
                 caseNumber = QStringLiteral("#") + Text::Trim(Text::NthField(value, QStringLiteral(":"), 1));
                 title = Text::Trim(Text::NthField(value, QStringLiteral(":"), 2));
                 if (StartsWith(title, {QStringLiteral("[")})) {
@@ -219,7 +250,7 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
                     feedback = bracketed(title);
                     title = Text::Trim(Before(title, QStringLiteral("[")));
                 }
-            } else if (isNamed(name, QStringLiteral("p"))) {
+            } else if (name.compare(u"p", Qt::CaseInsensitive) == 0) {
                 QString type;
                 if (Contains(value, QStringLiteral("["))) {
                     type = QStringLiteral("[") + bracketed(value) + QStringLiteral("]");
@@ -236,14 +267,46 @@ void ReleaseNoteList_FogBugz::AddPage(const QString& text, const QString& fileVe
             YieldToEventLoop();
         }
     };
-    walk();
-    while (!xml.atEnd())
-        xml.readNext();
-    if (xml.hasError()) {
-        logXmlError(errorOf(xml, page));
-        return;
+    // Most pages are plain XML, which the quick reader reads alone; any other page is read again
+    // from the start by the full parser.
+    PlainXmlReader plain(page);
+    walk(plain);
+    while (!plain.atEnd())
+        plain.readNext();
+    if (plain.OutOfReach()) {
+        rows.clear();
+        QXmlStreamReader xml(page);
+        // Prefixes are part of the name, as for a document model that doesn't process namespaces:
+        // a prefix nobody declared is not an error.
+        xml.setNamespaceProcessing(false);
+        walk(xml);
+        while (!xml.atEnd())
+            xml.readNext();
+        if (!addRowsOrSayWhy(xml, page, rows, whyNot))
+            return false;
+    } else {
+        appendRows(rows);
     }
-    for (const QString& row : std::as_const(rows))
+    return true;
+}
+
+bool ReleaseNoteList_FogBugz::addRowsOrSayWhy(
+    const QXmlStreamReader& xml, const QString& page, const QList<QString>& rows, QString* whyNot)
+{
+    if (xml.hasError()) {
+        const XmlException error = errorOf(xml, page);
+        logXmlError(error);
+        if (whyNot)
+            *whyNot = QStringLiteral("line ") + error.Line + QStringLiteral(": ") + error.Message;
+        return false;
+    }
+    appendRows(rows);
+    return true;
+}
+
+void ReleaseNoteList_FogBugz::appendRows(const QList<QString>& rows)
+{
+    for (const QString& row : rows)
         AppendRowText(row);
     RowsComplete();
 }

@@ -4,6 +4,8 @@
 
 #include "ReleaseNoteList.h"
 
+class QXmlStreamReader;
+
 // Reads the release-note page the bug tracker exports as HTML: in the page's div, a heading per
 // case ('12345: [Mac] Title [feedback-id]') and a paragraph per note ('[Fix] text').
 //
@@ -21,12 +23,17 @@ public:
     // system log and adds no rows.
     void Add(const QString& file) override;
     // Cleans and parses a page's text and walks it with the given version; what Add does with a
-    // file's content.
-    void AddPage(const QString& text, const QString& version);
+    // file's content. False for a page that is not well formed, with whyNot (when given) set to the
+    // parser's line and message ("line 12: Opening and ending tag mismatch.").
+    bool AddPage(QString text, const QString& version, QString* whyNot = nullptr);
 
     QString RowSummary(int row) const override;
 
-    // The page text as the parser gets it: line ends and runs of blanks merged, a few entities
-    // and the line-break tags replaced.
+    // The page text as the parser gets it: line ends and runs of blanks merged, no-break spaces
+    // and line-break tags replaced, and the XHTML entities the parser doesn't know resolved.
     static QString CleanedPage(QString text);
+
+private:
+    bool addRowsOrSayWhy(const QXmlStreamReader& xml, const QString& page, const QList<QString>& rows, QString* whyNot);
+    void appendRows(const QList<QString>& rows);
 };

@@ -4,24 +4,42 @@
 
 #include "EventLoopYield.h"
 #include "Exceptions.h"
+#include "ReleaseNoteHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "ReleaseNoteList_RS.h"
 #include "StringHelpers.h"
 #include "Text.h"
+#include "TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
 
-std::unique_ptr<StringTable> readerFor(const QString& file)
+enum class Reader { None, VendorText, BugTracker };
+
+Reader readerKind(const QString& file)
 {
     const QString extension = StringHelpers::AfterLast(QFileInfo(file).fileName(), QStringLiteral("."));
     if (Text::Equals(extension, QStringLiteral("txt")))
-        return std::make_unique<ReleaseNoteList_RS>();
+        return Reader::VendorText;
     if (Text::Equals(extension, QStringLiteral("html")))
+        return Reader::BugTracker;
+    return Reader::None;
+}
+
+std::unique_ptr<StringTable> emptyReader(Reader kind)
+{
+    switch (kind) {
+    case Reader::VendorText:
+        return std::make_unique<ReleaseNoteList_RS>();
+    case Reader::BugTracker:
         return std::make_unique<ReleaseNoteList_FogBugz>();
+    case Reader::None:
+        break;
+    }
     return nullptr;
 }
 
@@ -29,7 +47,54 @@ std::unique_ptr<StringTable> readerFor(const QString& file)
 
 bool StringTable_Multi::HasReaderFor(const QString& file)
 {
-    return readerFor(file) != nullptr;
+    return readerKind(file) != Reader::None;
+}
+
+std::unique_ptr<StringTable> StringTable_Multi::ReadFile(const QString& file, QString& whyNot)
+{
+    return ReadFile(file, QFile::encodeName(file), whyNot);
+}
+
+std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
+    const QString& file, const QByteArray& nativePath, QString& whyNot)
+{
+    whyNot.clear();
+    const Reader kind = readerKind(file);
+    QByteArray bytes;
+    if (kind == Reader::None) {
+        // What keeps the file from being read says more than its kind: a missing "notes.pdf" is
+        // not found. A file that is there is not read at all.
+        if (TextFile::IsRegularFile(nativePath, whyNot))
+            whyNot = QStringLiteral("no reader for this kind of file (.txt, .html)");
+        return nullptr;
+    }
+    if (!TextFile::ReadBytes(nativePath, bytes, whyNot))
+        return nullptr;
+    QString text = TextFile::Decode(bytes);
+    bytes = QByteArray();
+
+    if (kind == Reader::VendorText) {
+        auto table = std::make_unique<ReleaseNoteList_RS>();
+        QStringList lines = TextFile::Lines(text);
+        text = QString();
+        table->Add(lines);
+        return table;
+    }
+    auto table = std::make_unique<ReleaseNoteList_FogBugz>();
+    QString parserSays;
+    if (!table->AddPage(std::move(text), ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
+        whyNot = QStringLiteral("not read: ") + parserSays;
+        return nullptr;
+    }
+    return table;
+}
+
+void StringTable_Multi::AddTable(std::unique_ptr<StringTable> table)
+{
+    if (!table)
+        return;
+    mSubTables.push_back(std::move(table));
+    mFirstRowsValid = false;
 }
 
 void StringTable_Multi::Add(const QString& file)
@@ -43,37 +108,12 @@ bool StringTable_Multi::AddFile(const QString& file, QString* whyNot)
     std::unique_ptr<StringTable> table = ReadFile(file, reason);
     if (whyNot)
         *whyNot = reason;
-    if (!table)
-        return false;
-    AddTable(std::move(table));
-    return true;
-}
-
-std::unique_ptr<StringTable> StringTable_Multi::ReadFile(const QString& file, QString& whyNot)
-{
-    whyNot.clear();
-    std::unique_ptr<StringTable> table = readerFor(file);
-    if (!table) {
-        whyNot = QStringLiteral("no reader for this kind of file (.txt, .html)");
-        return nullptr;
+    if (table) {
+        AddTable(std::move(table));
+        return true;
     }
-    const QFileInfo info(file);
-    if (!info.exists()) {
-        whyNot = QStringLiteral("not found");
-        return nullptr;
-    }
-    if (!info.isFile()) {
-        whyNot = QStringLiteral("not a regular file");
-        return nullptr;
-    }
-    table->Add(file);
-    return table;
-}
-
-void StringTable_Multi::AddTable(std::unique_ptr<StringTable> table)
-{
-    mSubTables.push_back(std::move(table));
-    mFirstRowsValid = false;
+    AddTable(emptyReader(readerKind(file)));
+    return false;
 }
 
 int StringTable_Multi::ColCount() const

@@ -16,18 +16,26 @@ class StringTable_Multi : public StringTable
 public:
     StringTable_Multi() = default;
 
+    // Reads one file with the reader its extension selects. Returns the reader (even when it read no
+    // rows) or nullptr when the file could not be read, with whyNot set to a short lower-case reason
+    // for the user, e.g. "not found", "a folder", "not a regular file", "permission denied", "no
+    // reader for this kind of file (.txt, .html)", "not read: line 12: Opening and ending tag
+    // mismatch." Safe to call on several threads at once (touches no shared mutable state).
+    static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot);
+    // The same for a file whose path is given as the system spells it: a name that isn't valid in
+    // the locale's encoding can still be read. The name gives the kind and the version.
+    static std::unique_ptr<StringTable> ReadFile(const QString& file, const QByteArray& nativePath, QString& whyNot);
+    // Appends a table read by ReadFile as the next sub-table (the table's rows after the rows
+    // already held).
+    void AddTable(std::unique_ptr<StringTable> table);
+
     // Reads the file with the reader its extension selects ("txt" or "html", in any letter case)
-    // and keeps the reader as a sub-table, even when it read nothing. A file of any other kind has
-    // no reader and is skipped: Add returns false for it.
+    // and keeps the reader as a sub-table, even when it read nothing. A file of a kind that has a
+    // reader but could not be read keeps an empty sub-table of that reader, so that the columns
+    // don't depend on which files could be read; a file of any other kind has no reader and is
+    // skipped. AddFile returns false, with whyNot set as ReadFile sets it, for a file that was not read.
     void Add(const QString& file) override;
     bool AddFile(const QString& file, QString* whyNot = nullptr);
-
-    // Reads one file with the reader its extension selects. Returns the reader (even when it read
-    // no rows), or nullptr when the file could not be read, with whyNot set to a short reason for
-    // the user. Safe to call on several threads at once.
-    static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot);
-    // Appends a table read by ReadFile as the next sub-table.
-    void AddTable(std::unique_ptr<StringTable> table);
 
     int ColCount() const override;
     int RowCount() const override;

@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,9 +20,10 @@ struct Result
     int status = 0;
     QStringList lines;
     QString err;
+    QByteArray errBytes;
 };
 
-QString drain(FILE* stream)
+QByteArray drain(FILE* stream)
 {
     rewind(stream);
     QByteArray bytes;
@@ -28,18 +32,27 @@ QString drain(FILE* stream)
     while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0)
         bytes.append(buffer, qsizetype(n));
     fclose(stream);
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
-Result run(const QStringList& args)
+Result run(const QList<QByteArray>& args)
 {
     FILE* out = tmpfile();
     FILE* err = tmpfile();
     Result result;
-    result.status = CommandLine::Run(QStringList {u"quorlin"_qs} + args, out, err);
-    result.lines = drain(out).split(u'\n', Qt::SkipEmptyParts);
-    result.err = drain(err);
+    result.status = CommandLine::Run(QList<QByteArray> {"quorlin"} + args, out, err);
+    result.lines = QString::fromUtf8(drain(out)).split(u'\n', Qt::SkipEmptyParts);
+    result.errBytes = drain(err);
+    result.err = QString::fromUtf8(result.errBytes);
     return result;
+}
+
+Result run(const QStringList& args)
+{
+    QList<QByteArray> native;
+    for (const QString& a : args)
+        native.append(QFile::encodeName(a));
+    return run(native);
 }
 
 QStringList examples()
@@ -65,6 +78,9 @@ private Q_SLOTS:
     void export_filter();
     void export_escapesCells();
     void export_unreadableFiles();
+    void export_saysWhyAFileIsNotRead_data();
+    void export_saysWhyAFileIsNotRead();
+    void export_fileNameThatIsNotUtf8();
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
@@ -152,6 +168,79 @@ void TestCommandLine::export_unreadableFiles()
     QCOMPARE(some.status, 0);
     QVERIFY(some.err.contains(missing));
     QVERIFY(some.lines.size() > 1);
+}
+
+void TestCommandLine::export_saysWhyAFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs;
+    QTest::newRow("no reader") << u"notes.htm"_qs << QByteArray("x")
+                               << u"no reader for this kind of file (.txt, .html)"_qs;
+    QTest::newRow("folder") << u"folder.txt"_qs << QByteArray() << u"a folder"_qs;
+    QTest::newRow("FIFO") << u"fifo.html"_qs << QByteArray() << u"not a regular file"_qs;
+    QTest::newRow("page not well formed")
+        << u"broken.html"_qs << QByteArray("<html><head/><body><div><h2>1: T</h2><p>x</div></body></html>")
+        << u"not read: line 1: Opening and ending tag mismatch."_qs;
+    QTest::newRow("empty page") << u"empty.html"_qs << QByteArray() << u"not read: line 1: "_qs;
+}
+
+// Each file that is not read is named with the reason; the exit status is 1 only when no file was
+// read, and the other files are still exported.
+void TestCommandLine::export_saysWhyAFileIsNotRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name == u"folder.txt"_qs) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (name == u"fifo.html"_qs) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (name != u"missing.txt"_qs) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString said = u"quorlin: cannot read '"_qs + path + u"': "_qs + message;
+
+    const Result alone = run({u"--export"_qs, path});
+    QCOMPARE(alone.status, 1);
+    QVERIFY2(alone.err.startsWith(said), qPrintable(alone.err));
+    QCOMPARE(alone.err.count(u'\n'), 1);
+    QVERIFY(alone.lines.isEmpty());
+
+    const Result withOthers = run(QStringList {u"--export"_qs, path} + examples());
+    QCOMPARE(withOthers.status, 0);
+    QCOMPARE(withOthers.err, alone.err);
+    QCOMPARE(withOthers.lines, run(QStringList {u"--export"_qs} + examples()).lines);
+}
+
+// A name that isn't valid UTF-8 is read, and named on standard error byte for byte.
+void TestCommandLine::export_fileNameThatIsNotUtf8()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray name = folder + "/caf\xE9.txt";
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray text = "[Fix][All] Menus: fixed\n";
+        QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+        ::close(fd);
+    }
+    const Result read = run(QList<QByteArray> {"--export", name});
+    ::unlink(name.constData()); // a name Qt can't spell, so the folder can't remove it
+    QCOMPARE(read.status, 0);
+    QCOMPARE(read.lines, QStringList({header, u"\t[Fix]\t[All]\t\tMenus\tMenus: fixed"_qs}));
+    QCOMPARE(read.errBytes, QByteArray());
+
+    const QByteArray missing = folder + "/gone\xFF.txt";
+    const Result notRead = run(QList<QByteArray> {"--export", missing});
+    QCOMPARE(notRead.status, 1);
+    QCOMPARE(notRead.errBytes, "quorlin: cannot read '" + missing + "': not found\n");
 }
 
 void TestCommandLine::usageErrors_data()

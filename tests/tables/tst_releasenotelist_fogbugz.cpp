@@ -3,8 +3,10 @@
 #include "ExceptionHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "TableRows.h"
+#include "TextFile.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,77 @@ QString page(const QString& divContent, const QString& title = u"FogBugz Release
         + title + u"</h1>\n"_qs + divContent + u"\n</div>\n</body>\n</html>\n"_qs;
 }
 
+bool isElementNamed(const QDomNode& node, QStringView name)
+{
+    return node.isElement() && node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The rows the walk gives when the cleaned page is built into a document tree (whitespace-only text
+// dropped, prefixes part of the name): what the reader's token stream must give as well. Empty with
+// wellFormed false when the tree can't be built.
+QStringList modelRows(const QString& text, const QString& fileVersion, bool& wellFormed)
+{
+    QDomDocument document;
+    wellFormed = bool(document.setContent(ReleaseNoteList_FogBugz::CleanedPage(text)));
+    QDomNode html = document.firstChild();
+    while (html.isProcessingInstruction() || html.isComment())
+        html = html.nextSibling();
+    if (!isElementNamed(html, u"html") || html.childNodes().count() < 2)
+        return {};
+    const QDomNode body = html.childNodes().at(1);
+    if (!isElementNamed(body, u"body") || !body.hasChildNodes())
+        return {};
+    const QDomNode div = body.firstChild();
+    if (!isElementNamed(div, u"div") || !div.hasChildNodes())
+        return {};
+
+    auto bracketed = [](const QString& t) {
+        const qsizetype open = t.indexOf(u'[');
+        const qsizetype close = t.indexOf(u']', open + 1);
+        return t.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+    };
+    QStringList rows;
+    QString version = fileVersion, caseNumber, title, misc, feedback;
+    for (QDomNode child = div.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QDomNode first = child.firstChild();
+        if (!child.isElement() || first.isNull())
+            continue;
+        QString value = first.isElement() ? first.toElement().text() : first.nodeValue();
+        value.replace(u'\t', u' ');
+        if (isElementNamed(child, u"h1")) {
+            if (version.isEmpty() && value.contains(u':')) {
+                version = value.section(u':', 1).trimmed();
+                const qsizetype r = version.indexOf(u'r', 0, Qt::CaseInsensitive);
+                if (r >= 0)
+                    version.replace(r, 1, u"."_qs);
+            }
+        } else if (isElementNamed(child, u"h2")) {
+            caseNumber = u"#"_qs + value.section(u':', 0, 0).trimmed();
+            title = value.section(u':', 1, 1).trimmed();
+            if (title.startsWith(u'[')) {
+                misc = u"["_qs + bracketed(title) + u"]"_qs;
+                title = title.section(u']', 1).trimmed();
+            }
+            if (title.contains(u'[')) {
+                feedback = bracketed(title);
+                title = title.section(u'[', 0, 0).trimmed();
+            }
+        } else if (isElementNamed(child, u"p")) {
+            QString type;
+            if (value.contains(u'[')) {
+                type = u"["_qs + bracketed(value) + u"]"_qs;
+                value = value.section(u']', 1).trimmed();
+            }
+            rows.append(QStringList {version, type, misc, feedback, caseNumber, title + u": "_qs + value}.join(u'\t'));
+            caseNumber.clear();
+            title.clear();
+            misc.clear();
+            feedback.clear();
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestReleaseNoteListFogBugz : public QObject
@@ -29,8 +102,12 @@ class TestReleaseNoteListFogBugz : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void cleanedPage_data();
+    void cleanedPage();
     void walk_data();
     void walk();
+    void wholePages_data();
+    void wholePages();
     void versionFromFileNameWinsOverTitle();
     void summary();
     void notWellFormed_logsThreeLinesAndAddsNothing_data();
@@ -68,6 +145,28 @@ QString TestReleaseNoteListFogBugz::write(const QString& name, const QByteArray&
     return path;
 }
 
+void TestReleaseNoteListFogBugz::cleanedPage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleaned");
+    const QString meta = u"<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"_qs;
+    QTest::newRow("nothing to clean") << u"<p>a b</p>"_qs << u"<p>a b</p>"_qs;
+    QTest::newRow("line ends and blank runs") << u"a\r\n\r\nb  \n c\rd"_qs << u"a b c d"_qs;
+    QTest::newRow("declaration deleted, then blanks merged") << u"a "_qs + meta + u" b"_qs + meta << u"a b"_qs;
+    QTest::newRow("declaration in other letter case") << u"x"_qs + meta.toUpper() + u"y"_qs << u"xy"_qs;
+    QTest::newRow("breaks at both ends and side by side") << u"<br /><BR><br /><br>x<Br />"_qs << u"\n\n\n\nx\n"_qs;
+    QTest::newRow("break with a line end inside") << u"a<br\n/>b"_qs << u"a\nb"_qs;
+    QTest::newRow("no-break spaces are not merged") << u"a&nbsp;&NBSP; b&nbsp;"_qs << u"a   b "_qs;
+    QTest::newRow("no-break space before a slash makes a break") << u"<br&nbsp;/>"_qs << u"\n"_qs;
+}
+
+void TestReleaseNoteListFogBugz::cleanedPage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleaned);
+    QCOMPARE(ReleaseNoteList_FogBugz::CleanedPage(text), cleaned);
+}
+
 void TestReleaseNoteListFogBugz::walk_data()
 {
     QTest::addColumn<QString>("div");
@@ -88,9 +187,24 @@ void TestReleaseNoteListFogBugz::walk_data()
     QTest::newRow("line breaks inside a paragraph")
         << u"<h2>2: T</h2><p>[Fix] one<br />two<br>three</p>"_qs
         << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#2"_qs, u"T: one\ntwo\nthree"_qs})};
-    QTest::newRow("entity deleted after blanks merged")
-        << u"<h2>3: A &amp; B</h2><p>x</p>"_qs
-        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"A  B: x"_qs})};
+    QTest::newRow("ampersand and no-break space decoded")
+        << u"<h2>3: A &amp; B</h2><p>C&nbsp;D &amp;nbsp;</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"A & B: C D &nbsp;"_qs})};
+    QTest::newRow("XHTML entities after the document type")
+        << u"<h2>3: Caf&eacute; T</h2><p>error 1797 &mdash; fixed &euro;&hellip;&yuml;&Alpha;</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"Café T: error 1797 — fixed €…ÿΑ"_qs})};
+    QTest::newRow("unknown entity after the document type is kept as text")
+        << u"<h2>3: T</h2><p>a &bogus; b &#233;&lt;</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"T: a &bogus; b é<"_qs})};
+    QTest::newRow("entity in a comment stays as written")
+        << u"<h2>3: T</h2><p><!--&eacute;-->x</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"T: &eacute;"_qs})};
+    QTest::newRow("prefixed element is any other name")
+        << u"<h2>3: T</h2><x:p xmlns:x=\"urn:x\">[Fix] x</x:p><y:p>z</y:p><p>y</p>"_qs
+        << QStringList {row({v, QString(), QString(), QString(), u"#3"_qs, u"T: y"_qs})};
+    QTest::newRow("processing instruction first gives its data")
+        << u"<h2>3: T</h2><p><?note [Fix] data here?>rest</p>"_qs
+        << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#3"_qs, u"T: data here"_qs})};
     QTest::newRow("paragraph without heading")
         << u"<h2>4: T</h2><p>[Fix] a</p><p>b</p>"_qs
         << QStringList {row({v, u"[Fix]"_qs, QString(), QString(), u"#4"_qs, u"T: a"_qs}),
@@ -118,6 +232,45 @@ void TestReleaseNoteListFogBugz::walk()
     table.Add(path);
     QCOMPARE(rowsOf(table), expected);
     QVERIFY2(mLog.isEmpty(), qPrintable(mLog.join(u'\n')));
+    bool wellFormed = false;
+    QCOMPARE(modelRows(page(div), u"2008.4"_qs, wellFormed), expected);
+    QVERIFY(wellFormed);
+}
+
+// Pages given byte for byte: prologs other than the exported one, and encodings.
+void TestReleaseNoteListFogBugz::wholePages_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("note");
+    const QByteArray body = "<html><head/><body><div><h2>1: T</h2>";
+    const QByteArray end = "</div></body></html>";
+
+    QTest::newRow("XHTML entity without a document type")
+        << body + "<p>error 1797 &mdash; fixed</p>" + end << u"T: error 1797 — fixed"_qs;
+    QTest::newRow("XHTML entity in an attribute value") << body + "<p title=\"&eacute;\">x</p>" + end << u"T: x"_qs;
+    QTest::newRow("entity the page declares itself")
+        << "<!DOCTYPE html [<!ENTITY eacute \"E\">]>" + body + "<p>Caf&eacute;</p>" + end << u"T: CafE"_qs;
+    QTest::newRow("undeclared prefix") << body + "<x:p>x</x:p><p>y</p>" + end << u"T: y"_qs;
+    QTest::newRow("byte-order mark before invalid UTF-8")
+        << "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body + "<p>Caf\xE9</p>" + end << u"T: Café"_qs;
+    QTest::newRow("byte-order mark before UTF-8")
+        << "\xEF\xBB\xBF" + body + "<p>Caf\xC3\xA9</p>" + end << u"T: Café"_qs;
+}
+
+void TestReleaseNoteListFogBugz::wholePages()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, note);
+    ReleaseNoteList_FogBugz table;
+    table.Add(write(u"page.html"_qs, bytes));
+    QVERIFY2(mLog.isEmpty(), qPrintable(mLog.join(u'\n')));
+    QCOMPARE(table.RowCount(), 1);
+    QString cell;
+    table.GetItem(cell, 0, 5);
+    QCOMPARE(cell, note);
+    bool wellFormed = false;
+    QCOMPARE(modelRows(TextFile::Decode(bytes), QString(), wellFormed), rowsOf(table));
+    QVERIFY(wellFormed);
 }
 
 void TestReleaseNoteListFogBugz::versionFromFileNameWinsOverTitle()
@@ -149,7 +302,7 @@ void TestReleaseNoteListFogBugz::notWellFormed_logsThreeLinesAndAddsNothing_data
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("unclosed element") << page(u"<h2>1: T</h2><p>x"_qs).toUtf8();
     QTest::newRow("unknown entity without a document type")
-        << QByteArray("<html><head/><body><div><h2>1: T&eacute;</h2><p>x</p></div></body></html>");
+        << QByteArray("<html><head/><body><div><h2>1: T&bogus;</h2><p>x</p></div></body></html>");
     QTest::newRow("html void tag") << page(u"<h2>1: T</h2><p>x<hr></p>"_qs).toUtf8();
     QTest::newRow("deep nesting") << (QByteArray("<html><head/><body><div>") + QByteArray("<b>").repeated(200000));
     QTest::newRow("entity bomb") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY a \"aaaaaaaaaaaaaaaa\">"
@@ -167,6 +320,13 @@ void TestReleaseNoteListFogBugz::notWellFormed_logsThreeLinesAndAddsNothing()
     ReleaseNoteList_FogBugz table;
     table.Add(write(u"bad.html"_qs, bytes));
     QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(mLog.size(), 3);
+    // The same page read from its text says why, in the parser's words.
+    mLog.clear();
+    QString whyNot;
+    QVERIFY(!table.AddPage(QString::fromUtf8(bytes), QString(), &whyNot));
+    QVERIFY2(whyNot.startsWith(QStringLiteral("line ") + mLog.value(1).mid(7) + u": "_qs), qPrintable(whyNot));
+    QVERIFY(whyNot.endsWith(mLog.value(0).mid(7)));
     QCOMPARE(mLog.size(), 3);
     QVERIFY(mLog.at(0).startsWith(u"msg  = "_qs));
     QVERIFY(mLog.at(1).startsWith(u"line = "_qs));

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "ExceptionHelpers.h"
 #include "Exceptions.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
+#include "TableRows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <thread>
 
 class TestStringTableMulti : public QObject
 {
@@ -22,6 +28,10 @@ private Q_SLOTS:
     void columnUtf8();
     void readerByExtension_data();
     void readerByExtension();
+    void readFile_saysWhyNot_data();
+    void readFile_saysWhyNot();
+    void readFile_byteOrderMarkBeforeLatin1Text();
+    void readFile_onSeveralThreadsAtOnce();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -145,17 +155,19 @@ void TestStringTableMulti::readerByExtension_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("hasReader");
+    QTest::addColumn<bool>("read");
     QTest::addColumn<int>("rows");
-    QTest::newRow("upper-case TXT") << u"Notes.TXT"_qs << true << 1;
-    QTest::newRow("htm has no reader") << u"notes.htm"_qs << false << 0;
-    QTest::newRow("no extension") << u"notes"_qs << false << 0;
-    QTest::newRow("missing txt still adds a table") << u"missing.txt"_qs << true << 0;
+    QTest::newRow("upper-case TXT") << u"Notes.TXT"_qs << true << true << 1;
+    QTest::newRow("htm has no reader") << u"notes.htm"_qs << false << false << 0;
+    QTest::newRow("no extension") << u"notes"_qs << false << false << 0;
+    QTest::newRow("missing txt still adds a table") << u"missing.txt"_qs << true << false << 0;
 }
 
 void TestStringTableMulti::readerByExtension()
 {
     QFETCH(QString, name);
     QFETCH(bool, hasReader);
+    QFETCH(bool, read);
     QFETCH(int, rows);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
@@ -165,9 +177,123 @@ void TestStringTableMulti::readerByExtension()
         file.write("[Fix][All] A: x\n");
     }
     StringTable_Multi table;
-    QCOMPARE(table.AddFile(path), hasReader);
+    QString whyNot;
+    QCOMPARE(table.AddFile(path, &whyNot), read);
+    QCOMPARE(whyNot.isEmpty(), read);
     QCOMPARE(int(table.SubTables().size()), hasReader ? 1 : 0);
     QCOMPARE(table.RowCount(), rows);
+    QCOMPARE(table.ColCount(), hasReader ? 6 : 0);
+}
+
+void TestStringTableMulti::readFile_saysWhyNot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("whyNot"); // a prefix of the reason; empty when the file is read
+    QTest::addColumn<int>("rows");
+
+    const QString notWellFormed = u"not read: line 1: "_qs;
+    const QByteArray page = "<html><head/><body><div><h2>1: T</h2><p>x</p></div></body></html>";
+    QTest::newRow("page") << u"a.html"_qs << page << QString() << 1;
+    QTest::newRow("page of another shape") << u"a.html"_qs << QByteArray("<notes/>") << QString() << 0;
+    QTest::newRow("vendor text") << u"a.txt"_qs << QByteArray("[Fix][All] A: x\n") << QString() << 1;
+    QTest::newRow("empty vendor text") << u"a.txt"_qs << QByteArray() << QString() << 0;
+    QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs << 0;
+    QTest::newRow("missing, of no kind") << u"missing.pdf"_qs << QByteArray() << u"not found"_qs << 0;
+    QTest::newRow("no reader") << u"notes.htm"_qs << page << u"no reader for this kind of file (.txt, .html)"_qs << 0;
+    QTest::newRow("folder") << u"folder.html"_qs << QByteArray() << u"a folder"_qs << 0;
+    QTest::newRow("FIFO") << u"fifo.txt"_qs << QByteArray() << u"not a regular file"_qs << 0;
+    QTest::newRow("device") << u"device.txt"_qs << QByteArray() << u"not a regular file"_qs << 0;
+    QTest::newRow("tag mismatch") << u"a.html"_qs << QByteArray(page).replace("</p>", "</b>")
+                                  << notWellFormed + u"Opening and ending tag mismatch."_qs << 0;
+    QTest::newRow("empty page") << u"a.html"_qs << QByteArray() << notWellFormed << 0;
+    QTest::newRow("binary page") << u"a.html"_qs << QByteArray("\x00\x01\xFF\xFE", 4) << notWellFormed << 0;
+    QTest::newRow("HTML5 page") << u"a.html"_qs
+                                << QByteArray("<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"><title>x</title>"
+                                              "</head>\n<body><div><h2>1: T</h2><p>x</div></body></html>")
+                                << notWellFormed + u"Opening and ending tag mismatch."_qs << 0;
+}
+
+void TestStringTableMulti::readFile_saysWhyNot()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, whyNot);
+    QFETCH(int, rows);
+    ExceptionHelpers::SetLogSink([](const QString&) {});
+    QTemporaryDir dir;
+    QString path = dir.filePath(name);
+    if (name == u"folder.html"_qs) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (name == u"fifo.txt"_qs) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (name == u"device.txt"_qs) {
+        QVERIFY(QFile::link(u"/dev/null"_qs, path));
+    } else if (!name.startsWith(u"missing"_qs)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString reason = u"stale"_qs;
+    const std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(path, reason);
+    ExceptionHelpers::SetLogSink({});
+    if (whyNot.isEmpty()) {
+        QVERIFY2(table, qPrintable(reason));
+        QCOMPARE(reason, QString());
+        QCOMPARE(table->RowCount(), rows);
+        return;
+    }
+    QVERIFY(!table);
+    QVERIFY2(reason.startsWith(whyNot), qPrintable(reason));
+    QVERIFY2(reason.size() > whyNot.size() || !whyNot.endsWith(u": "_qs), qPrintable(reason));
+
+    // The table's rows stay what reading gives, whether it was read or not.
+    StringTable_Multi multi;
+    ExceptionHelpers::SetLogSink([](const QString&) {});
+    QString addWhyNot;
+    QVERIFY(!multi.AddFile(path, &addWhyNot));
+    ExceptionHelpers::SetLogSink({});
+    QCOMPARE(addWhyNot, reason);
+    QCOMPARE(multi.RowCount(), 0);
+}
+
+// A byte-order mark is dropped even when the text after it isn't UTF-8, so the version line is seen.
+void TestStringTableMulti::readFile_byteOrderMarkBeforeLatin1Text()
+{
+    const QString path = write(u"bom.txt"_qs, "\xEF\xBB\xBFREALbasic 2008 Release 1\n[Fix][All] Caf\xE9: fixed\n");
+    QString whyNot;
+    const std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(path, whyNot);
+    QVERIFY(table);
+    QCOMPARE(rowsOf(*table), QStringList {u"2008r1\t[Fix]\t[All]\t\tCafé\tCafé: fixed"_qs});
+}
+
+void TestStringTableMulti::readFile_onSeveralThreadsAtOnce()
+{
+    const QStringList files {mThree, mTwo, write(u"bad.html"_qs, "<html><p></html>"), mDir.filePath(u"none.txt"_qs)};
+    auto readAll = [&files] {
+        QStringList out;
+        for (const QString& file : files) {
+            QString whyNot;
+            const std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(file, whyNot);
+            out.append(table ? rowsOf(*table).join(u'\n') : whyNot);
+        }
+        return out;
+    };
+    ExceptionHelpers::SetLogSink([](const QString&) {});
+    const QStringList expected = readAll();
+    std::vector<QStringList> results(4);
+    std::vector<std::thread> threads;
+    for (QStringList& result : results)
+        threads.emplace_back([&result, &readAll] {
+            for (int i = 0; i < 20; ++i)
+                result = readAll();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    ExceptionHelpers::SetLogSink({});
+    for (const QStringList& result : results)
+        QCOMPARE(result, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStringTableMulti)

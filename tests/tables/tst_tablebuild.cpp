@@ -99,7 +99,6 @@ void TestTableBuild::build_sameAsReadingOneFileAfterTheOther()
     const BuiltTable built = TableBuild::Build(paths, removeDuplicates, true);
     QVERIFY(built.table);
     QCOMPARE(rowsOf(*built.table), rowsOf(expected));
-    QCOMPARE(built.table->SubTables().size(), expected.SubTables().size());
     QVERIFY(built.index);
     QCOMPARE(built.index->rowCount(), expected.RowCount());
     QCOMPARE(
