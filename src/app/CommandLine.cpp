@@ -5,6 +5,7 @@
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
+#include "TableBuild.h"
 
 #include <QFile>
 
@@ -134,26 +135,28 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 2;
     }
 
-    auto table = std::make_shared<StringTable_Multi>();
+    // Every file is read at once, one per core; the table keeps the files' order.
+    const BuiltTable built = TableBuild::Build(
+        int(files.size()),
+        [&files](int i, QString& whyNot) {
+            return StringTable_Multi::ReadFile(QFile::decodeName(files.at(i)), files.at(i), whyNot);
+        },
+        !showDupes, false);
     int read = 0;
-    QString whyNot;
-    for (const QByteArray& file : std::as_const(files)) {
-        std::unique_ptr<StringTable> fileTable = StringTable_Multi::ReadFile(QFile::decodeName(file), file, whyNot);
-        if (!fileTable) {
-            // The name as the system gives it, byte for byte, even where it isn't valid text.
-            const QByteArray message = QByteArrayLiteral("quorlin: cannot read '") + file + QByteArrayLiteral("': ")
-                + whyNot.toUtf8() + '\n';
-            fwrite(message.constData(), 1, size_t(message.size()), err);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& whyNot = built.whyNot.at(i);
+        if (whyNot.isEmpty()) {
+            ++read;
             continue;
         }
-        table->AddTable(std::move(fileTable));
-        ++read;
+        // The name as the system gives it, byte for byte, even where it isn't valid text.
+        const QByteArray message = QByteArrayLiteral("quorlin: cannot read '") + files.at(i)
+            + QByteArrayLiteral("': ") + whyNot.toUtf8() + '\n';
+        fwrite(message.constData(), 1, size_t(message.size()), err);
     }
     if (read == 0)
         return 1;
-
-    if (!showDupes)
-        StringTableHelpers::DedupeOnColumn(*table, 5, 0);
+    const std::shared_ptr<StringTable_Multi> table = built.table;
 
     QStringList words = StringHelpers::Words(filter, QStringLiteral("\""));
     StringTableHelpers::CleanWords(words);

@@ -35,7 +35,15 @@ bool isCancelled(const std::atomic<bool>* cancelled)
 BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
     const std::atomic<bool>* cancelled, const Progress& progress)
 {
-    const int count = int(files.size());
+    return Build(
+        int(files.size()),
+        [&files](int i, QString& whyNot) { return StringTable_Multi::ReadFile(files.at(i), whyNot); },
+        removeDuplicates, makeIndex, cancelled, progress);
+}
+
+BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
+    const std::atomic<bool>* cancelled, const Progress& progress)
+{
     std::vector<std::unique_ptr<StringTable>> tables(static_cast<size_t>(count));
     std::vector<QString> whyNot(static_cast<size_t>(count));
     std::atomic<int> next {0};
@@ -49,7 +57,7 @@ BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bo
                 return;
             QString& reason = whyNot[size_t(i)];
             try {
-                tables[size_t(i)] = StringTable_Multi::ReadFile(files.at(i), reason);
+                tables[size_t(i)] = readOne(i, reason);
             } catch (const ReadCancelled&) {
                 return;
             } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 class RowTextIndex;
+class StringTable;
 class StringTable_Multi;
 
 // The table of a set of files, ready to be shown: the files' notes in the files' order, duplicates
@@ -33,6 +34,12 @@ using Progress = std::function<void(int, int)>;
 // leaves a reason in whyNot and no rows. Throws ReadCancelled soon after *cancelled turns true;
 // without a flag it runs to the end.
 BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
+    const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
+
+// Reads file number i, or says why not (a null table); called on several threads at once.
+using ReadOne = std::function<std::unique_ptr<StringTable>(int, QString&)>;
+// The same for count files that readOne reads (files named by bytes, for instance).
+BuiltTable Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
     const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
 
 } // namespace TableBuild
