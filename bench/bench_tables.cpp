@@ -189,8 +189,8 @@ void measure(const QString& root, qint64 notes)
         printf("  %-46s %10.1f ms   (rg -i -F over the same files; filter/rg = %.2f)\n", "ripgrep, same two words", rg,
             median(filter) / rg);
     if (exported >= 0 && rg >= 0) {
-        row("quorlin --export --filter, whole corpus", exported, QStringLiteral("<= 10 x rg (%1 ms)").arg(10 * rg, 0, 'f', 1),
-            verdict(exported, 10 * rg));
+        row("quorlin --export --filter, whole corpus", exported,
+            QStringLiteral("<= 10 x rg (%1 ms)").arg(10 * rg, 0, 'f', 1), verdict(exported, 10 * rg));
         printf("  %-46s %10.2f x rg\n", "", exported / rg);
     }
 }

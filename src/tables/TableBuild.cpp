@@ -37,8 +37,8 @@ BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bo
 {
     return Build(
         int(files.size()),
-        [&files](int i, QString& whyNot) { return StringTable_Multi::ReadFile(files.at(i), whyNot); },
-        removeDuplicates, makeIndex, cancelled, progress);
+        [&files](int i, QString& whyNot) { return StringTable_Multi::ReadFile(files.at(i), whyNot); }, removeDuplicates,
+        makeIndex, cancelled, progress);
 }
 
 BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Menu.h"
 #include "MenuDispatch.h"
+#include "MessageBox.h"
 #include "MiscHelpers.h"
 #include "Nub.h"
 #include "Preferences.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void cleanup();
     void startAndQuit_storesTheWindowState();
     void openCommand_addsThePickedFile();
+    void documentsHandedOver_addedTogetherAndMissingOnesSaySo();
     void helpTwice_showsOneWindow();
     void preferencesCommand_togglesTheWindow();
     void aboutBox_isModalAndOffersHelp();
@@ -170,6 +172,26 @@ void TestApp::openCommand_addsThePickedFile()
     mApp->HandleMenuCommand(QStringLiteral("itemOpen"));
     QCOMPARE(MainWindow::Existing()->boxInputItems->ListCount(), 1);
     QVERIFY(MainWindow::Existing()->boxInputItems->CellCheck(0, 0));
+}
+
+// A hand-over of several files reads them once, and a file that isn't there says so in the window
+// instead of vanishing.
+void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo()
+{
+    start();
+    MainWindow* window = MainWindow::Existing();
+    QVERIFY(window->WaitForTable());
+    QSignalSpy shown(window, &MainWindow::TableShown);
+    MessageBoxCapture capture;
+    const QString missing = mHome.filePath(u"no such notes.txt"_qs);
+    mApp->OpenDocuments({QFileInfo(example(u"REALbasic 2008r2 Release Notes.txt"_qs)), QFileInfo(missing),
+        QFileInfo(example(u"REALbasic 2008r3 Release Notes.txt"_qs))});
+    QCOMPARE(capture.messages().size(), 1);
+    QVERIFY(capture.messages().first().message.contains(missing)
+        || capture.messages().first().explanation.contains(missing));
+    QVERIFY(window->WaitForTable());
+    QCOMPARE(window->boxInputItems->ListCount(), 2);
+    QCOMPARE(shown.size(), 1);
 }
 
 void TestApp::helpTwice_showsOneWindow()
