@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 //
 // The browser window with its real notes list: a rebuild (read, parse, de-duplicate, load the
-// list), one filter reload through two words, and filling the pane with 1,000 selected notes with
-// two words marked. Medians beside the targets. Run with QT_QPA_PLATFORM=offscreen:
+// list), one filter reload through two words, and filling the pane with 1,000 and with 100,000
+// selected notes with two words marked. Medians beside the targets. Run with QT_QPA_PLATFORM=offscreen:
 //   bench_window CORPUS_ROOT [NOTES...]
 #include "BenchSupport.h"
 #include "ListBox.h"
@@ -11,15 +11,21 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +41,45 @@ using BenchSupport::timeMs;
 void row(const char* work, double ms, double target)
 {
     printf("  %-52s %10.1f ms   target <= %6.0f ms   %s\n", work, ms, target, ms <= target ? "ok" : "MISSED");
+}
+
+// The longest time between two turns of the event loop while it lives.
+class FrameWatch
+{
+public:
+    FrameWatch()
+    {
+        mTimer.setInterval(0);
+        QObject::connect(&mTimer, &QTimer::timeout, &mTimer, [this] {
+            mLongest = std::max(mLongest, double(mSince.nsecsElapsed()) / 1e6);
+            mSince.restart();
+        });
+        mSince.start();
+        mTimer.start();
+    }
+    double Longest() const { return std::max(mLongest, double(mSince.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer mTimer;
+    QElapsedTimer mSince;
+    double mLongest = 0;
+};
+
+// Runs the event loop until the pane's document has stopped growing for half a second, or 60 s.
+void settle(QTextEdit* pane)
+{
+    QElapsedTimer total, still;
+    total.start();
+    still.start();
+    QSizeF last = pane->document()->documentLayout()->documentSize();
+    while (still.elapsed() < 500 && total.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QSizeF now = pane->document()->documentLayout()->documentSize();
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+    }
 }
 
 void measure(const QString& root, qint64 notes)
@@ -71,11 +116,54 @@ void measure(const QString& root, qint64 notes)
     for (int i = 0; i < 5; ++i)
         fill.push_back(timeMs([&] { window->UpdateSelectedContent(); }));
 
+    // Up to 100,000 notes (duplicates shown, so that the smaller corpus has as many), the same two
+    // words marked: the fill itself, the longest stretch without a turn of the event loop during the
+    // fill and while the pane lays the text out afterwards, and how long after an Escape press a fill
+    // ends.
+    window->btnShowDupes->setChecked(true);
+    QList<int> many;
+    for (int r = 0; r < std::min(100000, window->boxContents->ListCount()); ++r)
+        many.append(r);
+    window->SuppressSelectionUpdate = true;
+    window->boxContents->SetSelectedRows(many);
+    window->SuppressSelectionUpdate = false;
+    std::vector<double> bigFill, fillFrame, layoutFrame, layoutDone, cancel;
+    for (int i = 0; i < 3; ++i) {
+        FrameWatch frames;
+        bigFill.push_back(timeMs([&] { window->UpdateSelectedContent(); }));
+        fillFrame.push_back(frames.Longest());
+        FrameWatch layoutFrames;
+        layoutDone.push_back(timeMs([&] { settle(window->txtSelected); }) - 500);
+        layoutFrame.push_back(layoutFrames.Longest());
+    }
+    const QString paneText = window->txtSelected->toPlainText();
+    for (int i = 0; i < 5; ++i) {
+        // The key goes in 200 ms after the fill starts, whenever the loop next looks at events.
+        QElapsedTimer clock;
+        QTimer::singleShot(200, Qt::PreciseTimer, window, [window] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window->txtSelected, &escape);
+        });
+        clock.start();
+        window->UpdateSelectedContent();
+        cancel.push_back(double(clock.nsecsElapsed()) / 1e6 - 200);
+        settle(window->txtSelected);
+    }
+    const QString cancelledLabel = window->txtSelectedLabel->text();
+
     printf("\n%lld notes in %lld files: %d shown, %d through \"listbox crash\"\n", static_cast<long long>(notes),
         static_cast<long long>(files.size()), shownAll, shownFiltered);
     row("rebuild (read, parse, de-duplicate, load the list)", median(rebuild), large ? 5000 : 500);
     row("filter reload into the list, two words, all words", median(filter), large ? 1000 : 16);
     row("fill the pane with 1,000 notes, two words marked", median(fill), 100);
+    printf("  fill of %lld notes (%.1f M characters); after a cancel: \"%s\"\n", static_cast<long long>(many.size()),
+        double(paneText.size()) / 1e6, qPrintable(cancelledLabel));
+    row("fill the pane with up to 100,000 notes", median(bigFill), 2000);
+    row("  longest frame while filling", median(fillFrame), 100);
+    printf("  %-52s %10.1f ms   (goes on while the window answers)\n", "  the pane's layout afterwards, to the end",
+        median(layoutDone));
+    row("  longest frame while the pane lays out", median(layoutFrame), 100);
+    row("  a fill ends after Escape", median(cancel), 100);
     delete window;
 }
 
