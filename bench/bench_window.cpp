@@ -11,7 +11,6 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -65,16 +65,18 @@ private:
     double mLongest = 0;
 };
 
-// Runs the event loop until the pane's document has stopped growing for half a second, or 60 s.
+// Runs the event loop until the pane's laid-out text has stopped growing for half a second, or 15 s.
 void settle(QTextEdit* pane)
 {
     QElapsedTimer total, still;
     total.start();
     still.start();
-    QSizeF last = pane->document()->documentLayout()->documentSize();
-    while (still.elapsed() < 500 && total.elapsed() < 60000) {
+    // The scroll bar's range grows as the layout goes on; asking the layout for its size would
+    // finish the layout at once.
+    int last = pane->verticalScrollBar()->maximum();
+    while (still.elapsed() < 500 && total.elapsed() < 15000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const QSizeF now = pane->document()->documentLayout()->documentSize();
+        const int now = pane->verticalScrollBar()->maximum();
         if (now != last) {
             last = now;
             still.restart();
@@ -116,10 +118,16 @@ void measure(const QString& root, qint64 notes)
     for (int i = 0; i < 5; ++i)
         fill.push_back(timeMs([&] { window->UpdateSelectedContent(); }));
 
+    printf("\n%lld notes in %lld files: %d shown, %d through \"listbox crash\"\n", static_cast<long long>(notes),
+        static_cast<long long>(files.size()), shownAll, shownFiltered);
+    row("rebuild (read, parse, de-duplicate, load the list)", median(rebuild), large ? 5000 : 500);
+    row("filter reload into the list, two words, all words", median(filter), large ? 1000 : 16);
+    row("fill the pane with 1,000 notes, two words marked", median(fill), 100);
+
     // Up to 100,000 notes (duplicates shown, so that the smaller corpus has as many), the same two
-    // words marked: the fill itself, the longest stretch without a turn of the event loop during the
-    // fill and while the pane lays the text out afterwards, and how long after an Escape press a fill
-    // ends.
+    // words marked: the fill itself and the longest stretch without a turn of the event loop while
+    // it runs (the pane's layout of the text before goes on meanwhile), how long after an Escape
+    // press a fill ends, and the longest stretch while the pane lays out the text it was given.
     window->btnShowDupes->setChecked(true);
     QList<int> many;
     for (int r = 0; r < std::min(100000, window->boxContents->ListCount()); ++r)
@@ -127,16 +135,16 @@ void measure(const QString& root, qint64 notes)
     window->SuppressSelectionUpdate = true;
     window->boxContents->SetSelectedRows(many);
     window->SuppressSelectionUpdate = false;
-    std::vector<double> bigFill, fillFrame, layoutFrame, layoutDone, cancel;
+    std::vector<double> bigFill, fillFrame, cancel;
     for (int i = 0; i < 3; ++i) {
         FrameWatch frames;
         bigFill.push_back(timeMs([&] { window->UpdateSelectedContent(); }));
         fillFrame.push_back(frames.Longest());
-        FrameWatch layoutFrames;
-        layoutDone.push_back(timeMs([&] { settle(window->txtSelected); }) - 500);
-        layoutFrame.push_back(layoutFrames.Longest());
     }
-    const QString paneText = window->txtSelected->toPlainText();
+    printf("  fill of %lld notes, %.1f M characters\n", static_cast<long long>(many.size()),
+        double(window->txtSelected->toPlainText().size()) / 1e6);
+    row("fill the pane with up to 100,000 notes", median(bigFill), 2000);
+    row("  longest frame while filling", median(fillFrame), 100);
     for (int i = 0; i < 5; ++i) {
         // The key goes in 200 ms after the fill starts, whenever the loop next looks at events.
         QElapsedTimer clock;
@@ -147,23 +155,16 @@ void measure(const QString& root, qint64 notes)
         clock.start();
         window->UpdateSelectedContent();
         cancel.push_back(double(clock.nsecsElapsed()) / 1e6 - 200);
-        settle(window->txtSelected);
     }
-    const QString cancelledLabel = window->txtSelectedLabel->text();
-
-    printf("\n%lld notes in %lld files: %d shown, %d through \"listbox crash\"\n", static_cast<long long>(notes),
-        static_cast<long long>(files.size()), shownAll, shownFiltered);
-    row("rebuild (read, parse, de-duplicate, load the list)", median(rebuild), large ? 5000 : 500);
-    row("filter reload into the list, two words, all words", median(filter), large ? 1000 : 16);
-    row("fill the pane with 1,000 notes, two words marked", median(fill), 100);
-    printf("  fill of %lld notes (%.1f M characters); after a cancel: \"%s\"\n", static_cast<long long>(many.size()),
-        double(paneText.size()) / 1e6, qPrintable(cancelledLabel));
-    row("fill the pane with up to 100,000 notes", median(bigFill), 2000);
-    row("  longest frame while filling", median(fillFrame), 100);
-    printf("  %-52s %10.1f ms   (goes on while the window answers)\n", "  the pane's layout afterwards, to the end",
-        median(layoutDone));
-    row("  longest frame while the pane lays out", median(layoutFrame), 100);
+    printf("  after a cancel: \"%s\"\n", qPrintable(window->txtSelectedLabel->text()));
     row("  a fill ends after Escape", median(cancel), 100);
+
+    window->UpdateSelectedContent();
+    FrameWatch layoutFrames;
+    const double layoutDone = timeMs([&] { settle(window->txtSelected); }) - 500;
+    printf("  %-52s %10.1f ms   (cut at 15 s; goes on while the window answers)\n",
+        "  the pane's layout of the 100,000 notes", layoutDone);
+    row("  longest frame while the pane lays out", layoutFrames.Longest(), 100);
     delete window;
 }
 
@@ -175,6 +176,7 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     PreferencesModule::InitPrefs(QStringLiteral("Quorlin Preferences"));
     MainWindow::SetDisplaySettingsHook([](MainWindow* w) { PreferencesWindow::ApplySettings(w); });
     const QStringList args = QApplication::arguments();

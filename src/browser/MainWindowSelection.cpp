@@ -87,19 +87,28 @@ void MainWindow::fillSelectedPane()
         = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
     StyledTextHelpers::MarkedTextBuilder text(CleanedFilter(), QApplication::palette().color(QPalette::Text),
         FoundTextColor(), FoundTextInBold(), txtSelected->document());
+    // Notes go in some thousands of characters at a time: a piece per note would cost a document
+    // edit per note.
+    QString pending;
     int count = 0;
     for (int row : rows) {
         if (UserCancelled())
             break;
-        const QString summary = table->RowSummary(boxContents->CellTag(row, 0).toInt());
-        text.Append(count > 0 ? separator + summary : summary);
+        if (count > 0)
+            pending += separator;
+        pending += table->RowSummary(boxContents->CellTag(row, 0).toInt());
         ++count;
+        if (pending.size() >= 16384) {
+            text.Append(pending);
+            pending.clear();
+        }
         YieldToEventLoop();
         if (!alive)
             return;
         if (generation != mListGeneration || mFillPending)
             return;
     }
+    text.Append(pending);
 
     if (count == 0)
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected"));
