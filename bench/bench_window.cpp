@@ -3,7 +3,8 @@
 //
 // The browser window with its real notes list: a rebuild (read, parse, de-duplicate, load the
 // list), one filter reload through two words, and filling the pane with 1,000 and with 100,000
-// selected notes with two words marked. Medians beside the targets. Run with QT_QPA_PLATFORM=offscreen:
+// selected notes with two words marked, with the longest frames and how soon Escape ends a fill.
+// Medians beside the targets. Run with QT_QPA_PLATFORM=offscreen:
 //   bench_window CORPUS_ROOT [NOTES...]
 #include "BenchSupport.h"
 #include "ListBox.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -65,23 +65,13 @@ private:
     double mLongest = 0;
 };
 
-// Runs the event loop until the pane's laid-out text has stopped growing for half a second, or 15 s.
-void settle(QTextEdit* pane)
+// Runs the event loop for a while, as an idle window does.
+void runEventLoop(int ms)
 {
-    QElapsedTimer total, still;
-    total.start();
-    still.start();
-    // The scroll bar's range grows as the layout goes on; asking the layout for its size would
-    // finish the layout at once.
-    int last = pane->verticalScrollBar()->maximum();
-    while (still.elapsed() < 500 && total.elapsed() < 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const int now = pane->verticalScrollBar()->maximum();
-        if (now != last) {
-            last = now;
-            still.restart();
-        }
-    }
 }
 
 void measure(const QString& root, qint64 notes)
@@ -135,14 +125,27 @@ void measure(const QString& root, qint64 notes)
     window->SuppressSelectionUpdate = true;
     window->boxContents->SetSelectedRows(many);
     window->SuppressSelectionUpdate = false;
+    // Between two runs the pane is emptied, so that one run's layout doesn't run into the next.
+    const auto emptyPane = [window, &many] {
+        window->SuppressSelectionUpdate = true;
+        window->boxContents->SetSelectedRows({});
+        window->SuppressSelectionUpdate = false;
+        window->UpdateSelectedContent();
+        QCoreApplication::processEvents();
+        window->SuppressSelectionUpdate = true;
+        window->boxContents->SetSelectedRows(many);
+        window->SuppressSelectionUpdate = false;
+    };
     std::vector<double> bigFill, fillFrame, cancel;
+    qsizetype characters = 0;
     for (int i = 0; i < 3; ++i) {
         FrameWatch frames;
         bigFill.push_back(timeMs([&] { window->UpdateSelectedContent(); }));
         fillFrame.push_back(frames.Longest());
+        characters = window->txtSelected->toPlainText().size();
+        emptyPane();
     }
-    printf("  fill of %lld notes, %.1f M characters\n", static_cast<long long>(many.size()),
-        double(window->txtSelected->toPlainText().size()) / 1e6);
+    printf("  fill of %lld notes, %.1f M characters\n", static_cast<long long>(many.size()), double(characters) / 1e6);
     row("fill the pane with up to 100,000 notes", median(bigFill), 2000);
     row("  longest frame while filling", median(fillFrame), 100);
     for (int i = 0; i < 5; ++i) {
@@ -155,16 +158,19 @@ void measure(const QString& root, qint64 notes)
         clock.start();
         window->UpdateSelectedContent();
         cancel.push_back(double(clock.nsecsElapsed()) / 1e6 - 200);
+        if (i + 1 < 5)
+            emptyPane();
     }
     printf("  after a cancel: \"%s\"\n", qPrintable(window->txtSelectedLabel->text()));
+    emptyPane();
     row("  a fill ends after Escape", median(cancel), 100);
 
+    // The pane lays the text out in steps on the GUI thread after the fill.
     window->UpdateSelectedContent();
     FrameWatch layoutFrames;
-    const double layoutDone = timeMs([&] { settle(window->txtSelected); }) - 500;
-    printf("  %-52s %10.1f ms   (cut at 15 s; goes on while the window answers)\n",
-        "  the pane's layout of the 100,000 notes", layoutDone);
-    row("  longest frame while the pane lays out", layoutFrames.Longest(), 100);
+    runEventLoop(3000);
+    row("  longest frame in the 3 s after the fill", layoutFrames.Longest(), 100);
+    emptyPane();
     delete window;
 }
 

@@ -124,8 +124,12 @@ void MainWindow::fillSelectedPane()
     QTextDocument* filled = text.TakeDocument().release();
     filled->setParent(txtSelected);
     txtSelected->setDocument(filled);
-    if (ownedOld)
+    // Emptied at once, the old text stops its own layout, which would otherwise go on until the
+    // document is deleted, once control is back in the main loop.
+    if (ownedOld) {
+        old->clear();
         old->deleteLater();
+    }
 }
 
 bool MainWindow::_EditCopy_Action()
