@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -302,10 +303,6 @@ void MainWindow::connectControls()
     connect(btnShowDupes, &QCheckBox::toggled, this, [this] { ProcessInputItems(); });
 
     connect(txtFilter, &QLineEdit::textChanged, this, [this] { UpdateFilter(); });
-    connect(txtFilter, &QLineEdit::returnPressed, this, [this] {
-        if (btnOk->isVisible() && btnOk->isEnabled())
-            btnOk->click();
-    });
     connect(btnUseFilter, &QCheckBox::toggled, this, &MainWindow::InvalidateFilter);
     connect(btnOk, &QPushButton::clicked, this, &MainWindow::InvalidateFilter);
     connect(btnAllWords, &QRadioButton::toggled, this, [this](bool on) {
@@ -351,6 +348,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == mCanvas) {
+        // OK is the window's default button: Return presses it from every control that leaves the
+        // key to its container (the filter field, the lists, the check boxes and the pane do).
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnOk->isVisible() && btnOk->isEnabled()) {
+                btnOk->click();
+                return true;
+            }
+        }
         // The content's anchored controls have followed the new size by now (their filter runs
         // first); the layout rules come after them.
         if (event->type() == QEvent::Resize && mOpened)

@@ -180,6 +180,7 @@ private:
     void fitCaptions();
     void connectControls();
     void Open();
+    void selectRestoredFilter();
     QRect windowRect(const QWidget* control) const;
     void setWindowLeft(QWidget* control, int left);
     void setWindowTop(QWidget* control, int top);

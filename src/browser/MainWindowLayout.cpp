@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // Where the controls go when the window, a splitter or the input area changes.
+#include "Anchoring.h"
 #include "DisclosureTriangle.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
@@ -31,27 +32,71 @@ void MainWindow::setWindowTop(QWidget* control, int top)
     control->move(control->x(), top - containerTop);
 }
 
+namespace {
+
+// Where a control's container lies in the window's content.
+QPoint originOf(const QWidget* canvas, const QWidget* control)
+{
+    const QWidget* container = control->parentWidget();
+    return container == canvas ? QPoint(0, 0) : container->mapTo(canvas, QPoint(0, 0));
+}
+
+// A control's rectangle in the window's content as the anchoring means it. In a narrow window a
+// width may be below zero; the rules work from it all the same, so that the right edges stay
+// where they belong and come back whole when the window grows again.
+QRect meant(const QWidget* canvas, const QWidget* control)
+{
+    return Anchoring::Intended(control).translated(originOf(canvas, control));
+}
+
+void place(const QWidget* canvas, QWidget* control, const QRect& rect)
+{
+    Anchoring::SetGeometry(control, rect.translated(-originOf(canvas, control)));
+}
+
+int bottomOf(const QRect& r)
+{
+    return r.top() + r.height();
+}
+
+int rightOf(const QRect& r)
+{
+    return r.left() + r.width();
+}
+
+} // namespace
+
 void MainWindow::UpdateLayout()
 {
+    const auto rectOf = [this](const QWidget* control) { return meant(mCanvas, control); };
+    const auto setWidth = [this](QWidget* control, int width) {
+        QRect r = meant(mCanvas, control);
+        r.setWidth(width);
+        place(mCanvas, control, r);
+    };
+
     const bool shown = btnShowInput->Value();
     areaInput->setVisible(shown);
 
-    const int outputTop = shown ? windowRect(nubInput).bottom() + 1 : windowRect(btnShowInput).bottom() + 1;
-    areaOutput->setGeometry(areaOutput->x(), outputTop, areaOutput->width(), mCanvas->height() - outputTop);
-    // While the area is hidden it keeps a height of at least one pixel; its list comes back in place
-    // when the area is shown again, since the area then gets its full height back.
-    areaInput->resize(areaInput->width(), std::max(1, outputTop - areaInput->y()));
+    const int outputTop = shown ? bottomOf(rectOf(nubInput)) : bottomOf(rectOf(btnShowInput));
+    const QRect output = rectOf(areaOutput);
+    place(mCanvas, areaOutput, QRect(output.left(), outputTop, output.width(), mCanvas->height() - outputTop));
+    // While the area is hidden its height is below zero and shows as none; its list comes back in
+    // place when the area is shown again and gets its full height back.
+    const QRect input = rectOf(areaInput);
+    place(mCanvas, areaInput, QRect(input.left(), input.top(), input.width(), outputTop - input.top()));
 
-    boxContents->resize(windowRect(nubOutput).left() - windowRect(boxContents).left() - 2, boxContents->height());
-    txtItemCount->resize(boxContents->width(), txtItemCount->height());
+    const QRect nub = rectOf(nubOutput);
+    setWidth(boxContents, nub.left() - rectOf(boxContents).left() - 2);
+    setWidth(txtItemCount, rectOf(boxContents).width());
 
-    const QRect pane = windowRect(txtSelected);
-    const int paneLeft = windowRect(nubOutput).left() + nubOutput->width() + 2;
-    const int paneWidth = pane.left() + pane.width() - paneLeft;
+    const QRect pane = rectOf(txtSelected);
+    const int paneLeft = nub.left() + nub.width() + 2;
+    const int paneWidth = rightOf(pane) - paneLeft;
     for (QWidget* control : {static_cast<QWidget*>(txtSelected), static_cast<QWidget*>(txtSelectedLabel),
              static_cast<QWidget*>(txtAppInfo), static_cast<QWidget*>(txtAppUrl)}) {
-        setWindowLeft(control, paneLeft);
-        control->resize(paneWidth, control->height());
+        const QRect r = rectOf(control);
+        place(mCanvas, control, QRect(paneLeft, r.top(), paneWidth, r.height()));
     }
 
     const bool paneShown = !txtSelected->isHidden();
@@ -60,21 +105,18 @@ void MainWindow::UpdateLayout()
     txtAppInfo->setVisible(paneShown);
     txtAppUrl->setVisible(paneShown);
 
-    const QRect paneNow = windowRect(txtSelected);
-    const int listLeft = windowRect(boxContents).left();
-    if (paneShown)
-        boxContents->resize(paneNow.left() - InitListboxGap - listLeft, boxContents->height());
-    else
-        boxContents->resize(paneNow.left() + paneNow.width() - listLeft, boxContents->height());
-    txtItemCount->resize(boxContents->width(), txtItemCount->height());
+    const QRect paneNow = rectOf(txtSelected);
+    const int listLeft = rectOf(boxContents).left();
+    setWidth(boxContents, paneShown ? paneNow.left() - InitListboxGap - listLeft : rightOf(paneNow) - listLeft);
+    setWidth(txtItemCount, rectOf(boxContents).width());
 
-    const QRect filter = windowRect(txtFilter);
-    const QRect ok = windowRect(btnOk);
+    const QRect filter = rectOf(txtFilter);
+    const QRect ok = rectOf(btnOk);
     if (!btnOk->isHidden()) {
-        setWindowTop(btnOk, filter.top());
-        txtFilter->resize(ok.left() - 10 - filter.left(), txtFilter->height());
+        place(mCanvas, btnOk, QRect(ok.left(), filter.top(), ok.width(), ok.height()));
+        setWidth(txtFilter, ok.left() - 10 - filter.left());
     } else {
-        txtFilter->resize(ok.left() + ok.width() - filter.left(), txtFilter->height());
+        setWidth(txtFilter, rightOf(ok) - filter.left());
     }
 }
 
@@ -97,9 +139,9 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
     MiscHelpers::IgnoreUnusedParameter(top, bottom);
     const QPoint offset = mCanvas->mapTo(this, QPoint(0, 0));
     left = windowRect(boxInputItems).left() + 200 + offset.x();
-    const int filterRight = windowRect(txtFilter).right() + 1;
-    const int nubRight = windowRect(nubOutput).right() + 1;
-    const int listRight = windowRect(boxContents).right() + 1;
+    const int filterRight = rightOf(meant(mCanvas, txtFilter));
+    const int nubRight = rightOf(meant(mCanvas, nubOutput));
+    const int listRight = rightOf(meant(mCanvas, boxContents));
     right = filterRight + (nubRight - listRight) + offset.x();
 }
 

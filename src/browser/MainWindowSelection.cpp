@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -68,6 +67,9 @@ void MainWindow::UpdateSelectedContent()
     mFilling = false;
 }
 
+// The notes go into a new document that the pane shows only when it is complete: a document in
+// view is laid out at every change, which for a hundred thousand notes takes minutes. Each note is
+// marked as it is added, so a cancelled fill shows the notes gathered so far, marked as usual.
 void MainWindow::fillSelectedPane()
 {
     QPointer<MainWindow> alive(this);
@@ -83,21 +85,30 @@ void MainWindow::fillSelectedPane()
     const QList<int> rows = boxContents->SelectedRows();
     const QString separator
         = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
-    QString text;
+    StyledTextHelpers::MarkedTextBuilder text(CleanedFilter(), QApplication::palette().color(QPalette::Text),
+        FoundTextColor(), FoundTextInBold(), txtSelected->document());
+    // Notes go in some thousands of characters at a time: a piece per note would cost a document
+    // edit per note.
+    QString pending;
     int count = 0;
     for (int row : rows) {
         if (UserCancelled())
             break;
         if (count > 0)
-            text += separator;
-        text += table->RowSummary(boxContents->CellTag(row, 0).toInt());
+            pending += separator;
+        pending += table->RowSummary(boxContents->CellTag(row, 0).toInt());
         ++count;
+        if (pending.size() >= 16384) {
+            text.Append(pending);
+            pending.clear();
+        }
         YieldToEventLoop();
         if (!alive)
             return;
         if (generation != mListGeneration || mFillPending)
             return;
     }
+    text.Append(pending);
 
     if (count == 0)
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected"));
@@ -107,17 +118,18 @@ void MainWindow::fillSelectedPane()
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected:"));
     ChasingArrowsSel->hide();
 
-    // The text and all of its marking in one edit: the pane is laid out once, not once per step.
-    QTextDocument* document = txtSelected->document();
-    QTextCursor edit(document);
-    edit.beginEditBlock();
-    txtSelected->setPlainText(text);
-    StyledTextHelpers::Colorize(document, QApplication::palette().color(QPalette::Text), false);
-    const QColor found = FoundTextColor();
-    const bool bold = FoundTextInBold();
-    for (const QString& word : CleanedFilter())
-        StyledTextHelpers::Colorize(document, word, found, bold);
-    edit.endEditBlock();
+    // The pane lays the new text out step by step while the window goes on; the old text goes.
+    QTextDocument* old = txtSelected->document();
+    const bool ownedOld = old->parent() == txtSelected;
+    QTextDocument* filled = text.TakeDocument().release();
+    filled->setParent(txtSelected);
+    txtSelected->setDocument(filled);
+    // Emptied at once, the old text stops its own layout, which would otherwise go on until the
+    // document is deleted, once control is back in the main loop.
+    if (ownedOld) {
+        old->clear();
+        old->deleteLater();
+    }
 }
 
 bool MainWindow::_EditCopy_Action()

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -112,6 +113,22 @@ void MainWindow::Open()
     ProcessInputItems();
     ClearListboxSelection();
     txtFilter->setFocus();
+    selectRestoredFilter();
+}
+
+// The restored words open wholly selected, however long the first load takes and whenever the
+// list arrives. Events that the opening leaves queued drop a line edit's selection when they run,
+// during a long load or after the opening, so the selection is made now and again once they have
+// run, unless the field has changed meanwhile.
+void MainWindow::selectRestoredFilter()
+{
+    txtFilter->selectAll();
+    const QString restored = txtFilter->text();
+    const int caret = txtFilter->cursorPosition();
+    QTimer::singleShot(0, txtFilter, [this, restored, caret] {
+        if (txtFilter->text() == restored && txtFilter->cursorPosition() == caret && !txtFilter->hasSelectedText())
+            txtFilter->selectAll();
+    });
 }
 
 void MainWindow::Read()

@@ -69,35 +69,83 @@ void Anchoring::takeOver(Entry& entry)
     entry.applied = entry.given;
 }
 
+QRect Anchoring::rectFor(const Entry& entry, QSize size)
+{
+    const int dw = size.width() - entry.givenFor.width();
+    const int dh = size.height() - entry.givenFor.height();
+    int left = entry.given.x();
+    int top = entry.given.y();
+    int width = entry.given.width();
+    int height = entry.given.height();
+    if (entry.locks & LockRight) {
+        if (entry.locks & LockLeft)
+            width += dw;
+        else
+            left += dw;
+    }
+    if (entry.locks & LockBottom) {
+        if (entry.locks & LockTop)
+            height += dh;
+        else
+            top += dh;
+    }
+    return QRect(left, top, width, height);
+}
+
+// What the child is set to is known before it is set: a child that is a container works out its
+// own children from it while it is being resized.
+void Anchoring::setChildGeometry(Entry& entry, const QRect& rect)
+{
+    const QRect shown(rect.x(), rect.y(), std::max(0, rect.width()), std::max(0, rect.height()));
+    entry.applied = shown;
+    entry.child->setGeometry(shown);
+    entry.applied = entry.child->geometry();
+}
+
+QSize Anchoring::intendedSize(const QWidget* container)
+{
+    if (container->parentWidget()
+        && container->parentWidget()->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly))
+        return Intended(container).size();
+    return container->size();
+}
+
+QRect Anchoring::Intended(const QWidget* child)
+{
+    if (!child || !child->parentWidget())
+        return child ? child->geometry() : QRect();
+    auto* anchoring = child->parentWidget()->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly);
+    const Entry* entry = anchoring ? anchoring->find(child) : nullptr;
+    if (!entry || child->geometry() != entry->applied)
+        return child->geometry();
+    return rectFor(*entry, intendedSize(child->parentWidget()));
+}
+
+void Anchoring::SetGeometry(QWidget* child, const QRect& rect)
+{
+    if (!child || !child->parentWidget())
+        throw NilObjectException(QStringLiteral("Only a child of a container can be anchored"));
+    Anchoring* anchoring = Of(child->parentWidget());
+    Entry* entry = anchoring->find(child);
+    if (!entry) {
+        anchoring->mEntries.push_back(Entry {child, LockNone, {}, {}, {}});
+        entry = &anchoring->mEntries.back();
+    }
+    entry->given = rect;
+    entry->givenFor = intendedSize(child->parentWidget());
+    setChildGeometry(*entry, rect);
+}
+
 void Anchoring::Apply()
 {
-    const QSize size = mContainer->size();
+    const QSize size = intendedSize(mContainer);
     mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
                        [this](const Entry& e) { return !e.child || e.child->parentWidget() != mContainer; }),
         mEntries.end());
     for (Entry& entry : mEntries) {
         if (entry.child->geometry() != entry.applied)
             takeOver(entry);
-        const int dw = size.width() - entry.givenFor.width();
-        const int dh = size.height() - entry.givenFor.height();
-        int left = entry.given.x();
-        int top = entry.given.y();
-        int width = entry.given.width();
-        int height = entry.given.height();
-        if (entry.locks & LockRight) {
-            if (entry.locks & LockLeft)
-                width += dw;
-            else
-                left += dw;
-        }
-        if (entry.locks & LockBottom) {
-            if (entry.locks & LockTop)
-                height += dh;
-            else
-                top += dh;
-        }
-        entry.child->setGeometry(left, top, std::max(0, width), std::max(0, height));
-        entry.applied = entry.child->geometry();
+        setChildGeometry(entry, rectFor(entry, size));
     }
     mLastSize = size;
 }

@@ -22,6 +22,11 @@ class QWidget;
 // Code may still move or resize a child directly: the next resize takes the new rectangle as
 // given for the container size of the last resize. Containers nest: a child that is itself a
 // container re-applies its own children when it is resized.
+//
+// A rectangle may be meant wider or taller than a widget can be shown: a narrow window leaves a
+// stretched child a width below zero. The child then shows with a width of zero, but its edges
+// are still worked out from the rectangle as meant, so it comes back whole when there is room
+// again. The same holds for a container: its children follow the size it was meant to have.
 class Anchoring final : public QObject
 {
     Q_OBJECT
@@ -45,6 +50,14 @@ public:
     static void SetLocks(QWidget* child, Locks locks);
     static Locks LocksOf(const QWidget* child);
 
+    // The rectangle the anchoring means for the child at its container's present size, in the
+    // container's coordinates; its width or height may be below zero. A child that code has moved
+    // or resized directly is taken at its present place.
+    static QRect Intended(const QWidget* child);
+    // Places the child at a rectangle meant for its container's present size. A negative width or
+    // height shows as zero, and is kept as given for the locks to work from.
+    static void SetGeometry(QWidget* child, const QRect& rect);
+
     // Recomputes every child for the container's current size; resizing the container does this.
     void Apply();
 
@@ -65,6 +78,9 @@ private:
 
     void takeOver(Entry& entry);
     Entry* find(const QWidget* child);
+    static QRect rectFor(const Entry& entry, QSize size);
+    static void setChildGeometry(Entry& entry, const QRect& rect);
+    static QSize intendedSize(const QWidget* container);
 
     QWidget* mContainer;
     QSize mLastSize;

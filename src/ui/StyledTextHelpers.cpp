@@ -89,4 +89,71 @@ void Colorize(QTextEdit* edit, const QColor& color, bool bold)
         Colorize(edit->document(), color, bold);
 }
 
+MarkedTextBuilder::MarkedTextBuilder(
+    const QStringList& words, const QColor& plain, const QColor& found, bool bold, const QTextDocument* like)
+    : mDocument(std::make_unique<QTextDocument>())
+    , mPlain(markFormat(plain, false))
+    , mFound(markFormat(found, bold))
+{
+    // No undo history: a pane of a hundred thousand notes would keep every step of its making.
+    mDocument->setUndoRedoEnabled(false);
+    if (like) {
+        mDocument->setDefaultFont(like->defaultFont());
+        mDocument->setDefaultTextOption(like->defaultTextOption());
+        mDocument->setDocumentMargin(like->documentMargin());
+    }
+    mEnd = QTextCursor(mDocument.get());
+    for (const QString& word : words) {
+        if (word.isEmpty())
+            continue;
+        mWords.append(word);
+        mResume.append(0);
+        mLongestWord = std::max(mLongestWord, word.size());
+    }
+}
+
+MarkedTextBuilder::~MarkedTextBuilder() = default;
+
+void MarkedTextBuilder::Append(const QString& piece)
+{
+    if (!mDocument || piece.isEmpty())
+        return;
+    mEnd.movePosition(QTextCursor::End);
+    mEnd.insertText(piece, mPlain);
+
+    // The search runs over the new piece and the characters before it where an occurrence that
+    // ends in the piece may begin; each word goes on from just after its last occurrence.
+    const QString window = mCarry + piece;
+    const qsizetype base = mLength - mCarry.size();
+    mLength += piece.size();
+    QTextCursor mark(mDocument.get());
+    for (qsizetype i = 0; i < mWords.size(); ++i) {
+        const QString& word = mWords.at(i);
+        const qsizetype n = word.size();
+        qsizetype from = std::max(mResume.at(i), base) - base;
+        for (;;) {
+            const int at = Text::InStr(int(from + 1), window, word);
+            if (at <= 0)
+                break;
+            mark.setPosition(int(base + at - 1));
+            mark.setPosition(int(base + at - 1 + n), QTextCursor::KeepAnchor);
+            mark.mergeCharFormat(mFound);
+            from = at - 1 + n;
+        }
+        // An occurrence still to come can't begin before the last n - 1 characters.
+        mResume[i] = base + std::max(from, window.size() - n + 1);
+    }
+    mCarry = mLongestWord > 1 ? window.right(mLongestWord - 1) : QString();
+}
+
+std::unique_ptr<QTextDocument> MarkedTextBuilder::TakeDocument()
+{
+    mEnd = QTextCursor();
+    mLength = 0;
+    mCarry.clear();
+    for (qsizetype& resume : mResume)
+        resume = 0;
+    return std::move(mDocument);
+}
+
 } // namespace StyledTextHelpers

@@ -5,8 +5,12 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 #include <functional>
+#include <memory>
 
 class PrinterLayout;
 class QPainter;
@@ -37,6 +41,37 @@ void Colorize(QTextEdit* edit, const QString& word, const QColor& color, bool bo
 // Gives the whole text, line breaks included, the colour and the bold state.
 void Colorize(QTextDocument* document, const QColor& color, bool bold);
 void Colorize(QTextEdit* edit, const QColor& color, bool bold);
+
+// Builds a long styled text piece by piece in a document that no view shows, so that nothing is
+// laid out while it grows and the caller can stop between two pieces. Every piece gets the plain
+// colour without bold; every occurrence of a word that lies wholly in the text so far is marked
+// with the found colour and bold state. The occurrences are those Colorize finds in the whole text,
+// also where one runs across the boundary of two pieces.
+class MarkedTextBuilder final
+{
+    Q_DISABLE_COPY_MOVE(MarkedTextBuilder)
+
+public:
+    MarkedTextBuilder(
+        const QStringList& words, const QColor& plain, const QColor& found, bool bold, const QTextDocument* like);
+    ~MarkedTextBuilder();
+
+    void Append(const QString& piece);
+    qsizetype Length() const { return mLength; }
+    // The document with the text so far; the builder is empty afterwards.
+    std::unique_ptr<QTextDocument> TakeDocument();
+
+private:
+    std::unique_ptr<QTextDocument> mDocument;
+    QTextCursor mEnd;
+    QTextCharFormat mPlain;
+    QTextCharFormat mFound;
+    QStringList mWords;
+    QList<qsizetype> mResume; // per word: where its search goes on
+    QString mCarry; // the last characters so far, where an occurrence may begin
+    qsizetype mLength = 0;
+    qsizetype mLongestWord = 0;
+};
 
 // Shows the print dialog for the printer and answers whether the user chose to print. The default
 // shows the system's dialog, parented to no window; tests put a PDF printer in its place.

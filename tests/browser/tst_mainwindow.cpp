@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 class TestMainWindow : public QObject
 {
@@ -60,7 +62,16 @@ private Q_SLOTS:
     void state_survivesCloseAndOpen();
     void rebuildWhileRebuilding_runsOnceMore();
 
+    void largeFill_paneHoldsTheSelectedSummaries_data();
+    void largeFill_paneHoldsTheSelectedSummaries();
+    void narrowWindow_layoutComesBackWhole_data();
+    void narrowWindow_layoutComesBackWhole();
+    void returnKey_pressesOk_data();
+    void returnKey_pressesOk();
+    void restoredFilter_selectedAfterALongLoad();
+
 private:
+    QString manyNotes(const QString& name, int count, const QByteArray& words);
     QString write(const QString& name, const QByteArray& bytes);
     void drop(const QStringList& paths);
     QStringList notes() const;
@@ -474,6 +485,157 @@ void TestMainWindow::rebuildWhileRebuilding_runsOnceMore()
     QTRY_VERIFY(!window()->isRebuilding());
     QCOMPARE(window()->boxContents->ListCount(), 60000);
     QCOMPARE(window()->Table()->RowCount(), 60000);
+}
+
+QString TestMainWindow::manyNotes(const QString& name, int count, const QByteArray& words)
+{
+    QByteArray text = "REALbasic 2009 Release 1\n";
+    for (int i = 0; i < count; ++i)
+        text += "[Fix][All] Topic: note " + QByteArray::number(i) + " " + words + "\n";
+    return write(name, text);
+}
+
+void TestMainWindow::largeFill_paneHoldsTheSelectedSummaries_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("whole") << false;
+    // Escape while the notes are being added and marked: the pane keeps whole, marked notes.
+    QTest::newRow("cancelled") << true;
+}
+
+void TestMainWindow::largeFill_paneHoldsTheSelectedSummaries()
+{
+    QFETCH(bool, cancel);
+    QByteArray words;
+    for (int i = 0; i < 10; ++i)
+        words += "printer Printers ";
+    drop({manyNotes(u"REALbasic 2009r1.txt"_qs, 2000, words)});
+    MainWindow* w = window();
+    w->txtFilter->setText(u"printer"_qs);
+    w->ProcessFilter(); // now rather than when the live filter's timer fires
+    QCOMPARE(w->boxContents->ListCount(), 2000);
+    QList<int> rows;
+    for (int r = 0; r < 2000; ++r)
+        rows.append(r);
+    w->SuppressSelectionUpdate = true;
+    w->boxContents->SetSelectedRows(rows);
+    w->SuppressSelectionUpdate = false;
+    if (cancel) {
+        QTimer::singleShot(30, w, [w] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w->txtSelected, &escape);
+        });
+    }
+    w->UpdateSelectedContent();
+
+    const QString text = w->txtSelected->toPlainText();
+    const int shown = int(text.count(u"\n\n----------\n\n"_qs)) + 1;
+    if (cancel) {
+        QVERIFY2(shown < 2000, "the fill went on after Escape");
+    } else {
+        QCOMPARE(shown, 2000);
+    }
+    QCOMPARE(w->txtSelectedLabel->text(), QString::number(shown) + u" notes selected:"_qs);
+    QStringList summaries;
+    for (int r = 0; r < shown; ++r)
+        summaries.append(w->Table()->RowSummary(w->boxContents->CellTag(r, 0).toInt()));
+    QCOMPARE(text, summaries.join(u"\n\n----------\n\n"_qs));
+
+    // Every occurrence is marked, the last one too, and nothing else is.
+    QTextDocument* doc = w->txtSelected->document();
+    QTextCursor cursor(doc);
+    const int last = int(text.lastIndexOf(u"Printers"_qs));
+    cursor.setPosition(last + 1);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+    cursor.setPosition(last + 8); // the "s" after "Printer"
+    QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
+    QCOMPARE(doc->defaultFont(), w->txtSelected->font());
+}
+
+void TestMainWindow::narrowWindow_layoutComesBackWhole_data()
+{
+    QTest::addColumn<QSize>("narrow");
+    QTest::addColumn<bool>("dragFirst");
+    QTest::newRow("540 wide") << QSize(540, 423) << false;
+    QTest::newRow("200 wide") << QSize(200, 423) << false;
+    QTest::newRow("narrow and short") << QSize(300, 120) << false;
+    QTest::newRow("splitter dragged, then 540 wide") << QSize(540, 423) << true;
+}
+
+void TestMainWindow::narrowWindow_layoutComesBackWhole()
+{
+    QFETCH(QSize, narrow);
+    QFETCH(bool, dragFirst);
+    MainWindow* w = window();
+    QWidget* canvas = w->centralWidget();
+    const auto rect = [canvas](QWidget* c) { return QRect(c->mapTo(canvas, QPoint(0, 0)), c->size()); };
+    w->resize(806, 423);
+    if (dragFirst) {
+        // As a drag of the vertical splitter does: move it, then lay out.
+        w->nubOutput->move(w->nubOutput->x() + 60, w->nubOutput->y());
+        w->UpdateLayout();
+    }
+    const QList<QWidget*> controls {w->txtSelected, w->txtSelectedLabel, w->txtAppInfo, w->txtAppUrl, w->boxContents,
+        w->txtItemCount, w->txtFilter, w->btnOk, w->nubOutput, w->boxInputItems, w->nubInput};
+    QList<QRect> before;
+    for (QWidget* c : controls)
+        before.append(rect(c));
+    QCOMPARE(rect(w->txtSelected).right() + 1, canvas->width() - 17);
+
+    w->resize(narrow);
+    w->resize(806, 423);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(rect(controls.at(i)), before.at(i));
+
+    // A later drag still lays the pane out against its own right edge.
+    w->nubOutput->move(w->nubOutput->x() - 30, w->nubOutput->y());
+    w->UpdateLayout();
+    for (QWidget* c : QList<QWidget*> {w->txtSelected, w->txtSelectedLabel, w->txtAppInfo, w->txtAppUrl})
+        QCOMPARE(rect(c).right() + 1, canvas->width() - 17);
+}
+
+void TestMainWindow::returnKey_pressesOk_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("filter field") << u"txtFilter"_qs;
+    QTest::newRow("notes list") << u"boxContents"_qs;
+    QTest::newRow("input list") << u"boxInputItems"_qs;
+    QTest::newRow("Filter on box") << u"btnUseFilter"_qs;
+    QTest::newRow("Any word") << u"btnAnyWord"_qs;
+    QTest::newRow("pane") << u"txtSelected"_qs;
+}
+
+void TestMainWindow::returnKey_pressesOk()
+{
+    QFETCH(QString, control);
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
+    PreferencesWindow::ApplySettings(window());
+    drop({mA, mB, mC});
+    window()->txtFilter->setText(u"printing"_qs);
+    QCOMPARE(window()->boxContents->ListCount(), 4); // waits for OK
+    auto* target = window()->findChild<QWidget*>(control);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(window()->boxContents->ListCount(), 1);
+    QVERIFY(!window()->btnOk->isEnabled());
+}
+
+// The list is loaded after the window has opened; the restored words stay wholly selected.
+void TestMainWindow::restoredFilter_selectedAfterALongLoad()
+{
+    drop({manyNotes(u"REALbasic 2009r2.txt"_qs, 60000, "listbox")});
+    window()->txtFilter->setText(u"listbox"_qs);
+    window()->close();
+    delete MainWindow::Existing();
+
+    MainWindow* w = MainWindow::Instance();
+    QApplication::setActiveWindow(w);
+    QTRY_VERIFY(!w->isRebuilding());
+    QCOMPARE(w->boxContents->ListCount(), 60000);
+    QTRY_VERIFY(w->txtFilter->hasFocus());
+    QCOMPARE(w->txtFilter->selectedText(), u"listbox"_qs);
+    QCOMPARE(w->txtFilter->selectionStart(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)

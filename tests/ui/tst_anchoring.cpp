@@ -114,6 +114,48 @@ private Q_SLOTS:
         window.resize(300, 140);
         QCOMPARE(nub->geometry(), QRect(170, 10, 10, 120));
     }
+
+    // A pane right of a splitter that keeps its left: the window narrows past the splitter, so the
+    // pane's width as laid out is below zero; it shows as none, and widening brings it back whole.
+    void placedBelowZero_keepsItsRightEdge_data()
+    {
+        QTest::addColumn<int>("narrowWidth");
+        QTest::addColumn<int>("meantWidth");
+        QTest::newRow("just past the splitter") << 140 << -40;
+        QTest::newRow("far past the splitter") << 20 << -160;
+        QTest::newRow("still room") << 190 << 10;
+    }
+
+    void placedBelowZero_keepsItsRightEdge()
+    {
+        QFETCH(int, narrowWidth);
+        QFETCH(int, meantWidth);
+        QWidget window;
+        window.resize(300, 100);
+        auto* area = new QWidget(&window); // a container stretching with the window
+        area->setGeometry(0, 0, 300, 100);
+        auto* pane = new QWidget(area);
+        pane->setGeometry(160, 10, 120, 80);
+        Anchoring::SetLocks(area, Anchoring::LockAll);
+        Anchoring::SetLocks(pane, Anchoring::LockTop | Anchoring::LockRight | Anchoring::LockBottom);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Each resize, the pane is laid out from the splitter at 160 to its own right edge.
+        const auto layOut = [pane] {
+            const QRect meant = Anchoring::Intended(pane);
+            const int right = meant.left() + meant.width();
+            Anchoring::SetGeometry(pane, QRect(160, meant.top(), right - 160, meant.height()));
+        };
+        layOut();
+        window.resize(narrowWidth, 100);
+        layOut();
+        QCOMPARE(Anchoring::Intended(pane).width(), meantWidth);
+        QCOMPARE(pane->width(), std::max(0, meantWidth));
+        window.resize(300, 100);
+        layOut();
+        QCOMPARE(pane->geometry(), QRect(160, 10, 120, 80));
+    }
 };
 
 QTEST_MAIN(TestAnchoring)

@@ -145,6 +145,48 @@ private Q_SLOTS:
         QVERIFY(document.isEmpty());
         QCOMPARE(document.availableUndoSteps(), 0);
     }
+
+    // Built piece by piece, the text is marked exactly as Colorize marks it as a whole, also where
+    // an occurrence runs across pieces or two words overlap.
+    void builder_marksAsColorizeDoes_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("one piece") << QStringList {u"xABab"_qs} << QStringList {u"ab"_qs};
+        QTest::newRow("word split across two pieces") << QStringList {u"xA"_qs, u"Bab"_qs} << QStringList {u"ab"_qs};
+        QTest::newRow("word split across three pieces")
+            << QStringList {u"pri"_qs, u"n"_qs, u"ter printer"_qs} << QStringList {u"printer"_qs};
+        QTest::newRow("no overlap across pieces")
+            << QStringList {u"aa"_qs, u"a"_qs, u"aa"_qs} << QStringList {u"aa"_qs};
+        QTest::newRow("two words, one inside the other")
+            << QStringList {u"Listb"_qs, u"ox list\nbox"_qs} << QStringList {u"box"_qs, u"listbox"_qs};
+        QTest::newRow("empty pieces and word")
+            << QStringList {QString(), u"ab"_qs, QString()} << QStringList {QString(), u"b"_qs};
+        QTest::newRow("nothing found") << QStringList {u"abc"_qs, u"def"_qs} << QStringList {u"cd e"_qs};
+    }
+
+    void builder_marksAsColorizeDoes()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QStringList, words);
+        QTextDocument expected;
+        expected.setPlainText(pieces.join(QString()));
+        StyledTextHelpers::Colorize(&expected, Qt::black, false);
+        for (const QString& word : words)
+            StyledTextHelpers::Colorize(&expected, word, mRed, true);
+
+        StyledTextHelpers::MarkedTextBuilder builder(words, Qt::black, mRed, true, nullptr);
+        for (const QString& piece : pieces)
+            builder.Append(piece);
+        QCOMPARE(builder.Length(), pieces.join(QString()).size());
+        const std::unique_ptr<QTextDocument> built = builder.TakeDocument();
+        QCOMPARE(built->toPlainText(), expected.toPlainText());
+        for (int offset = 0; offset < expected.characterCount() - 1; ++offset) {
+            QVERIFY2(isMarked(*built, offset, true) == isMarked(expected, offset, true),
+                qPrintable(u"at offset "_qs + QString::number(offset)));
+        }
+        QVERIFY(!built->isUndoRedoEnabled());
+    }
 };
 
 QTEST_MAIN(TestStyledTextHelpers)
