@@ -84,9 +84,17 @@ void measure(const QString& root, qint64 notes)
         window->AddInputItem(QFileInfo(file), true);
     window->ProcessingIsSuspended = false;
 
-    std::vector<double> rebuild;
-    for (int i = 0; i < (large ? 3 : 5); ++i)
-        rebuild.push_back(timeMs([&] { window->ProcessInputItems(); }));
+    // A rebuild reads on worker threads; the window's event loop runs meanwhile. The longest
+    // stretch between two turns of the loop is what a user typing or scrolling would feel.
+    std::vector<double> rebuild, rebuildFrame;
+    for (int i = 0; i < (large ? 3 : 5); ++i) {
+        FrameWatch frames;
+        rebuild.push_back(timeMs([&] {
+            window->ProcessInputItems();
+            window->WaitForTable();
+        }));
+        rebuildFrame.push_back(frames.Longest());
+    }
     const int shownAll = window->boxContents->ListCount();
 
     window->txtFilter->setText(u"listbox crash"_qs);
@@ -110,7 +118,8 @@ void measure(const QString& root, qint64 notes)
 
     printf("\n%lld notes in %lld files: %d shown, %d through \"listbox crash\"\n", static_cast<long long>(notes),
         static_cast<long long>(files.size()), shownAll, shownFiltered);
-    row("rebuild (read, parse, de-duplicate, load the list)", median(rebuild), large ? 5000 : 500);
+    row("rebuild (read, parse, de-duplicate, load the list)", median(rebuild), large ? 1000 : 100);
+    row("  longest frame while a rebuild reads", median(rebuildFrame), 50);
     row("filter reload into the list, two words, all words", median(filter), large ? 1000 : 16);
     row("fill the pane with 1,000 notes, two words marked", median(fill), 100);
 
@@ -119,6 +128,7 @@ void measure(const QString& root, qint64 notes)
     // it runs (the pane's layout of the text before goes on meanwhile), how long after an Escape
     // press a fill ends, and the longest stretch while the pane lays out the text it was given.
     window->btnShowDupes->setChecked(true);
+    window->WaitForTable();
     QList<int> many;
     for (int r = 0; r < std::min(100000, window->boxContents->ListCount()); ++r)
         many.append(r);
