@@ -131,10 +131,8 @@ void BackgroundTableBuild::start()
         return;
     mRunning = true;
     mThread = std::thread([this] {
-        BuiltTable result;
-        bool complete = false;
         try {
-            result = TableBuild::Build(mFiles, mRemoveDuplicates, true, &mCancelled, [this](int done, int all) {
+            mResult = TableBuild::Build(mFiles, mRemoveDuplicates, true, &mCancelled, [this](int done, int all) {
                 QMetaObject::invokeMethod(
                     this,
                     [this, done, all] {
@@ -143,20 +141,14 @@ void BackgroundTableBuild::start()
                     },
                     Qt::QueuedConnection);
             });
-            complete = true;
+            mComplete = true;
         } catch (...) {
             // Cancelled, or out of memory: nothing to hand over.
         }
-        // The table goes to this object's thread with the call; from then on only that thread
-        // touches it.
+        // The table stays in this object; this object's thread takes it once it has joined this
+        // thread, so everything written here is seen there.
         QMetaObject::invokeMethod(
-            this,
-            [this, complete, result = std::move(result)] {
-                threadEnded();
-                if (complete && !mCancelled)
-                    Q_EMIT finished(result);
-            },
-            Qt::QueuedConnection);
+            this, [this] { threadEnded(); }, Qt::QueuedConnection);
     });
 }
 
@@ -179,6 +171,13 @@ void BackgroundTableBuild::threadEnded()
     if (mThread.joinable())
         mThread.join();
     mRunning = false;
-    if (mDeleteWhenDone)
+    if (mDeleteWhenDone) {
         deleteLater();
+        return;
+    }
+    if (mComplete && !mCancelled) {
+        const BuiltTable result = std::move(mResult);
+        mResult = BuiltTable();
+        Q_EMIT finished(result);
+    }
 }

@@ -73,6 +73,9 @@ private:
     bool mRemoveDuplicates;
     bool mRunning = false;
     bool mDeleteWhenDone = false;
+    // Written by the build's thread, read by this object's thread after joining it.
+    BuiltTable mResult;
+    bool mComplete = false;
     std::atomic<bool> mCancelled {false};
     std::thread mThread;
 };
