@@ -8,7 +8,6 @@
 #include "StringTable_Multi.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <vector>
@@ -130,26 +129,38 @@ void BackgroundTableBuild::start()
     if (mRunning || mThread.joinable())
         return;
     mRunning = true;
+    // The thread says how far it got through atomics only; this object's thread looks at them
+    // from a timer, takes the table once it has joined the thread, and so never shares anything
+    // with it through the event queue.
+    mPoll = new QTimer(this);
+    mPoll->setInterval(15);
+    connect(mPoll, &QTimer::timeout, this, &BackgroundTableBuild::poll);
+    mPoll->start();
     mThread = std::thread([this] {
         try {
             mResult = TableBuild::Build(mFiles, mRemoveDuplicates, true, &mCancelled, [this](int done, int all) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, done, all] {
-                        if (!mCancelled)
-                            Q_EMIT progress(done, all);
-                    },
-                    Qt::QueuedConnection);
+                mFilesInAll.store(all, std::memory_order_relaxed);
+                mFilesDone.store(done, std::memory_order_relaxed);
             });
             mComplete = true;
         } catch (...) {
             // Cancelled, or out of memory: nothing to hand over.
         }
-        // The table stays in this object; this object's thread takes it once it has joined this
-        // thread, so everything written here is seen there.
-        QMetaObject::invokeMethod(
-            this, [this] { threadEnded(); }, Qt::QueuedConnection);
+        mThreadDone.store(true, std::memory_order_release);
     });
+}
+
+void BackgroundTableBuild::poll()
+{
+    const int done = mFilesDone.load(std::memory_order_relaxed);
+    if (done != mFilesReported && !mCancelled) {
+        mFilesReported = done;
+        Q_EMIT progress(done, mFilesInAll.load(std::memory_order_relaxed));
+    }
+    if (mThreadDone.load(std::memory_order_acquire)) {
+        mPoll->stop();
+        threadEnded();
+    }
 }
 
 void BackgroundTableBuild::cancel()

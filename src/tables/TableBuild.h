@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -67,6 +68,7 @@ Q_SIGNALS:
     void finished(const BuiltTable& result);
 
 private:
+    void poll();
     void threadEnded();
 
     QStringList mFiles;
@@ -76,6 +78,11 @@ private:
     // Written by the build's thread, read by this object's thread after joining it.
     BuiltTable mResult;
     bool mComplete = false;
+    std::atomic<int> mFilesDone {0};
+    std::atomic<int> mFilesInAll {0};
+    std::atomic<bool> mThreadDone {false};
+    int mFilesReported = 0;
+    QTimer* mPoll = nullptr;
     std::atomic<bool> mCancelled {false};
     std::thread mThread;
 };

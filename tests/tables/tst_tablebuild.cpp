@@ -170,8 +170,12 @@ void TestTableBuild::background_deliversTheTable()
     QVERIFY(!build.isRunning());
     const BuiltTable built = finished.first().first().value<BuiltTable>();
     QCOMPARE(rowsOf(*built.table), rowsOf(*TableBuild::Build(mFiles, true, false).table));
-    QCOMPARE(progress.size(), int(mFiles.size()));
+    // Progress is sampled: it only grows, and its last word is every file.
+    QVERIFY(!progress.isEmpty());
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress.at(i).at(0).toInt() > progress.at(i - 1).at(0).toInt());
     QCOMPARE(progress.last().at(0).toInt(), int(mFiles.size()));
+    QCOMPARE(progress.last().at(1).toInt(), int(mFiles.size()));
 }
 
 void TestTableBuild::background_cancelledDeliversNothing()
