@@ -37,11 +37,25 @@ QByteArray RowTextIndex::folded(const QString& text)
         }
         return bytes;
     }
-    // Built character by character: QString::fromUcs4 would drop a U+FEFF at the start.
-    QString result;
-    result.reserve(n);
-    for (const uint c : text.toUcs4())
-        result.append(QStringView(QChar::fromUcs4(QChar::toCaseFolded(char32_t(c)))));
+    // One code point at a time, straight from UTF-16 to UTF-16 (a U+FEFF at the start stays: a
+    // trip through UCS-4 and QString::fromUcs4 would drop it). A fold may leave the Basic
+    // Multilingual Plane, so there is room for two units per unit.
+    QString result(2 * n, Qt::Uninitialized);
+    QChar* out = result.data();
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            out[o++] = QChar(QChar::highSurrogate(f));
+            out[o++] = QChar(QChar::lowSurrogate(f));
+        } else {
+            out[o++] = QChar(char16_t(f));
+        }
+    }
+    result.truncate(o);
     return result.toUtf8();
 }
 
