@@ -529,17 +529,23 @@ void TestMainWindow::largeFill_paneHoldsTheSelectedSummaries()
     w->UpdateSelectedContent();
 
     const QString text = w->txtSelected->toPlainText();
-    const int shown = int(text.count(u"\n\n----------\n\n"_qs)) + 1;
+    // On a slow machine the Escape may come before the first note: then the pane is empty.
+    const int shown = text.isEmpty() ? 0 : int(text.count(u"\n\n----------\n\n"_qs)) + 1;
     if (cancel) {
         QVERIFY2(shown < 2000, "the fill went on after Escape");
     } else {
         QCOMPARE(shown, 2000);
     }
-    QCOMPARE(w->txtSelectedLabel->text(), QString::number(shown) + u" notes selected:"_qs);
+    const QString label = shown == 0 ? u"0 notes selected"_qs
+        : shown == 1                 ? u"1 note selected:"_qs
+                                     : QString::number(shown) + u" notes selected:"_qs;
+    QCOMPARE(w->txtSelectedLabel->text(), label);
     QStringList summaries;
     for (int r = 0; r < shown; ++r)
         summaries.append(w->Table()->RowSummary(w->boxContents->CellTag(r, 0).toInt()));
     QCOMPARE(text, summaries.join(u"\n\n----------\n\n"_qs));
+    if (shown == 0)
+        return;
 
     // Every occurrence is marked, the last one too, and nothing else is.
     QTextDocument* doc = w->txtSelected->document();
