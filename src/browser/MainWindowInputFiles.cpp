@@ -253,7 +253,7 @@ void MainWindow::showReadProgress(int filesDone, int filesInAll)
     mReadProgressDone = filesDone;
     mReadProgressAll = filesInAll;
     txtReadProgress->setText(filesDone < filesInAll ? tr("Reading %1 of %2 files…").arg(filesDone + 1).arg(filesInAll)
-                                                    : tr("Sorting %1 files…").arg(filesInAll));
+                                                    : tr("Sorting out the notes…"));
 }
 
 void MainWindow::tableBuilt(const BuiltTable& built)
