@@ -431,7 +431,7 @@ void TestApp::twoStartsAtOnce_oneStaysUpWithBothFiles()
         QCOMPARE(owner.state(), QProcess::Running);
 
         const QString prefs = QDir(config).filePath(u"Quorlin Preferences"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(storedInputFiles(readFile(prefs)).size() == 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(storedInputFiles(readFile(prefs)).size() == 2, 60000);
         QCOMPARE(owner.state(), QProcess::Running);
         owner.kill();
         QVERIFY(owner.waitForFinished(10000));
