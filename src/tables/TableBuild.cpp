@@ -60,11 +60,9 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
             } catch (const ReadCancelled&) {
                 return;
             } catch (const std::exception& e) {
-                tables[size_t(i)].reset();
                 reason = QString::fromUtf8(e.what());
             } catch (...) {
-                tables[size_t(i)].reset();
-                reason = QStringLiteral("could not be read");
+                // The reason below.
             }
             if (!tables[size_t(i)] && reason.isEmpty())
                 reason = QStringLiteral("could not be read");
@@ -109,15 +107,16 @@ BackgroundTableBuild::BackgroundTableBuild(QStringList files, bool removeDuplica
 {
     // The application may end while a read runs: the thread must not outlive what it uses.
     if (QCoreApplication* app = QCoreApplication::instance()) {
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            mCancelled = true;
-            if (mThread.joinable())
-                mThread.join();
-        });
+        connect(app, &QCoreApplication::aboutToQuit, this, &BackgroundTableBuild::stopThread);
     }
 }
 
 BackgroundTableBuild::~BackgroundTableBuild()
+{
+    stopThread();
+}
+
+void BackgroundTableBuild::stopThread()
 {
     mCancelled = true;
     if (mThread.joinable())

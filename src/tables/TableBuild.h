@@ -70,6 +70,8 @@ Q_SIGNALS:
 private:
     void poll();
     void threadEnded();
+    // Cancels the build and waits for its thread, which notices within a few milliseconds.
+    void stopThread();
 
     QStringList mFiles;
     bool mRemoveDuplicates;
