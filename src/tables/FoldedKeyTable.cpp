@@ -3,10 +3,13 @@
 #include "FoldedKeyTable.h"
 
 #include "EventLoopYield.h"
+#include "MemoryAdvice.h"
 #include "RowTextIndex.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -115,9 +118,20 @@ FoldedKeyTable::FoldedKeyTable(size_t expectedKeys)
     size_t capacity = 16;
     while (capacity < expectedKeys * 2)
         capacity *= 2;
-    mSlots.assign(capacity, Slot {});
+    mSlots = emptySlots(capacity);
+    mSlotCount = capacity;
     mMask = capacity - 1;
     mKeys.reserve(expectedKeys);
+}
+
+FoldedKeyTable::Slots FoldedKeyTable::emptySlots(size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<Slot>);
+    auto* slots = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
+    if (!slots)
+        throw std::bad_alloc();
+    AdviseHugePages(slots, qsizetype(count * sizeof(Slot)));
+    return Slots(slots);
 }
 
 bool FoldedKeyTable::sameFolded(QByteArrayView a, QByteArrayView b)
@@ -151,7 +165,7 @@ int FoldedKeyTable::insert(QByteArrayView key, bool& added)
 
 int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
 {
-    if ((mKeys.size() + 1) * 2 > mSlots.size())
+    if ((mKeys.size() + 1) * 2 > mSlotCount)
         grow();
     const quint32 tag = quint32(hash >> 32) | 1u;
     for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
@@ -209,8 +223,9 @@ void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vec
 
 void FoldedKeyTable::grow()
 {
-    std::vector<Slot> slots(mSlots.size() * 2);
-    mMask = slots.size() - 1;
+    Slots slots = emptySlots(mSlotCount * 2);
+    mSlotCount *= 2;
+    mMask = mSlotCount - 1;
     for (size_t k = 0; k < mKeys.size(); ++k) {
         const quint64 hash = this->hash(mKeys[k]);
         size_t i = hash & mMask;

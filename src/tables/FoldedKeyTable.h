@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // The distinct keys met so far, numbered in the order they were first met. Keys are UTF-8 and
@@ -36,11 +38,20 @@ private:
         quint32 key = 0;
     };
 
+    struct Free
+    {
+        void operator()(Slot* slots) const { std::free(slots); }
+    };
+    using Slots = std::unique_ptr<Slot[], Free>;
+
+    // Empty slots, all bytes zero: fresh memory, touched only where a key lands.
+    static Slots emptySlots(size_t count);
     quint64 hash(QByteArrayView key);
     int insert(QByteArrayView key, quint64 hash, bool& added);
     void grow();
 
-    std::vector<Slot> mSlots;
+    Slots mSlots;
+    size_t mSlotCount = 0;
     size_t mMask = 0;
     std::vector<QByteArrayView> mKeys;
     QByteArray mFolded;

@@ -3,6 +3,7 @@
 #include "ReleaseNoteList.h"
 
 #include "Exceptions.h"
+#include "MemoryAdvice.h"
 #include "Text.h"
 
 #include <QByteArrayView>
@@ -171,8 +172,10 @@ void ReleaseNoteList::AppendRowCells(std::initializer_list<QStringView> cells)
 
 void ReleaseNoteList::ReserveText(qsizetype bytes)
 {
-    if (bytes > 0)
-        mText.reserve(mText.size() + bytes);
+    if (bytes <= 0)
+        return;
+    mText.reserve(mText.size() + bytes);
+    AdviseHugePages(mText.data() + mText.size(), mText.capacity() - mText.size());
 }
 
 void ReleaseNoteList::RowsComplete()

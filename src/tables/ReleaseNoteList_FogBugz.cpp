@@ -306,8 +306,14 @@ bool ReleaseNoteList_FogBugz::addRowsOrSayWhy(
 
 void ReleaseNoteList_FogBugz::appendRows(const QList<QString>& rows)
 {
+    // Room for all of them at once, as many bytes as units and some for what isn't ASCII, so the
+    // buffer doesn't move; what is left over is given back at the end, without a copy.
+    qsizetype units = 0;
     for (const QString& row : rows)
-        AppendRowText(row);
+        units += row.size();
+    ReserveText(units + units / 2);
+    for (const QString& row : rows)
+        AppendRowCells({QStringView(row)});
     RowsComplete();
 }
 

@@ -251,8 +251,12 @@ struct ReleaseNoteList_RS::Reading
 void ReleaseNoteList_RS::Add(const QString& file)
 {
     QString content;
-    if (!TextFile::ReadAll(file, content))
-        return;
+    if (TextFile::ReadAll(file, content))
+        AddText(content);
+}
+
+void ReleaseNoteList_RS::AddText(const QString& content)
+{
     // A row repeats its topic and version beside the note, so the rows take somewhat more room than
     // the file's text; the room left over is given back at the end, without a copy.
     ReserveText(content.size() + content.size() / 2);

@@ -18,6 +18,8 @@ public:
     void Add(const QString& file) override;
     // Parses the lines and appends a row per note. One kind of line rewrites its own element.
     void Add(QStringList& lines);
+    // The notes of a whole file's text, read line by line in place.
+    void AddText(const QString& content);
 
     QString RowSummary(int row) const override;
 

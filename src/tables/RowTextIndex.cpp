@@ -3,6 +3,7 @@
 #include "RowTextIndex.h"
 
 #include "EventLoopYield.h"
+#include "MemoryAdvice.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -94,6 +95,7 @@ RowTextIndex::RowTextIndex(const StringTable& table)
     for (int r = 0; r < rows; ++r)
         expected += (table.RowUtf8(rowBytes, r) ? rowBytes.size() : 0) + 1;
     mText.reserve(expected);
+    AdviseHugePages(mText.data(), mText.capacity());
     for (int r = 0; r < rows; ++r) {
         mOffsets.push_back(mText.size());
         if (table.RowUtf8(rowBytes, r)) {

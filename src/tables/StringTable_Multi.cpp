@@ -75,9 +75,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
 
     if (kind == Reader::VendorText) {
         auto table = std::make_unique<ReleaseNoteList_RS>();
-        QStringList lines = TextFile::Lines(text);
-        text = QString();
-        table->Add(lines);
+        table->AddText(text);
         return table;
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();

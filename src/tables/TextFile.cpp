@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "TextFile.h"
 
+#include "MemoryAdvice.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -47,6 +49,7 @@ QString reasonOf(const struct stat& info)
 bool readToEnd(int fd, qint64 expectedSize, QByteArray& bytes)
 {
     bytes.resize(qsizetype(qMax<qint64>(expectedSize, 0)) + 1);
+    AdviseHugePages(bytes.data(), bytes.size());
     qsizetype size = 0;
     for (;;) {
         if (size == bytes.size())
@@ -133,9 +136,15 @@ QString Decode(QByteArrayView bytes)
     // A further mark after the first is text.
     QStringDecoder utf8(
         QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
+    // Decoded into a buffer of the most it can take, as the decoder itself would, but one that is
+    // first given huge pages: a file of megabytes decodes into twice that.
+    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
+    AdviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar* end = utf8.appendToBuffer(text.data(), bytes);
+    if (!utf8.hasError()) {
+        text.truncate(end - text.constData());
         return text;
+    }
     return QString::fromLatin1(bytes);
 }
 
