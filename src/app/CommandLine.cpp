@@ -135,13 +135,17 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 2;
     }
 
-    // Every file is read at once, one per core; the table keeps the files' order.
+    QStringList words = StringHelpers::Words(filter, QStringLiteral("\""));
+    StringTableHelpers::CleanWords(words);
+
+    // Every file is read at once, one per core; the table keeps the files' order. A filter looks
+    // through the index, which the cores build faster than one of them can search the rows.
     const BuiltTable built = TableBuild::Build(
         int(files.size()),
         [&files](int i, QString& whyNot) {
             return StringTable_Multi::ReadFile(QFile::decodeName(files.at(i)), files.at(i), whyNot);
         },
-        !showDupes, false);
+        !showDupes, !words.isEmpty());
     int read = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& whyNot = built.whyNot.at(i);
@@ -158,9 +162,7 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 1;
     const std::shared_ptr<StringTable_Multi> table = built.table;
 
-    QStringList words = StringHelpers::Words(filter, QStringLiteral("\""));
-    StringTableHelpers::CleanWords(words);
-    const QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord);
+    const QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord, built.index.get());
 
     const int columns = table->ColCount();
     QString line;

@@ -18,6 +18,11 @@ void CancelReadsOnThisThread(const std::atomic<bool>* cancelled)
     cancelFlag = cancelled;
 }
 
+const std::atomic<bool>* CancelFlagOfThisThread()
+{
+    return cancelFlag;
+}
+
 void YieldToEventLoop()
 {
     // Reading the clock costs more than most loop steps: look at it every 32nd call only.

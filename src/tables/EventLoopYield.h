@@ -20,3 +20,6 @@ class ReadCancelled final
 // Watches the flag from the calling thread's yields on (nullptr stops watching). The flag must
 // outlive the watching.
 void CancelReadsOnThisThread(const std::atomic<bool>* cancelled);
+
+// The flag the calling thread watches, or nullptr; for work that it hands to other threads.
+const std::atomic<bool>* CancelFlagOfThisThread();

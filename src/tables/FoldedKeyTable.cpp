@@ -153,6 +153,11 @@ bool FoldedKeyTable::sameFolded(QByteArrayView a, QByteArrayView b)
     return foldedA == foldedB;
 }
 
+quint64 FoldedKeyTable::HashOf(QByteArrayView key, QByteArray& scratch)
+{
+    return hashOfKey(key, scratch);
+}
+
 quint64 FoldedKeyTable::hash(QByteArrayView key)
 {
     return hashOfKey(key, mFolded);
@@ -217,6 +222,34 @@ void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vec
         }
         bool added = false;
         numbers[before + i] = insert(keys[i], hashOfThis, added);
+        YieldToEventLoop();
+    }
+}
+
+// As insertAll, with the hashes at hand.
+void FoldedKeyTable::insertRows(const std::vector<QByteArrayView>& keys, const std::vector<quint64>& hashes,
+    const std::vector<int>& rows, std::vector<int>& numbers)
+{
+    constexpr size_t far = 16;
+    constexpr size_t near = 8;
+    const size_t count = rows.size();
+    const size_t before = numbers.size();
+    numbers.resize(before + count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + far < count)
+            __builtin_prefetch(&mSlots[hashes[size_t(rows[i + far])] & mMask]);
+        if (i + near < count) {
+            const Slot& slot = mSlots[hashes[size_t(rows[i + near])] & mMask];
+            if (slot.tag != 0) {
+                const auto bytes = reinterpret_cast<quintptr>(slot.bytes);
+                for (quintptr line = 0; line < 4; ++line)
+                    __builtin_prefetch(reinterpret_cast<const void*>(bytes + 64 * line));
+                __builtin_prefetch(&mKeys[slot.key]);
+            }
+        }
+        const size_t row = size_t(rows[i]);
+        bool added = false;
+        numbers[before + i] = insert(keys[row], hashes[row], added);
         YieldToEventLoop();
     }
 }

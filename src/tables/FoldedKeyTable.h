@@ -25,7 +25,16 @@ public:
     // ahead, so that the memory each needs is on its way by the time it is inserted.
     void insertAll(const std::vector<QByteArrayView>& keys, std::vector<int>& numbers);
 
+    // Inserts keys[rows[i]], whose hash is hashes[rows[i]], for each i in order, and appends each
+    // one's number to numbers; as insertAll for a subset of keys hashed beforehand.
+    void insertRows(const std::vector<QByteArrayView>& keys, const std::vector<quint64>& hashes,
+        const std::vector<int>& rows, std::vector<int>& numbers);
+
     size_t size() const { return mKeys.size(); }
+
+    // The hash insert uses for a key, folded into scratch where it isn't ASCII. The same for keys
+    // that fold to the same text.
+    static quint64 HashOf(QByteArrayView key, QByteArray& scratch);
 
     // Whether two keys fold to the same text.
     static bool sameFolded(QByteArrayView a, QByteArrayView b);

@@ -4,6 +4,7 @@
 
 #include "EventLoopYield.h"
 #include "MemoryAdvice.h"
+#include "ParallelParts.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -17,6 +18,26 @@ namespace {
 const char* findBytes(const char* from, const char* end, const QByteArray& word)
 {
     return static_cast<const char*>(memmem(from, size_t(end - from), word.constData(), size_t(word.size())));
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        high |= in[i];
+    return !(high & 0x80);
+}
+
+// Lowers the capitals of ASCII text into out; a loop the compiler turns into vector code.
+void lowerAscii(char* out, QByteArrayView ascii)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(ascii.data());
+    auto* to = reinterpret_cast<unsigned char*>(out);
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        const unsigned char c = in[i];
+        to[i] = c + (unsigned(c - 'A') < 26u ? 32 : 0);
+    }
 }
 
 } // namespace
@@ -64,51 +85,74 @@ QByteArray RowTextIndex::folded(const QString& text)
 // to lower their capitals.
 void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
 {
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    const qsizetype n = utf8.size();
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        high |= in[i];
-    if (high & 0x80) {
+    if (!isAscii(utf8)) {
         // Not ASCII: fold it the long way.
         out += folded(Text::FromUtf8(utf8));
         return;
     }
     const qsizetype start = out.size();
-    out.resize(start + n);
-    auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char c = in[i];
-        to[i] = c + (unsigned(c - 'A') < 26u ? 32 : 0);
-    }
+    out.resize(start + utf8.size());
+    lowerAscii(out.data() + start, utf8);
 }
 
+// Two passes over the rows, each split between the cores: the first measures each row's folded
+// text, so that the buffer is made once at its final size; the second folds the rows into their
+// places. A row that isn't ASCII is folded in both; ASCII keeps its length.
 RowTextIndex::RowTextIndex(const StringTable& table)
 {
     const int rows = table.RowCount();
-    mOffsets.reserve(size_t(rows) + 1);
-    QString rowText;
-    QByteArrayView rowBytes;
-    // Room for the whole text at once: growing by doubling would, at the last step, hold the old
-    // and the new buffer together, up to three times the index. Folding keeps ASCII's length.
-    qsizetype expected = 0;
-    for (int r = 0; r < rows; ++r)
-        expected += (table.RowUtf8(rowBytes, r) ? rowBytes.size() : 0) + 1;
-    mText.reserve(expected);
-    AdviseHugePages(mText.data(), mText.capacity());
-    for (int r = 0; r < rows; ++r) {
-        mOffsets.push_back(mText.size());
-        if (table.RowUtf8(rowBytes, r)) {
-            appendFolded(mText, rowBytes);
-        } else {
-            table.GetRow(rowText, r);
-            mText += folded(rowText);
+    mOffsets.assign(size_t(rows) + 1, 0);
+    const int parts = ParallelParts::PartsFor(rows, 16 * 1024);
+
+    const auto rowText = [&table](int row, QByteArrayView& bytes, QByteArray& scratch, QString& text) {
+        if (table.RowUtf8(bytes, row)) {
+            if (!isAscii(bytes)) {
+                scratch.resize(0);
+                appendFolded(scratch, bytes);
+                bytes = scratch;
+            }
+            return;
         }
-        mText += '\0';
-        YieldToEventLoop();
-    }
-    mOffsets.push_back(mText.size());
-    mText.squeeze();
+        table.GetRow(text, row);
+        scratch = folded(text);
+        bytes = scratch;
+    };
+
+    // Each row's length, NUL included, in the place of the offset that follows it.
+    ParallelParts::Run(parts, [&](int part) {
+        QByteArrayView bytes;
+        QByteArray scratch;
+        QString text;
+        const int end = int(ParallelParts::Begin(rows, parts, part + 1));
+        for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
+            rowText(r, bytes, scratch, text);
+            mOffsets[size_t(r) + 1] = bytes.size() + 1;
+            YieldToEventLoop();
+        }
+    });
+    for (size_t r = 1; r < mOffsets.size(); ++r)
+        mOffsets[r] += mOffsets[r - 1];
+
+    mText = QByteArray(mOffsets.back(), Qt::Uninitialized);
+    AdviseHugePages(mText.data(), mText.size());
+    ParallelParts::Run(parts, [&](int part) {
+        QByteArrayView bytes;
+        QByteArray scratch;
+        QString text;
+        char* const out = mText.data();
+        const int end = int(ParallelParts::Begin(rows, parts, part + 1));
+        for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
+            char* to = out + mOffsets[size_t(r)];
+            if (table.RowUtf8(bytes, r) && isAscii(bytes)) {
+                lowerAscii(to, bytes);
+            } else {
+                rowText(r, bytes, scratch, text);
+                memcpy(to, bytes.data(), size_t(bytes.size()));
+            }
+            to[bytes.size()] = '\0';
+            YieldToEventLoop();
+        }
+    });
 }
 
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const

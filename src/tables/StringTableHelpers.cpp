@@ -4,6 +4,7 @@
 
 #include "EventLoopYield.h"
 #include "FoldedKeyTable.h"
+#include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringTable.h"
@@ -82,78 +83,109 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
     list.AddTableRows(table, FilterRows(*table, words, allWords, index));
 }
 
-// Walks the rows once, keeping per key the row that stays so far: a later row replaces it only
-// when its version is strictly earlier. Removing the others in one pass afterwards gives the same
-// table as removing each duplicate the moment it is found.
+// Of each group of rows with one key, the row that stays is the first of the earliest version. The
+// rows are split between the cores twice: first in ranges, whose keys are hashed and versions put
+// in release order; then by their keys' hashes, so that all the rows of one key fall to one core,
+// which walks them in table order and decides which stays. Removing the others in one pass
+// afterwards gives the same table as removing each duplicate the moment it is found.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
+    if (rows <= 1)
+        return;
+    const int parts = ParallelParts::PartsFor(rows, 64 * 1024);
 
-    // The table is read in batches of rows, each small enough to stay in the processor's cache
-    // while its versions are put in order and its keys are numbered: the rows come from memory once.
-    // Cells are read in place when the table keeps its rows as UTF-8, else converted; converted keys
-    // and versions are kept, since the key table and the version index refer to them.
-    std::vector<QByteArray> converted;
-    std::vector<QByteArrayView> cells;
-    const auto column = [&](int col, int first, int count) -> const std::vector<QByteArrayView>& {
-        cells.clear();
-        if (!table.ColumnUtf8(cells, col, first, count)) {
-            for (int i = first; i < first + count; ++i) {
-                converted.push_back(Item(table, i, col).toUtf8());
-                cells.push_back(converted.back());
-            }
-        }
-        return cells;
-    };
-
-    // Versions repeat a great deal, most often from one row to the next: each distinct one is put in
-    // release order once. Keys are numbered in the order they are first met.
-    std::vector<ReleaseOrder> orders;
-    std::vector<int> orderOfRow;
-    orderOfRow.reserve(size_t(rows));
-    QHash<QByteArrayView, int> orderIndex;
-    QByteArrayView lastVersion;
-    int lastIndex = -1;
-    FoldedKeyTable distinct {size_t(rows)};
-    std::vector<int> numbers;
-    numbers.reserve(size_t(rows));
-    constexpr int batch = 1024;
-    for (int first = 0; first < rows; first += batch) {
-        const int count = std::min(batch, rows - first);
-        for (const QByteArrayView version : column(versionColumn, first, count)) {
-            if (lastIndex < 0 || version != lastVersion) {
-                auto it = orderIndex.constFind(version);
-                if (it == orderIndex.cend()) {
-                    it = orderIndex.insert(version, int(orders.size()));
-                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version)));
+    // Per row: its key, its key's hash and its version's place in release order. Cells are read in
+    // place when the table keeps its rows as UTF-8, else converted; converted ones are kept, since
+    // the keys refer to them. Versions repeat a great deal, most often from one row to the next:
+    // each distinct one is put in order once per range.
+    std::vector<QByteArrayView> keys(static_cast<size_t>(rows));
+    std::vector<quint64> hashes(static_cast<size_t>(rows));
+    std::vector<const ReleaseOrder*> orderOfRow(static_cast<size_t>(rows));
+    std::vector<std::vector<QByteArray>> converted(static_cast<size_t>(parts));
+    std::vector<std::vector<ReleaseOrder>> orders(static_cast<size_t>(parts));
+    ParallelParts::Run(parts, [&](int part) {
+        std::vector<QByteArray>& convertedHere = converted[size_t(part)];
+        std::vector<QByteArrayView> cells;
+        const auto column = [&](int col, int first, int count) -> const std::vector<QByteArrayView>& {
+            cells.clear();
+            if (!table.ColumnUtf8(cells, col, first, count)) {
+                for (int i = first; i < first + count; ++i) {
+                    convertedHere.push_back(Item(table, i, col).toUtf8());
+                    cells.push_back(convertedHere.back());
                 }
-                lastVersion = version;
-                lastIndex = *it;
             }
-            orderOfRow.push_back(lastIndex);
+            return cells;
+        };
+        std::vector<ReleaseOrder>& ordersHere = orders[size_t(part)];
+        std::vector<int> orderIndexOfRow;
+        QHash<QByteArrayView, int> orderIndex;
+        QByteArrayView lastVersion;
+        int lastIndex = -1;
+        QByteArray scratch;
+        const int begin = int(ParallelParts::Begin(rows, parts, part));
+        const int end = int(ParallelParts::Begin(rows, parts, part + 1));
+        constexpr int batch = 1024;
+        for (int first = begin; first < end; first += batch) {
+            const int count = std::min(batch, end - first);
+            for (const QByteArrayView version : column(versionColumn, first, count)) {
+                if (lastIndex < 0 || version != lastVersion) {
+                    auto it = orderIndex.constFind(version);
+                    if (it == orderIndex.cend()) {
+                        it = orderIndex.insert(version, int(ordersHere.size()));
+                        ordersHere.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version)));
+                    }
+                    lastVersion = version;
+                    lastIndex = *it;
+                }
+                orderIndexOfRow.push_back(lastIndex);
+            }
+            int row = first;
+            for (const QByteArrayView key : column(keyColumn, first, count)) {
+                keys[size_t(row)] = key;
+                hashes[size_t(row)] = FoldedKeyTable::HashOf(key, scratch);
+                ++row;
+            }
+            YieldToEventLoop();
         }
-        distinct.insertAll(column(keyColumn, first, count), numbers);
-    }
-    converted = {};
-    const auto earlier = [&](int row, int than) {
-        return orders[size_t(orderOfRow[size_t(row)])] < orders[size_t(orderOfRow[size_t(than)])];
-    };
+        // The orders are all known now and stay where they are.
+        for (int row = begin; row < end; ++row)
+            orderOfRow[size_t(row)] = &ordersHere[size_t(orderIndexOfRow[size_t(row - begin)])];
+    });
 
-    // Per key, the row that stays so far.
-    std::vector<int> keepers;
+    // Per key, the row that stays so far: a later row replaces it only when its version is
+    // strictly earlier. Each part takes the keys whose hash falls to it.
     std::vector<char> keep(size_t(rows), 0);
-    for (int i = 0; i < rows; ++i) {
-        const int number = numbers[size_t(i)];
-        if (size_t(number) == keepers.size()) {
-            keepers.push_back(i);
-            keep[size_t(i)] = 1;
-        } else if (int& keeper = keepers[size_t(number)]; earlier(i, keeper)) {
-            keep[size_t(keeper)] = 0;
-            keep[size_t(i)] = 1;
-            keeper = i;
+    ParallelParts::Run(parts, [&](int part) {
+        std::vector<int> mine;
+        mine.reserve(size_t(rows / parts + rows / 16));
+        for (int row = 0; row < rows; ++row) {
+            if (int((hashes[size_t(row)] >> 40) % quint64(parts)) == part)
+                mine.push_back(row);
         }
-    }
+        FoldedKeyTable distinct {mine.size()};
+        std::vector<int> numbers;
+        numbers.reserve(mine.size());
+        distinct.insertRows(keys, hashes, mine, numbers);
+        std::vector<int> keepers;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            const int row = mine[i];
+            const int number = numbers[i];
+            if (size_t(number) == keepers.size()) {
+                keepers.push_back(row);
+                keep[size_t(row)] = 1;
+            } else if (int& keeper = keepers[size_t(number)]; *orderOfRow[size_t(row)] < *orderOfRow[size_t(keeper)]) {
+                keep[size_t(keeper)] = 0;
+                keep[size_t(row)] = 1;
+                keeper = row;
+            }
+        }
+    });
+    keys = {};
+    hashes = {};
+    converted = {};
+
     QList<int> removed;
     for (int i = 0; i < rows; ++i) {
         if (!keep[size_t(i)])

@@ -4,6 +4,7 @@
 
 #include "EventLoopYield.h"
 #include "Exceptions.h"
+#include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "ReleaseNoteList_RS.h"
@@ -134,7 +135,7 @@ const std::vector<int>& StringTable_Multi::firstRows() const
         }
         mFirstRows.push_back(count);
         mFirstRowsValid = true;
-        mLastSubTable = 0;
+        mLastSubTable.store(0, std::memory_order_relaxed);
     }
     return mFirstRows;
 }
@@ -177,10 +178,10 @@ void StringTable_Multi::GetSubTableRow(int row, StringTable*& table, int& innerR
     }
     // Rows are mostly asked for in order: the sub-table of the last answer is tried first, then
     // the last sub-table whose first row is at or before the row (empty ones are skipped).
-    size_t index = mLastSubTable;
+    size_t index = mLastSubTable.load(std::memory_order_relaxed);
     if (index + 1 >= first.size() || row < first[index] || row >= first[index + 1]) {
         index = size_t(std::upper_bound(first.begin(), first.end() - 1, row) - first.begin()) - 1;
-        mLastSubTable = index;
+        mLastSubTable.store(index, std::memory_order_relaxed);
     }
     table = mSubTables[index].get();
     innerRow = row - first[index];
@@ -226,7 +227,9 @@ void StringTable_Multi::RemoveRows(const QList<int>& rows)
 {
     if (!rows.isEmpty() && (rows.first() < 0 || rows.last() >= RowCount()))
         throw OutOfBoundsException(QStringLiteral("StringTable_Multi::GetSubTableRow"));
-    // Each sub-table removes its share at once; rows are counted before anything is removed.
+    // Each sub-table removes its share at once; rows are counted before anything is removed. The
+    // sub-tables are apart from each other, so the cores share them out.
+    std::vector<std::pair<StringTable*, QList<int>>> shares;
     qsizetype next = 0;
     int offset = 0;
     for (const auto& sub : mSubTables) {
@@ -235,10 +238,15 @@ void StringTable_Multi::RemoveRows(const QList<int>& rows)
         while (next < rows.size() && rows.at(next) < offset + n)
             inner.append(rows.at(next++) - offset);
         if (!inner.isEmpty())
-            sub->RemoveRows(inner);
+            shares.emplace_back(sub.get(), std::move(inner));
         offset += n;
     }
     mFirstRowsValid = false;
+    std::atomic<size_t> nextShare {0};
+    ParallelParts::Run(ParallelParts::PartsFor(qsizetype(shares.size()), 1), [&](int) {
+        for (size_t i = nextShare++; i < shares.size(); i = nextShare++)
+            shares[i].first->RemoveRows(shares[i].second);
+    });
 }
 
 bool StringTable_Multi::CellUtf8(QByteArrayView& out, int row, int col) const

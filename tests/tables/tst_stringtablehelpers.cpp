@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "MemoryTable.h"
+#include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
@@ -12,6 +13,8 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <optional>
 
 using namespace StringTableHelpers;
 
@@ -174,6 +177,10 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
     const QStringList wordPool {u"fix"_qs, u"FIX"_qs, u"crash"_qs, u"ä"_qs, u"ßf"_qs, u"2008"_qs, u"r2"_qs,
         u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs};
     for (int round = 0; round < 200; ++round) {
+        // Every other index is built in parts, some of them empty, whose texts are joined.
+        std::optional<ParallelParts::ForcedParts> parts;
+        if (round % 2)
+            parts.emplace(1 + random.bounded(5));
         MemoryTable table(randomRows(random, 1 + random.bounded(40), 3));
         const RowTextIndex index(table);
         QStringList words;
@@ -229,12 +236,17 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
     QTest::addColumn<int>("minRows");
     QTest::addColumn<int>("maxRows");
     QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("parts"); // 0: as many as the table's size and the cores give
     // Tables that keep cells as text are read through GetItem; the readers' tables are read in place,
     // a few thousand rows at a time.
-    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300;
-    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300;
-    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300;
-    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2;
+    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0;
+    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0;
+    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0;
+    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0;
+    // Split between threads: versions put in order per range, keys shared out by their hashes.
+    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3;
+    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2;
+    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7;
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
@@ -244,6 +256,10 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
     QFETCH(int, minRows);
     QFETCH(int, maxRows);
     QFETCH(int, rounds);
+    QFETCH(int, parts);
+    std::optional<ParallelParts::ForcedParts> forced;
+    if (parts > 0)
+        forced.emplace(parts);
     QRandomGenerator random(42);
     for (int round = 0; round < rounds; ++round) {
         const QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
