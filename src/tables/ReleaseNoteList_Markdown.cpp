@@ -469,7 +469,7 @@ QString ReleaseNoteList_Markdown::NormalizedVersion(const QString& core, const Q
     return version + kind + number;
 }
 
-QString ReleaseNoteList_Markdown::ReleaseOfHeading(const QString& heading)
+QString ReleaseNoteList_Markdown::ReleaseOfHeading(const QString& heading, bool nameAndVersion)
 {
     const QString text = heading.trimmed();
     static const QRegularExpression unreleased(QStringLiteral(R"(^[\[(]?\s*unreleased\b)"), caseless);
@@ -508,7 +508,7 @@ QString ReleaseNoteList_Markdown::ReleaseOfHeading(const QString& heading)
         return NormalizedVersion(m.captured(1), m.captured(2));
     if (const QRegularExpressionMatch m = between.match(text); m.hasMatch())
         return NormalizedVersion(m.captured(1), m.captured(2));
-    if (const QRegularExpressionMatch m = afterName.match(text); m.hasMatch()) {
+    if (const QRegularExpressionMatch m = afterName.match(text); nameAndVersion && m.hasMatch()) {
         if (!m.captured(1).isEmpty() || m.captured(2).contains(u'.'))
             return NormalizedVersion(m.captured(2), m.captured(3));
     }
@@ -563,7 +563,7 @@ void ReleaseNoteList_Markdown::handleHeading(Reading& r, int level, const QStrin
 {
     finishBlock(r);
     const QString plain = PlainText(text, nullptr, &r.references).simplified();
-    const QString release = ReleaseOfHeading(plain);
+    const QString release = ReleaseOfHeading(plain, !r.inRelease || level <= r.releaseLevel);
     if (!release.isEmpty()) {
         r.version = release;
         r.inRelease = true;

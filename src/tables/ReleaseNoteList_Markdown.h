@@ -45,8 +45,9 @@ public:
 
     // The release a heading (as plain text) names: its version in the short notation ('1.2.0',
     // '1.2.0a1', '2.6.30'), a date that stands alone ('2024-05-01'), "Unreleased", or empty for a
-    // heading that names none.
-    static QString ReleaseOfHeading(const QString& heading);
+    // heading that names none. A heading of a name and a version ('OpenSSL 3.0', 'V8 11.3') names a
+    // release only where nameAndVersion allows it: under a release it is a section about a component.
+    static QString ReleaseOfHeading(const QString& heading, bool nameAndVersion = true);
 
     // A version as changelogs write it ('1.2.0-rc.1', '2.0.0b3', '3.1') in the short notation
     // ('1.2.0fc1', '2.0.0b3', '3.1'); the SemVer pre-releases alpha, beta and rc become the stages

@@ -170,6 +170,9 @@ void TestReleaseNoteListMarkdown::notes_data()
         << QStringList {u"1.4\t\t\t\tKey |\tKey | Action\nF5 | Reload"_qs, u"1.4\t\t\t\tQuoted note\tQuoted note"_qs};
     QTest::newRow("tabs never reach a cell")
         << u"## 1.5\n### Fixed\tthings\n- a\tb\n"_qs << QStringList {u"1.5\t[Fixed things]\t\t\ta b\ta b"_qs};
+    QTest::newRow("a component's version under a release is a type")
+        << u"## 2023-04-18, Version 20.0.0 (Current)\n### Notable Changes\n#### V8 11.3\n- x\n## OpenSSL 3.0\n- y\n"_qs
+        << QStringList {u"20.0.0\t[V8 11.3]\t\t\tx\tx"_qs, u"3.0\t\t\t\ty\ty"_qs};
     QTest::newRow("a new release heading ends the types of the last")
         << u"## 2.0\n### Fixed\n- x\n## 1.0\n- y\n"_qs
         << QStringList {u"2.0\t[Fixed]\t\t\tx\tx"_qs, u"1.0\t\t\t\ty\ty"_qs};
