@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "MarkdownText.h"
 #include "ReleaseNoteList.h"
 
 #include <QHash>
@@ -30,16 +31,10 @@ public:
     QString FeedbackUrl(int row, const QString& id) const override;
     void RemoveRows(const QList<int>& rows) override;
 
-    struct Link
-    {
-        QString text; // the link's text, as plain text
-        QString url;
-    };
-    using References = QHash<QString, QString>; // the folded label of a reference definition -> its URL
+    using Link = MarkdownText::Link;
+    using References = MarkdownText::References;
 
-    // Inline Markdown as plain text: links keep their text, images their description, code spans
-    // and emphasis their content; HTML tags and comments go, entities and escapes become their
-    // characters. The links met are appended to links.
+    // Inline Markdown as plain text (MarkdownText::PlainText).
     static QString PlainText(
         QStringView markdown, QList<Link>* links = nullptr, const References* references = nullptr);
 
