@@ -24,14 +24,28 @@ const FileType& pHTML()
     return type;
 }
 
+const FileType& pMarkdown()
+{
+    static const FileType type {QStringLiteral("Markdown"), {QStringLiteral("md"), QStringLiteral("markdown")}};
+    return type;
+}
+
+const FileType& pDebianChangelog()
+{
+    static const FileType type {QStringLiteral("DebianChangelog"), {}};
+    return type;
+}
+
 QString Names()
 {
-    return pText().Name + u';' + pTextEdit().Name + u';' + pHTML().Name;
+    return pText().Name + u';' + pTextEdit().Name + u';' + pHTML().Name + u';' + pMarkdown().Name + u';'
+        + pDebianChangelog().Name;
 }
 
 QString DialogFilter()
 {
-    return QObject::tr("Release notes (*.txt *.html)") + QStringLiteral(";;") + QObject::tr("All files (*)");
+    return QObject::tr("Release notes (*.txt *.html *.md *.markdown changelog changelog.Debian* *.gz)")
+        + QStringLiteral(";;") + QObject::tr("All files (*)");
 }
 
 } // namespace FileTypes

@@ -18,8 +18,12 @@ namespace FileTypes {
 const FileType& pText();
 const FileType& pTextEdit();
 const FileType& pHTML();
+// Markdown changelogs ("CHANGELOG.md") and Debian package changelogs ("changelog.Debian.gz"); the
+// latter are known by their whole name. A file of any of the kinds may be compressed with gzip.
+const FileType& pMarkdown();
+const FileType& pDebianChangelog();
 
-// "text;TextEdit;HTML": the filter of the Open dialog and the kinds a drop accepts.
+// "text;TextEdit;HTML;Markdown;DebianChangelog": the filter of the Open dialog and the kinds a drop accepts.
 QString Names();
 // The Open dialog's filter, in the form the file dialog reads.
 QString DialogFilter();

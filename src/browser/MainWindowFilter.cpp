@@ -104,8 +104,14 @@ void MainWindow::boxContents_CellClick(int row, int column)
         const QString id = Text::Trim(piece);
         if (id.isEmpty())
             continue;
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
-        const QString address = Text::ReplaceAll(feedbackUrl, QStringLiteral("{ID}"), encoded);
+        // A note that links to its own report (a pull request, a Debian bug) opens that address.
+        const int tableRow = boxContents->CellTag(row, 0).toInt();
+        QString address
+            = tableRow >= 0 && tableRow < mTable->RowCount() ? mTable->FeedbackUrl(tableRow, id) : QString();
+        if (address.isEmpty()) {
+            const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
+            address = Text::ReplaceAll(feedbackUrl, QStringLiteral("{ID}"), encoded);
+        }
         urlOpener()(QUrl(address, QUrl::StrictMode).isValid() ? QUrl(address, QUrl::StrictMode) : QUrl(address));
     }
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteHelpers.h"
 
+#include "DebianVersion.h"
 #include "StringHelpers.h"
 #include "Text.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,10 +113,63 @@ QString NormalizedReleaseVersion(const QString& file)
     }
 }
 
+namespace {
+
+// The digits of a whole number of at most 309 digits; an infinite one is longer than any of them.
+QString wholeNumber(double value)
+{
+    return std::isfinite(value) ? QString::number(value, 'f', 0) : QString(400, u'9');
+}
+
+// The dotted number a version of the short notation stands for, in Debian's notation: the three
+// parts of the release number, then '~' and the stage with its number ('2008r3' 2008.3.0,
+// '5.5.4fc2' 5.5.4~fc2). It keeps the order of the short notation, also for the negative numbers of
+// a text that isn't a version: they come before 0, as "0~" and the number's distance from the least
+// one, and a negative stage number comes before the stage's others, as "~" and the nines'
+// complement of its digits.
+QString debianFormOf(const ReleaseOrder& order)
+{
+    const qint32 n = order.number;
+    QString text;
+    if (n < 0)
+        text = QStringLiteral("0~") + QString::number(qint64(n) - qint64(std::numeric_limits<qint32>::min()));
+    else
+        text
+            = QString::number(n / 1000000) + u'.' + QString::number(n / 1000 % 1000) + u'.' + QString::number(n % 1000);
+    if (!order.final) {
+        static const char16_t* const kinds[] = {u"a", u"b", u"fc"};
+        text += u'~' + QString::fromUtf16(kinds[qBound(0, int(order.stage), 2)]);
+        if (order.stageNumber >= 0) {
+            text += wholeNumber(order.stageNumber);
+        } else {
+            QString digits = wholeNumber(-order.stageNumber);
+            if (!std::isfinite(order.stageNumber))
+                digits = QString(401, u'9');
+            QString complement(401 - qMin<qsizetype>(digits.size(), 401), u'9');
+            for (const QChar c : QStringView(digits).right(401))
+                complement += QChar(u'9' - (c.unicode() - u'0'));
+            text += u'~' + complement;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 ReleaseOrder ReleaseOrderOf(const QString& version)
 {
-    const PreparedVersion prepared = prepare(version);
     ReleaseOrder order;
+    if (Text::Equals(Text::Trim(version), QStringLiteral("Unreleased"))) {
+        order.shortNotation = false;
+        order.unreleased = true;
+        return order;
+    }
+    if (DebianVersion::LooksLikeDebianVersion(version)) {
+        order.shortNotation = false;
+        order.key = DebianVersion::SortKey(version);
+        return order;
+    }
+    const PreparedVersion prepared = prepare(version);
     order.number = prepared.number;
     if (!prepared.stage.isEmpty()) {
         const QString dot = QStringLiteral(".");
@@ -122,7 +177,24 @@ ReleaseOrder ReleaseOrderOf(const QString& version)
         order.stage = Text::Val(Text::NthField(prepared.stage, dot, 1));
         order.stageNumber = Text::Val(Text::NthField(prepared.stage, dot, 2));
     }
+    order.key = DebianVersion::SortKey(debianFormOf(order));
     return order;
+}
+
+std::partial_ordering ReleaseOrder::operator<=>(const ReleaseOrder& other) const
+{
+    if (unreleased || other.unreleased)
+        return unreleased <=> other.unreleased;
+    if (shortNotation && other.shortNotation) {
+        if (const auto order = number <=> other.number; order != 0)
+            return order;
+        if (const auto order = final <=> other.final; order != 0)
+            return order;
+        if (const auto order = stage <=> other.stage; order != 0)
+            return order;
+        return stageNumber <=> other.stageNumber;
+    }
+    return key <=> other.key;
 }
 
 // Release numbers first; with equal numbers a final release is later than a pre-release; two

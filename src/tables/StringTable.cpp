@@ -72,6 +72,13 @@ void StringTable::RemoveRow(int row)
     throw RuntimeException(QStringLiteral("StringTable.RemoveRow is not supported by this table."));
 }
 
+QString StringTable::FeedbackUrl(int row, const QString& id) const
+{
+    Q_UNUSED(row);
+    Q_UNUSED(id);
+    return {};
+}
+
 void StringTable::RemoveRows(const QList<int>& rows)
 {
     for (qsizetype i = rows.size() - 1; i >= 0; --i)

@@ -30,6 +30,11 @@ public:
     virtual QString ColDelim() const;
     virtual void RemoveRow(int row);
 
+    // The address of the report behind one of a row's feedback IDs, when the row's own file gives
+    // one (a note that links to its pull request); empty when it gives none, and the feedback URL
+    // template applies.
+    virtual QString FeedbackUrl(int row, const QString& id) const;
+
     // Removes the given rows (ascending, no repeats) at once; the rows that stay keep their order.
     // The same as RemoveRow for each of them from the last to the first, which is what this does;
     // tables that store rows override it with a single pass.

@@ -4,9 +4,12 @@
 
 #include "EventLoopYield.h"
 #include "Exceptions.h"
+#include "GzipFile.h"
 #include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
+#include "ReleaseNoteList_Debian.h"
 #include "ReleaseNoteList_FogBugz.h"
+#include "ReleaseNoteList_Markdown.h"
 #include "ReleaseNoteList_RS.h"
 #include "StringHelpers.h"
 #include "Text.h"
@@ -19,15 +22,24 @@
 
 namespace {
 
-enum class Reader { None, VendorText, BugTracker };
+enum class Reader { None, VendorText, BugTracker, Markdown, DebianChangelog };
 
+// The reader a file's name selects; a compressed file ("notes.md.gz") gets the reader of its name
+// without the ".gz".
 Reader readerKind(const QString& file)
 {
-    const QString extension = StringHelpers::AfterLast(QFileInfo(file).fileName(), QStringLiteral("."));
+    const QString name = GzipFile::WithoutGzipSuffix(QFileInfo(file).fileName());
+    const QString extension = StringHelpers::AfterLast(name, QStringLiteral("."));
     if (Text::Equals(extension, QStringLiteral("txt")))
         return Reader::VendorText;
     if (Text::Equals(extension, QStringLiteral("html")))
         return Reader::BugTracker;
+    if (Text::Equals(extension, QStringLiteral("md")) || Text::Equals(extension, QStringLiteral("markdown")))
+        return Reader::Markdown;
+    // "changelog", "changelog.Debian", and the per-architecture "changelog.Debian.amd64".
+    if (Text::Equals(name, QStringLiteral("changelog")) || Text::Equals(name, QStringLiteral("changelog.Debian"))
+        || name.startsWith(QStringLiteral("changelog.Debian."), Qt::CaseInsensitive))
+        return Reader::DebianChangelog;
     return Reader::None;
 }
 
@@ -38,6 +50,10 @@ std::unique_ptr<StringTable> emptyReader(Reader kind)
         return std::make_unique<ReleaseNoteList_RS>();
     case Reader::BugTracker:
         return std::make_unique<ReleaseNoteList_FogBugz>();
+    case Reader::Markdown:
+        return std::make_unique<ReleaseNoteList_Markdown>();
+    case Reader::DebianChangelog:
+        return std::make_unique<ReleaseNoteList_Debian>();
     case Reader::None:
         break;
     }
@@ -66,13 +82,24 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
         // What keeps the file from being read says more than its kind: a missing "notes.pdf" is
         // not found. A file that is there is not read at all.
         if (TextFile::IsRegularFile(nativePath, whyNot))
-            whyNot = QStringLiteral("no reader for this kind of file (.txt, .html)");
+            whyNot = QStringLiteral("no reader for this kind of file (.txt, .html, .md, changelog)");
         return nullptr;
     }
-    if (!TextFile::ReadBytes(nativePath, bytes, whyNot))
+    if (!GzipFile::ReadFileBytes(file, nativePath, bytes, whyNot))
         return nullptr;
     QString text = TextFile::Decode(bytes);
     bytes = QByteArray();
+
+    if (kind == Reader::Markdown) {
+        auto table = std::make_unique<ReleaseNoteList_Markdown>();
+        table->AddText(text);
+        return table;
+    }
+    if (kind == Reader::DebianChangelog) {
+        auto table = std::make_unique<ReleaseNoteList_Debian>();
+        table->AddText(text);
+        return table;
+    }
 
     if (kind == Reader::VendorText) {
         auto table = std::make_unique<ReleaseNoteList_RS>();
@@ -212,6 +239,14 @@ QString StringTable_Multi::RowSummary(int row) const
     int inner = 0;
     GetSubTableRow(row, table, inner);
     return table->RowSummary(inner);
+}
+
+QString StringTable_Multi::FeedbackUrl(int row, const QString& id) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    return table->FeedbackUrl(inner, id);
 }
 
 void StringTable_Multi::RemoveRow(int row)

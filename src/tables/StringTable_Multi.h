@@ -20,7 +20,7 @@ public:
     // Reads one file with the reader its extension selects. Returns the reader (even when it read no
     // rows) or nullptr when the file could not be read, with whyNot set to a short lower-case reason
     // for the user, e.g. "not found", "a folder", "not a regular file", "permission denied", "no
-    // reader for this kind of file (.txt, .html)", "not read: line 12: Opening and ending tag
+    // reader for this kind of file (.txt, .html, .md, changelog)", "not read: line 12: Opening and ending tag
     // mismatch." Safe to call on several threads at once (touches no shared mutable state).
     static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot);
     // The same for a file whose path is given as the system spells it: a name that isn't valid in
@@ -30,7 +30,9 @@ public:
     // already held).
     void AddTable(std::unique_ptr<StringTable> table);
 
-    // Reads the file with the reader its extension selects ("txt" or "html", in any letter case)
+    // Reads the file with the reader its name selects ("txt", "html", "md" or "markdown" in any
+    // letter case, a Debian changelog named "changelog" or "changelog.Debian"; any of them may end
+    // in ".gz")
     // and keeps the reader as a sub-table, even when it read nothing. A file of a kind that has a
     // reader but could not be read keeps an empty sub-table of that reader, so that the columns
     // don't depend on which files could be read; a file of any other kind has no reader and is
@@ -47,6 +49,7 @@ public:
     // joining the cells, without cutting and joining them again.
     void GetRow(QString& out, int row) const override;
     QString RowSummary(int row) const override;
+    QString FeedbackUrl(int row, const QString& id) const override;
     void RemoveRow(int row) override;
     void RemoveRows(const QList<int>& rows) override;
     bool CellUtf8(QByteArrayView& out, int row, int col) const override;
@@ -55,7 +58,7 @@ public:
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 
-    // True when a reader exists for the file's extension.
+    // True when a reader exists for the file's name.
     static bool HasReaderFor(const QString& file);
 
     const std::vector<std::unique_ptr<StringTable>>& SubTables() const { return mSubTables; }

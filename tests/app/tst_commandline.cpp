@@ -177,7 +177,7 @@ void TestCommandLine::export_saysWhyAFileIsNotRead_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs;
     QTest::newRow("no reader") << u"notes.htm"_qs << QByteArray("x")
-                               << u"no reader for this kind of file (.txt, .html)"_qs;
+                               << u"no reader for this kind of file (.txt, .html, .md, changelog)"_qs;
     QTest::newRow("folder") << u"folder.txt"_qs << QByteArray() << u"a folder"_qs;
     QTest::newRow("FIFO") << u"fifo.html"_qs << QByteArray() << u"not a regular file"_qs;
     QTest::newRow("page not well formed")

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void filter_liveWaitsForTheTimer();
     void filter_typingChecksFilterOn();
     void feedbackClick_opensOnePagePerId();
+    void feedbackClick_opensTheAddressTheNoteGives();
     void selection_fillsThePane_data();
     void selection_fillsThePane();
     void selection_marksTheFilterWords();
@@ -319,6 +320,31 @@ void TestMainWindow::feedbackClick_opensOnePagePerId()
     mOpened.clear();
     Q_EMIT window()->boxContents->CellClick(printing, 5, 1, 1, handled);
     QVERIFY(mOpened.isEmpty());
+}
+
+// A Markdown note that links to its pull request opens that address, a number it only names opens
+// the template's; a Debian note opens the bug's page.
+void TestMainWindow::feedbackClick_opensTheAddressTheNoteGives()
+{
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FeedbackUrl"), u"https://example.org/r?id={ID}"_qs);
+    drop({write(u"CHANGELOG.md"_qs, "## 1.0\n- Fix ([#12](https://example.com/o/r/pull/12), #7)\n"),
+        write(u"changelog.Debian"_qs, "p (1.0-1) unstable; urgency=low\n  * Fix (Closes: #99)\n")});
+    QTRY_COMPARE(window()->boxContents->ListCount(), 2);
+    int markdown = -1, debian = -1;
+    for (int r = 0; r < window()->boxContents->ListCount(); ++r) {
+        if (window()->boxContents->Cell(r, 3) == u"12,7")
+            markdown = r;
+        if (window()->boxContents->Cell(r, 3) == u"99")
+            debian = r;
+    }
+    QVERIFY(markdown >= 0 && debian >= 0);
+    bool handled = false;
+    Q_EMIT window()->boxContents->CellClick(markdown, 3, 1, 1, handled);
+    QCOMPARE(
+        mOpened, QList<QUrl>({QUrl(u"https://example.com/o/r/pull/12"_qs), QUrl(u"https://example.org/r?id=7"_qs)}));
+    mOpened.clear();
+    Q_EMIT window()->boxContents->CellClick(debian, 3, 1, 1, handled);
+    QCOMPARE(mOpened, QList<QUrl>({QUrl(u"https://bugs.debian.org/99"_qs)}));
 }
 
 void TestMainWindow::selection_fillsThePane_data()

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
+#include "GzipBytes.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
 #include "TableRows.h"
@@ -200,7 +201,22 @@ void TestStringTableMulti::readFile_saysWhyNot_data()
     QTest::newRow("empty vendor text") << u"a.txt"_qs << QByteArray() << QString() << 0;
     QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs << 0;
     QTest::newRow("missing, of no kind") << u"missing.pdf"_qs << QByteArray() << u"not found"_qs << 0;
-    QTest::newRow("no reader") << u"notes.htm"_qs << page << u"no reader for this kind of file (.txt, .html)"_qs << 0;
+    QTest::newRow("no reader") << u"notes.htm"_qs << page
+                               << u"no reader for this kind of file (.txt, .html, .md, changelog)"_qs << 0;
+    // The reader is chosen by the name; a compressed file by its name without ".gz".
+    const QByteArray markdown = "## 1.0\n- a\n- b\n";
+    const QByteArray debian = "p (1.0-1) unstable; urgency=low\n\n  * a\n";
+    QTest::newRow("markdown") << u"CHANGELOG.md"_qs << markdown << QString() << 2;
+    QTest::newRow("markdown, long extension") << u"NEWS.Markdown"_qs << markdown << QString() << 2;
+    QTest::newRow("debian changelog") << u"changelog"_qs << debian << QString() << 1;
+    QTest::newRow("debian changelog, named so") << u"changelog.Debian"_qs << debian << QString() << 1;
+    QTest::newRow("compressed markdown") << u"notes.md.gz"_qs << GzipBytes(markdown) << QString() << 2;
+    QTest::newRow("compressed vendor text") << u"x.txt.gz"_qs << GzipBytes("[Fix][All] A: x\n") << QString() << 1;
+    QTest::newRow("compressed page") << u"x.html.GZ"_qs << GzipBytes(page) << QString() << 1;
+    QTest::newRow("compressed debian changelog") << u"changelog.Debian.gz"_qs << GzipBytes(debian) << QString() << 1;
+    QTest::newRow("compressed, not gzip") << u"changelog.Debian.gz"_qs << debian << u"not a gzip file"_qs << 0;
+    QTest::newRow("compressed, of no kind")
+        << u"notes.gz"_qs << GzipBytes(markdown) << u"no reader for this kind of file"_qs << 0;
     QTest::newRow("folder") << u"folder.html"_qs << QByteArray() << u"a folder"_qs << 0;
     QTest::newRow("FIFO") << u"fifo.txt"_qs << QByteArray() << u"not a regular file"_qs << 0;
     QTest::newRow("device") << u"device.txt"_qs << QByteArray() << u"not a regular file"_qs << 0;

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+// The Debian changelog reader on any bytes, read as text and as a gzip stream: every row must have
+// six cells and a note that is not empty. The versions it read must be in one order: comparing
+// two the other way round gives the opposite answer, and sorting them leaves them in order.
+#include "DebianVersion.h"
+#include "GzipFile.h"
+#include "ReleaseNoteHelpers.h"
+#include "ReleaseNoteList_Debian.h"
+#include "StringTableHelpers.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray inflated;
+    QString whyNot;
+    // A small limit: the fuzzer's inputs are small, and a bomb must stop at it.
+    if (GzipFile::Inflate(bytes, inflated, whyNot, 1024 * 1024) && inflated.size() > 1024 * 1024)
+        abort();
+
+    ReleaseNoteList_Debian table;
+    table.AddText(TextFile::Decode(bytes));
+    QString row;
+    QString cell;
+    QStringList versions;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        table.GetRow(row, r);
+        if (row.count(u'\t') != 5)
+            abort();
+        table.GetItem(cell, r, 5);
+        if (cell.trimmed().isEmpty())
+            abort();
+        table.RowSummary(r);
+        table.GetItem(cell, r, 0);
+        if (versions.size() < 200)
+            versions.append(cell);
+    }
+    // The lines of the input as versions too.
+    for (const QString& line : TextFile::Lines(TextFile::Decode(bytes)).mid(0, 50))
+        versions.append(line);
+    using ReleaseNoteHelpers::CompareNormalizedReleaseVersions;
+    for (qsizetype i = 0; i + 1 < versions.size(); ++i) {
+        const QString& a = versions.at(i);
+        const QString& b = versions.at(i + 1);
+        if (DebianVersion::Compare(a, b) != -DebianVersion::Compare(b, a))
+            abort();
+        if (CompareNormalizedReleaseVersions(a, b) != -CompareNormalizedReleaseVersions(b, a))
+            abort();
+    }
+    std::sort(versions.begin(), versions.end(),
+        [](const QString& a, const QString& b) { return CompareNormalizedReleaseVersions(a, b) < 0; });
+    for (qsizetype i = 1; i < versions.size(); ++i) {
+        if (CompareNormalizedReleaseVersions(versions.at(i - 1), versions.at(i)) > 0)
+            abort();
+    }
+    StringTableHelpers::DedupeOnColumn(table, 5, 0);
+    return 0;
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+// The Markdown changelog reader on any bytes: every row must have six cells, a note that is not
+// empty, a summary and an answer for the address of each of its feedback numbers; de-duplication
+// of what it read must not fail. The inline reading alone must take any text as well.
+#include "ReleaseNoteList_Markdown.h"
+#include "StringTableHelpers.h"
+#include "StringTable_Multi.h"
+#include "TextFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = TextFile::Decode(bytes);
+    ReleaseNoteList_Markdown::PlainText(text);
+
+    auto table = std::make_unique<ReleaseNoteList_Markdown>();
+    table->AddText(text);
+    QString row;
+    QString cell;
+    for (int r = 0; r < table->RowCount(); ++r) {
+        table->GetRow(row, r);
+        if (row.count(u'\t') != 5)
+            abort();
+        table->GetItem(cell, r, 5);
+        if (cell.trimmed().isEmpty())
+            abort();
+        table->GetItem(cell, r, 3);
+        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts))
+            table->FeedbackUrl(r, id);
+        table->RowSummary(r);
+    }
+    StringTable_Multi multi;
+    multi.AddTable(std::move(table));
+    StringTableHelpers::DedupeOnColumn(multi, 5, 0);
+    for (int r = 0; r < multi.RowCount(); ++r)
+        multi.FeedbackUrl(r, QStringLiteral("1"));
+    return 0;
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include "ReleaseNoteList.h"
+
+// Reads a Debian package's changelog ("changelog.Debian.gz"): each entry
+// 'package (version) distribution; urgency=...' is a release, each '  * ' item one note with its
+// continuation lines and its '    - ' sub-items, each '  [ Name ]' line names the author of the
+// items under it. The Version cell holds the package's version as written, Type the author, Misc
+// the distribution, Feedback the bugs the item closes, Case/Topic the CVE names it mentions (or
+// its first words).
+class ReleaseNoteList_Debian : public ReleaseNoteList
+{
+public:
+    ReleaseNoteList_Debian() = default;
+
+    // Reads the file, inflating it when its name ends in ".gz"; a file that can't be read adds nothing.
+    void Add(const QString& file) override;
+    void AddText(const QString& text);
+
+    QString RowSummary(int row) const override;
+    // The bug's page at Debian's bug tracker, for a bug the row closes.
+    QString FeedbackUrl(int row, const QString& id) const override;
+
+    static QString BugPage(const QString& number);
+
+private:
+    struct Reading;
+    void appendNote(Reading& reading);
+};
