@@ -9,6 +9,7 @@
 #include "MiscHelpers.h"
 #include "Nub.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,33 @@ void MainWindow::UpdateLayout()
     } else {
         setWidth(txtFilter, rightOf(ok) - filter.left());
     }
+    placeVersionRange();
+}
+
+// "From" and "To" with their lists stand at the right end of the filter field, which gives them
+// the room.
+void MainWindow::placeVersionRange()
+{
+    const QRect filter = meant(mCanvas, txtFilter);
+    const int gap = 4;
+    const int boxWidth = 84;
+    const int sinceLabel = txtSinceLabel->sizeHint().width();
+    const int untilLabel = txtUntilLabel->sizeHint().width();
+    const int width = sinceLabel + gap + boxWidth + 2 * gap + untilLabel + gap + boxWidth;
+    int left = rightOf(filter) - width;
+    const int top = filter.top() - 1;
+    const int height = filter.height() + 2;
+    QRect r(left, top, sinceLabel, height);
+    place(mCanvas, txtSinceLabel, r);
+    left += sinceLabel + gap;
+    place(mCanvas, boxSince, QRect(left, top, boxWidth, height));
+    left += boxWidth + 2 * gap;
+    place(mCanvas, txtUntilLabel, QRect(left, top, untilLabel, height));
+    left += untilLabel + gap;
+    place(mCanvas, boxUntil, QRect(left, top, boxWidth, height));
+    QRect shorter = filter;
+    shorter.setWidth(filter.width() - width - 3 * gap);
+    place(mCanvas, txtFilter, shorter);
 }
 
 // Window coordinates of the nubs are those of the top-level window, which has the menu bar above
