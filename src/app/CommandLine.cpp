@@ -173,7 +173,8 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
             } else if (*v.option == u"--until") {
                 until = v.value;
             } else if (!ExportFormat::FromName(v.value, format)) {
-                write(err, QStringLiteral("quorlin: unknown format '") + v.value
+                write(err,
+                    QStringLiteral("quorlin: unknown format '") + v.value
                         + QStringLiteral("' (tsv, csv, md or json)\n"));
                 fputs(usageLine, err);
                 return 2;

@@ -46,8 +46,7 @@ Menu::Menu()
             {"itemClose", "&Close", QKeySequence::Close, true}, {"UntitledMenu7", "-", {}, true},
             {"itemPrint", "Print selected note(s)...", QKeySequence::Print, true},
             {"itemExportShown", "Export Shown Notes...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), false},
-            {"UntitledMenu6", "-", {}, false},
-            {"FileQuit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true}});
+            {"UntitledMenu6", "-", {}, false}, {"FileQuit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true}});
     addMenu("UntitledMenu1", tr("&Edit"),
         {{"EditUndo", "&Undo", QKeySequence::Undo, true}, {"UntitledMenu4", "-", {}, false},
             {"EditCut", "Cu&t", QKeySequence::Cut, true}, {"EditCopy", "&Copy", QKeySequence::Copy, false},

@@ -157,7 +157,8 @@ void MainWindow::createVersionRange()
     boxContents->setItemDelegateForColumn(4, mMarkedCells);
     boxContents->setItemDelegateForColumn(5, mMarkedCells);
     // Versions sort in release order.
-    boxContents->SetColumnSortCompare(StringTableHelpers::VersionColumn, ReleaseNoteHelpers::CompareNormalizedReleaseVersions);
+    boxContents->SetColumnSortCompare(
+        StringTableHelpers::VersionColumn, ReleaseNoteHelpers::CompareNormalizedReleaseVersions);
 }
 
 void MainWindow::InvalidateFilter()
@@ -249,8 +250,8 @@ bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
         whyNot = file.errorString();
         return false;
     }
-    const bool written = ExportFormat::Write(*mTable, rows, format,
-        [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
+    const bool written = ExportFormat::Write(
+        *mTable, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
     // The last bytes are still buffered: a failure to write them shows only in the flush, which
     // QSaveFile's commit does not report.
     if (!written || !file.flush()) {

@@ -16,6 +16,8 @@
 #include <QResizeEvent>
 #include <QTextEdit>
 
+#include <algorithm>
+
 QRect MainWindow::windowRect(const QWidget* control) const
 {
     return QRect(control->mapTo(mCanvas, QPoint(0, 0)), control->size());
@@ -167,7 +169,8 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
     MiscHelpers::IgnoreUnusedParameter(top, bottom);
     const QPoint offset = mCanvas->mapTo(this, QPoint(0, 0));
     left = windowRect(boxInputItems).left() + 200 + offset.x();
-    const int filterRight = rightOf(meant(mCanvas, txtFilter));
+    // The filter row ends where the version range ends, once the range has been placed.
+    const int filterRight = std::max(rightOf(meant(mCanvas, txtFilter)), rightOf(meant(mCanvas, boxUntil)));
     const int nubRight = rightOf(meant(mCanvas, nubOutput));
     const int listRight = rightOf(meant(mCanvas, boxContents));
     right = filterRight + (nubRight - listRight) + offset.x();

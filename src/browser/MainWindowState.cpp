@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -201,8 +201,8 @@ void MainWindow::Read()
         btnUseFilter->setChecked(!noFilter);
 
     // The version range, as it was typed or picked.
-    for (const auto& [key, box] : {std::pair {QStringLiteral("VersionSince"), boxSince},
-             std::pair {QStringLiteral("VersionUntil"), boxUntil}}) {
+    for (const auto& [key, box] :
+        {std::pair {QStringLiteral("VersionSince"), boxSince}, std::pair {QStringLiteral("VersionUntil"), boxUntil}}) {
         QString bound = box->currentText();
         store.GetPref(key, bound);
         if (bound != box->currentText())

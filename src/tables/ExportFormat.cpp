@@ -5,7 +5,6 @@
 #include "StringTable.h"
 #include "Text.h"
 
-
 namespace ExportFormat {
 
 bool FromName(const QString& name, Format& format)

@@ -5,8 +5,8 @@
 #include "EventLoopYield.h"
 #include "FoldedKeyTable.h"
 #include "ReleaseNoteHelpers.h"
-#include "StringHelpers.h"
 #include "RowTextIndex.h"
+#include "StringHelpers.h"
 #include "StringTable.h"
 #include "StringTableList.h"
 #include "Text.h"
@@ -75,9 +75,8 @@ QStringList FilterWords(const QString& text)
 
 bool IsExcludedWord(const QString& word)
 {
-    return word.size() >= 2 && word.at(0) == u'-' && std::any_of(word.begin(), word.end(), [](QChar c) {
-        return c != u'-';
-    });
+    return word.size() >= 2 && word.at(0) == u'-'
+        && std::any_of(word.begin(), word.end(), [](QChar c) { return c != u'-'; });
 }
 
 QStringList PlainWords(const QStringList& words)

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "VersionRange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include "VersionRange.h"
 
 #include <memory>
 

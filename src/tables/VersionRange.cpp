@@ -124,7 +124,8 @@ QStringList VersionsOf(const StringTable& table, int column)
     const std::vector<int> ranks = Ranks(distinct);
     std::vector<int> order(size_t(distinct.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&ranks](int a, int b) { return ranks[size_t(a)] > ranks[size_t(b)]; });
+    std::stable_sort(
+        order.begin(), order.end(), [&ranks](int a, int b) { return ranks[size_t(a)] > ranks[size_t(b)]; });
     QStringList latestFirst;
     int lastRank = -1;
     for (int i : order) {
@@ -141,9 +142,8 @@ std::vector<int> Ranks(const QStringList& versions)
     const size_t n = size_t(versions.size());
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&versions](int a, int b) {
-        return CompareNormalizedReleaseVersions(versions.at(a), versions.at(b)) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&versions](int a, int b) { return CompareNormalizedReleaseVersions(versions.at(a), versions.at(b)) < 0; });
     std::vector<int> ranks(n, 0);
     int rank = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -429,8 +429,8 @@ std::vector<int> ListBoxModel::orderByCompare(int column, const Compare& compare
     }
     std::vector<int> sorted(size_t(distinct.size()));
     std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [&](int a, int b) { return compare(distinct.at(a), distinct.at(b)) < 0; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [&](int a, int b) { return compare(distinct.at(a), distinct.at(b)) < 0; });
     std::vector<int> rank(sorted.size(), 0);
     int ranks = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {

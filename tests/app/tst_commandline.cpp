@@ -171,9 +171,8 @@ void TestCommandLine::export_versionRange_data()
                           << QStringList {u"2008r2"_qs, u"2008r2.1"_qs, u"2008r3b2"_qs};
     QTest::newRow("not in the table") << QStringList {u"--since"_qs, u"2008r2.5"_qs}
                                       << QStringList {u"2008r3b2"_qs, u"2008r4"_qs};
-    QTest::newRow("with words and an exclusion")
-        << QStringList {u"--since"_qs, u"2008r2"_qs, u"--filter"_qs, u"listbox -mac"_qs}
-        << QStringList {u"2008r2"_qs, u"2008r2.1"_qs, u"2008r3b2"_qs, u"2008r4"_qs};
+    QTest::newRow("with words and an exclusion") << QStringList {u"--since"_qs, u"2008r2"_qs, u"--filter"_qs,
+        u"listbox -mac"_qs} << QStringList {u"2008r2"_qs, u"2008r2.1"_qs, u"2008r3b2"_qs, u"2008r4"_qs};
 }
 
 // Every exported note lies in the range, and every note of the whole export that lies in the

@@ -119,8 +119,8 @@ void TestMainWindowRange::init()
     QVERIFY(window());
     QStringList reversed(mFiles.rbegin(), mFiles.rend());
     drop(reversed);
-    QCOMPARE(column(0), QStringList({QString(), u"2008r10"_qs, u"2008r10"_qs, u"2008r2"_qs, u"2008r2"_qs,
-                            u"2008r1"_qs, u"2008r1"_qs}));
+    QCOMPARE(column(0),
+        QStringList({QString(), u"2008r10"_qs, u"2008r10"_qs, u"2008r2"_qs, u"2008r2"_qs, u"2008r1"_qs, u"2008r1"_qs}));
 }
 
 void TestMainWindowRange::cleanup()
@@ -153,7 +153,8 @@ void TestMainWindowRange::range_narrowsTheList_data()
 
     QTest::newRow("no bound shows the note without a version")
         << QString() << QString() << QString() << false
-        << QStringList {QString(), u"2008r10"_qs, u"2008r10"_qs, u"2008r2"_qs, u"2008r2"_qs, u"2008r1"_qs, u"2008r1"_qs};
+        << QStringList {
+               QString(), u"2008r10"_qs, u"2008r10"_qs, u"2008r2"_qs, u"2008r2"_qs, u"2008r1"_qs, u"2008r1"_qs};
     QTest::newRow("since") << u"2008r2"_qs << QString() << QString() << false
                            << QStringList {u"2008r10"_qs, u"2008r10"_qs, u"2008r2"_qs, u"2008r2"_qs};
     QTest::newRow("until") << QString() << u"2008r2"_qs << QString() << false
@@ -162,14 +163,14 @@ void TestMainWindowRange::range_narrowsTheList_data()
                                        << QStringList {u"2008r2"_qs, u"2008r2"_qs};
     QTest::newRow("typed long") << u"2008 Release 10"_qs << QString() << QString() << false
                                 << QStringList {u"2008r10"_qs, u"2008r10"_qs};
-    QTest::newRow("typed, not in the table") << u"2008r3"_qs << QString() << QString() << false
-                                             << QStringList {u"2008r10"_qs, u"2008r10"_qs};
+    QTest::newRow("typed, not in the table")
+        << u"2008r3"_qs << QString() << QString() << false << QStringList {u"2008r10"_qs, u"2008r10"_qs};
     QTest::newRow("with words and an exclusion")
         << u"2008r2"_qs << QString() << u"listbox -win"_qs << false << QStringList {};
     QTest::newRow("with words") << QString() << u"2008r2"_qs << u"listbox -\"drag and drop\""_qs << false
                                 << QStringList {u"2008r2"_qs, u"2008r1"_qs};
-    QTest::newRow("with duplicates shown") << u"2008r1"_qs << u"2008r1"_qs << QString() << true
-                                           << QStringList {u"2008r1"_qs, u"2008r1"_qs};
+    QTest::newRow("with duplicates shown")
+        << u"2008r1"_qs << u"2008r1"_qs << QString() << true << QStringList {u"2008r1"_qs, u"2008r1"_qs};
 }
 
 void TestMainWindowRange::range_narrowsTheList()
@@ -281,12 +282,13 @@ void TestMainWindowRange::versionHeading_sortsInReleaseOrder()
     QCOMPARE(list->SortedColumn(), 0);
     QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
     // Release order, not text order (2008r10 after 2008r2); equal versions keep the table's order.
-    QCOMPARE(notesAndVersions(), QStringList({u" Help"_qs, u"2008r1 Listbox"_qs, u"2008r1 Menus"_qs,
-                                     u"2008r2 Listbox"_qs, u"2008r2 Printing"_qs, u"2008r10 Listbox"_qs,
-                                     u"2008r10 Sockets"_qs}));
+    QCOMPARE(notesAndVersions(),
+        QStringList({u" Help"_qs, u"2008r1 Listbox"_qs, u"2008r1 Menus"_qs, u"2008r2 Listbox"_qs, u"2008r2 Printing"_qs,
+            u"2008r10 Listbox"_qs, u"2008r10 Sockets"_qs}));
     list->SortByColumn(0, Qt::DescendingOrder);
-    QCOMPARE(notesAndVersions(), QStringList({u"2008r10 Listbox"_qs, u"2008r10 Sockets"_qs, u"2008r2 Listbox"_qs,
-                                     u"2008r2 Printing"_qs, u"2008r1 Listbox"_qs, u"2008r1 Menus"_qs, u" Help"_qs}));
+    QCOMPARE(notesAndVersions(),
+        QStringList({u"2008r10 Listbox"_qs, u"2008r10 Sockets"_qs, u"2008r2 Listbox"_qs, u"2008r2 Printing"_qs,
+            u"2008r1 Listbox"_qs, u"2008r1 Menus"_qs, u" Help"_qs}));
     // Other columns still sort by their text.
     list->SortByColumn(4, Qt::AscendingOrder);
     QCOMPARE(column(4).first(), u"Help"_qs);
@@ -332,8 +334,8 @@ void TestMainWindowRange::export_writesTheShownRows()
         return path;
     });
     window()->EnableMenuItems();
-    QVERIFY(window()->MenuItem(u"itemExportShown"_qs) == nullptr
-        || window()->MenuItem(u"itemExportShown"_qs)->isEnabled());
+    QVERIFY(
+        window()->MenuItem(u"itemExportShown"_qs) == nullptr || window()->MenuItem(u"itemExportShown"_qs)->isEnabled());
     QVERIFY(window()->HandleMenuCommand(u"itemExportShown"_qs));
     QVERIFY(asked.endsWith(u".csv"_qs));
     QFile file(path);

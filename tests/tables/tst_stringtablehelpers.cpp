@@ -202,22 +202,21 @@ void TestStringTableHelpers::filter_exclusionsAndRange_data()
     // Rows: 0 2008r1 Mac listbox, 1 2008r2 Win listbox, 2 2008r3 Mac menu drag and drop,
     // 3 2008r3b1 Win menu, 4 no version listbox, 5 2008.3 Linux listbox drag and drop.
     QTest::newRow("exclusion alone") << u"-mac"_qs << true << QString() << QString() << QList<int> {1, 3, 4, 5};
-    QTest::newRow("exclusion alone, any word") << u"-mac"_qs << false << QString() << QString()
-                                               << QList<int> {1, 3, 4, 5};
-    QTest::newRow("all words with an exclusion") << u"listbox -mac"_qs << true << QString() << QString()
-                                                 << QList<int> {1, 4, 5};
-    QTest::newRow("any word with an exclusion") << u"listbox menu -win"_qs << false << QString() << QString()
-                                                << QList<int> {0, 2, 4, 5};
+    QTest::newRow("exclusion alone, any word")
+        << u"-mac"_qs << false << QString() << QString() << QList<int> {1, 3, 4, 5};
+    QTest::newRow("all words with an exclusion")
+        << u"listbox -mac"_qs << true << QString() << QString() << QList<int> {1, 4, 5};
+    QTest::newRow("any word with an exclusion")
+        << u"listbox menu -win"_qs << false << QString() << QString() << QList<int> {0, 2, 4, 5};
     QTest::newRow("excluded phrase") << u"-\"drag and drop\""_qs << true << QString() << QString()
                                      << QList<int> {0, 1, 3, 4};
-    QTest::newRow("excluded phrase needs it whole") << u"-\"drag and mac\""_qs << true << QString() << QString()
-                                                    << QList<int> {0, 1, 2, 3, 4, 5};
-    QTest::newRow("phrase and exclusion") << u"\"drag and drop\" -linux"_qs << true << QString() << QString()
-                                          << QList<int> {2};
+    QTest::newRow("excluded phrase needs it whole")
+        << u"-\"drag and mac\""_qs << true << QString() << QString() << QList<int> {0, 1, 2, 3, 4, 5};
+    QTest::newRow("phrase and exclusion")
+        << u"\"drag and drop\" -linux"_qs << true << QString() << QString() << QList<int> {2};
     QTest::newRow("lone dash is a word") << u"-"_qs << true << QString() << QString() << QList<int> {2};
     QTest::newRow("double dash is a word") << u"--"_qs << true << QString() << QString() << QList<int> {};
-    QTest::newRow("exclusion ignores case") << u"-MAC -Win"_qs << true << QString() << QString()
-                                            << QList<int> {4, 5};
+    QTest::newRow("exclusion ignores case") << u"-MAC -Win"_qs << true << QString() << QString() << QList<int> {4, 5};
     QTest::newRow("both bounds") << QString() << true << u"2008r2"_qs << u"2008r3"_qs << QList<int> {1, 2, 3, 5};
     QTest::newRow("since only") << QString() << true << u"2008r3"_qs << QString() << QList<int> {2, 5};
     QTest::newRow("until only") << QString() << true << QString() << u"2008r2"_qs << QList<int> {0, 1};
@@ -268,8 +267,7 @@ void TestStringTableHelpers::filterWords_data()
     QTest::newRow("excluded phrase unclosed") << u"x -\"drag and"_qs << QStringList {u"x"_qs, u"-drag and"_qs};
     QTest::newRow("dash apart from the phrase") << u"- \"drag\""_qs << QStringList {u"-"_qs, u"drag"_qs};
     QTest::newRow("dash inside a word before a quote") << u"a-\"b\""_qs << QStringList {u"a-"_qs, u"b"_qs};
-    QTest::newRow("phrase then excluded phrase") << u"\"a b\" -\"c d\""_qs
-                                                 << QStringList {u"a b"_qs, u"-c d"_qs};
+    QTest::newRow("phrase then excluded phrase") << u"\"a b\" -\"c d\""_qs << QStringList {u"a b"_qs, u"-c d"_qs};
     QTest::newRow("dash inside a phrase") << u"\"x -\"y\""_qs << QStringList {u"x -"_qs, u"y"_qs};
     QTest::newRow("empty excluded phrase") << u"-\"\" a"_qs << QStringList {u"-"_qs, u"a"_qs};
 }

@@ -80,8 +80,8 @@ void TestVersionRange::versionsOf_latestFirstOnceEach()
         MemoryTable::note(QString(), u"c"_qs), MemoryTable::note(u"2008r3b1"_qs, u"d"_qs),
         MemoryTable::note(u"2008.3"_qs, u"e"_qs), MemoryTable::note(u"2008r1"_qs, u"f"_qs),
         MemoryTable::note(u"5.5.4"_qs, u"g"_qs)});
-    QCOMPARE(VersionOrder::VersionsOf(table, 0),
-        QStringList({u"2008r3"_qs, u"2008r3b1"_qs, u"2008r1"_qs, u"5.5.4"_qs}));
+    QCOMPARE(
+        VersionOrder::VersionsOf(table, 0), QStringList({u"2008r3"_qs, u"2008r3b1"_qs, u"2008r1"_qs, u"5.5.4"_qs}));
     QCOMPARE(VersionOrder::VersionsOf(table, 9), QStringList());
 }
 

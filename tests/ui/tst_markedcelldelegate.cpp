@@ -26,11 +26,10 @@ void TestMarkedCellDelegate::markedRuns_data()
     QTest::addColumn<Runs>("runs");
 
     QTest::newRow("none") << u"Listbox: x"_qs << QStringList() << Runs {};
-    QTest::newRow("case ignored") << u"a ListBox, listbox"_qs << QStringList {u"LISTBOX"_qs}
-                                  << Runs {{2, 7}, {11, 7}};
+    QTest::newRow("case ignored") << u"a ListBox, listbox"_qs << QStringList {u"LISTBOX"_qs} << Runs {{2, 7}, {11, 7}};
     QTest::newRow("inside a longer word") << u"Listboxes"_qs << QStringList {u"box"_qs} << Runs {{4, 3}};
-    QTest::newRow("overlapping words join") << u"drag and drop"_qs << QStringList {u"drag and"_qs, u"and drop"_qs}
-                                            << Runs {{0, 13}};
+    QTest::newRow("overlapping words join")
+        << u"drag and drop"_qs << QStringList {u"drag and"_qs, u"and drop"_qs} << Runs {{0, 13}};
     QTest::newRow("adjacent words join") << u"abcd"_qs << QStringList {u"ab"_qs, u"cd"_qs} << Runs {{0, 4}};
     QTest::newRow("two words apart") << u"mac and win"_qs << QStringList {u"win"_qs, u"mac"_qs}
                                      << Runs {{0, 3}, {8, 3}};
@@ -87,8 +86,8 @@ void TestMarkedCellDelegate::paint_marksOnlyCellsHoldingAWord()
         const QRect cell = list.visualRect(list.model()->index(row, column));
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QColor c = image.pixelColor(x * image.width() / list.viewport()->width(),
-                    y * image.height() / list.viewport()->height());
+                const QColor c = image.pixelColor(
+                    x * image.width() / list.viewport()->width(), y * image.height() / list.viewport()->height());
                 if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
                     return true;
             }
