@@ -12,6 +12,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 HEADINGS = ["Version", "Type", "Misc", "Feedback", "Case/Topic", "Note"]
 
@@ -51,8 +52,8 @@ def main():
     quorlin, examples = sys.argv[1], sys.argv[2]
     files = sorted(os.path.join(examples, n) for n in os.listdir(examples))
     # A note with every character that needs quoting or escaping, beside the examples.
-    extra = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"quorlin-readback-{os.getpid()}.txt")
-    with open(extra, "w", encoding="utf-8") as f:
+    handle, extra = tempfile.mkstemp(suffix=".txt", prefix="quorlin-readback-")
+    with os.fdopen(handle, "w", encoding="utf-8") as f:
         f.write('[Fix][All] Quoting: a "quoted", comma | pipe \\ back\ttab äß\n\n     second paragraph\n')
     try:
         for options in ([], ["--show-dupes"], ["--since", "2008r2", "--filter", "listbox -mac"]):

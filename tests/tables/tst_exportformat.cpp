@@ -64,7 +64,7 @@ void TestExportFormat::names_data()
     QTest::newRow("md") << u"md"_qs << false << true << int(Format::Markdown);
     QTest::newRow("json") << u"json"_qs << false << true << int(Format::Json);
     QTest::newRow("other") << u"xml"_qs << false << false << -1;
-    QTest::newRow("file .csv") << u"/tmp/notes.CSV"_qs << true << true << int(Format::Csv);
+    QTest::newRow("file .csv") << u"exports/notes.CSV"_qs << true << true << int(Format::Csv);
     QTest::newRow("file .md") << u"a.b/notes.md"_qs << true << true << int(Format::Markdown);
     QTest::newRow("file .tsv") << u"notes.tsv"_qs << true << true << int(Format::Tsv);
     QTest::newRow("file without extension") << u"a.csv/notes"_qs << true << false << -1;
