@@ -250,8 +250,10 @@ bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
         whyNot = file.errorString();
         return false;
     }
+    // The table of this moment stays alive while the export yields, whatever happens meanwhile.
+    const std::shared_ptr<const StringTable> table = mTable;
     const bool written = ExportFormat::Write(
-        *mTable, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
+        *table, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
     // The last bytes are still buffered: a failure to write them shows only in the flush, which
     // QSaveFile's commit does not report.
     if (!written || !file.flush()) {

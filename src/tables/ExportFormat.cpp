@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExportFormat.h"
 
+#include "EventLoopYield.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -211,6 +212,7 @@ bool Write(const StringTable& table, const QList<int>& rows, Format format,
             object += '}';
             if (!put(object))
                 return false;
+            YieldToEventLoop();
         }
         if (!put(first ? QByteArrayLiteral("]\n") : QByteArrayLiteral("\n]\n")))
             return false;
@@ -229,6 +231,7 @@ bool Write(const StringTable& table, const QList<int>& rows, Format format,
                 table.GetItem(cells[c], row, c);
             if (!put(line(cells, format).toUtf8()))
                 return false;
+            YieldToEventLoop();
         }
     }
     return pending.isEmpty() || write(pending);

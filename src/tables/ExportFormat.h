@@ -37,7 +37,8 @@ QString CsvField(const QString& cell);
 QString MarkdownCell(const QString& cell);
 
 // Writes the headings and the given rows of the table, in that order, through write, a piece of
-// UTF-8 at a time. Returns false as soon as write does.
+// UTF-8 at a time. Returns false as soon as write does. Yields to the event loop between rows:
+// the caller keeps the table alive meanwhile.
 bool Write(const StringTable& table, const QList<int>& rows, Format format,
     const std::function<bool(const QByteArray&)>& write);
 
