@@ -2,10 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 //
 // The notes list with a million rows: loading a table (model reset), loading and painting it,
-// scrolling, selecting, marking a column and sorting, and the memory the loaded list takes.
+// scrolling (also with the filter's words marked in the cells), selecting, marking a column,
+// sorting by text and in release order, and the memory the loaded list takes.
 // Loading through the list interface's row-by-row default is measured on 100,000 rows beside the
 // list's own load for comparison. Run with QT_QPA_PLATFORM=offscreen.
 #include "ListBox.h"
+#include "MarkedCellDelegate.h"
+#include "ReleaseNoteHelpers.h"
 #include "ReleaseNoteList.h"
 #include "StringTableHelpers.h"
 
@@ -242,6 +245,52 @@ void BM_SortByVersion(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortByVersion)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The Version column in release order, as the window sorts it; BM_SortByVersion above is the
+// same column sorted by its text.
+void BM_SortByReleaseOrder(benchmark::State& state)
+{
+    ShownList shown;
+    shown.list.SetColumnSortCompare(0, ReleaseNoteHelpers::CompareNormalizedReleaseVersions);
+    shown.load();
+    shown.paint();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        shown.list.SortByColumn(0, order);
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+}
+BENCHMARK(BM_SortByReleaseOrder)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A scroll frame of a million rows whose Case/Topic and Note cells are drawn by the marking
+// delegate, as in the window: without words (0) and with two words found in many rows (2).
+void BM_ScrollAndPaintMarked(benchmark::State& state)
+{
+    ShownList shown;
+    auto* marked = new MarkedCellDelegate(&shown.list);
+    marked->SetStyleSource([] { return MarkedCellDelegate::Style {QColor(0xAE, 0x03, 0x9C), true}; });
+    shown.list.setItemDelegateForColumn(4, marked);
+    shown.list.setItemDelegateForColumn(5, marked);
+    shown.loadFirst(Million);
+    marked->SetWords(state.range(0) == 0 ? QStringList() : QStringList {u"listbox"_qs, u"crash"_qs});
+    shown.paint();
+    QScrollBar* bar = shown.list.verticalScrollBar();
+    QRandomGenerator random(3);
+    for (auto _ : state) {
+        bar->setValue(int(random.bounded(bar->maximum() + 1)));
+        shown.list.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollAndPaintMarked)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "CommandLine.h"
 
+#include "ExportFormat.h"
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
 #include "TableBuild.h"
+#include "VersionRange.h"
 
 #include <QFile>
 
@@ -13,30 +15,91 @@ namespace CommandLine {
 
 namespace {
 
-const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT] [--any] FILE...\n";
+const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
+                         "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n";
 
-const char helpText[] = "Quorlin reads release notes: plain-text vendor notes (.txt) and bug-tracker pages (.html).\n"
-                        "\n"
-                        "usage: quorlin [FILE...]\n"
-                        "       quorlin --export [--show-dupes] [--filter TEXT] [--any] FILE...\n"
-                        "\n"
-                        "With files and no option, opens the window with the files added.\n"
-                        "\n"
-                        "  --export        write the notes of the files to standard output as tab-separated\n"
-                        "                  lines (a header line, then one line per note) instead of opening\n"
-                        "                  the window; in a cell, \\ is written \\\\, a line feed \\n, a carriage\n"
-                        "                  return \\r and a tab \\t\n"
-                        "  --show-dupes    keep notes that later releases repeat\n"
-                        "  --filter TEXT   keep the notes that hold every word of TEXT (\"a phrase\" in double\n"
-                        "                  quotes is one word; letter case is ignored)\n"
-                        "  --any           with --filter, keep the notes that hold any of the words\n"
-                        "  --help          show this help and exit\n"
-                        "  --version       show the version and exit\n";
+const char helpText[]
+    = "Quorlin reads release notes: plain-text vendor notes (.txt) and bug-tracker pages (.html).\n"
+      "\n"
+      "usage: quorlin [FILE...]\n"
+      "       quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
+      "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n"
+      "\n"
+      "With files and no option, opens the window with the files added.\n"
+      "\n"
+      "  --export          write the notes of the files to standard output instead of opening\n"
+      "                    the window\n"
+      "  --format FORMAT   tsv (the default): a header line, then one line per note, cells\n"
+      "                    separated by tabs; in a cell, \\ is written \\\\, a line feed \\n, a\n"
+      "                    carriage return \\r and a tab \\t\n"
+      "                    csv: comma-separated values (RFC 4180) with a header row\n"
+      "                    md: a Markdown table; json: an array of objects keyed by the headings\n"
+      "  --show-dupes      keep notes that later releases repeat\n"
+      "  --filter TEXT     keep the notes that hold every word of TEXT; \"a phrase\" in double\n"
+      "                    quotes is one word, -word or -\"a phrase\" leaves out the notes that\n"
+      "                    hold it; letter case is ignored\n"
+      "  --any             with --filter, keep the notes that hold any of the words\n"
+      "  --since VERSION   keep the notes of VERSION and later releases ('2008r2', '2008 Release 2')\n"
+      "  --until VERSION   keep the notes of VERSION and earlier releases; with --since or\n"
+      "                    --until, notes without a version are left out\n"
+      "  --help            show this help and exit\n"
+      "  --version         show the version and exit\n";
 
 void write(FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+// An option that takes a value, given as "--name VALUE" or "--name=VALUE".
+struct OptionValue
+{
+    const QString* option = nullptr; // null: not such an option
+    QString what; // what the value is, for the message when it is missing
+    bool present = false;
+    QString value;
+};
+
+const QStringList& valueOptions()
+{
+    static const QStringList options {u"--filter"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs};
+    return options;
+}
+
+// Reads the option at i and its value; i moves past a separate value.
+OptionValue optionValue(const QList<QByteArray>& arguments, qsizetype& i)
+{
+    OptionValue result;
+    const QString a = QFile::decodeName(arguments.at(i));
+    for (const QString& option : valueOptions()) {
+        if (a == option) {
+            result.option = &option;
+            if (i + 1 < arguments.size()) {
+                result.present = true;
+                result.value = QFile::decodeName(arguments.at(++i));
+            }
+        } else if (a.startsWith(option + u'=')) {
+            result.option = &option;
+            result.present = true;
+            result.value = a.mid(option.size() + 1);
+        } else {
+            continue;
+        }
+        result.what = option == u"--filter" ? QStringLiteral("a text")
+            : option == u"--format"         ? QStringLiteral("a format")
+                                            : QStringLiteral("a version");
+        break;
+    }
+    return result;
+}
+
+// Writes the headings and the rows to out in the format; false when the stream refused them.
+bool writeRows(const StringTable& table, const QList<int>& rows, ExportFormat::Format format, FILE* out)
+{
+    const bool written = ExportFormat::Write(table, rows, format, [out](const QByteArray& bytes) {
+        return fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size());
+    });
+    return fflush(out) == 0 && written;
 }
 
 } // namespace
@@ -55,27 +118,7 @@ bool WantsConsole(const QStringList& arguments)
 
 QString Escaped(const QString& cell)
 {
-    QString out;
-    out.reserve(cell.size());
-    for (const QChar c : cell) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return ExportFormat::TsvCell(cell);
 }
 
 int Run(const QStringList& arguments, FILE* out, FILE* err)
@@ -93,6 +136,9 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     bool showDupes = false;
     bool anyWord = false;
     QString filter;
+    QString since;
+    QString until;
+    ExportFormat::Format format = ExportFormat::Format::Tsv;
     QList<QByteArray> files;
     bool optionsEnded = false;
 
@@ -114,15 +160,25 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
             showDupes = true;
         } else if (a == u"--any") {
             anyWord = true;
-        } else if (a == u"--filter") {
-            if (i + 1 >= nativeArguments.size()) {
-                fputs("quorlin: --filter needs a text\n", err);
+        } else if (const OptionValue v = optionValue(nativeArguments, i); v.option) {
+            if (!v.present) {
+                write(err, QStringLiteral("quorlin: ") + *v.option + QStringLiteral(" needs ") + v.what + u'\n');
                 fputs(usageLine, err);
                 return 2;
             }
-            filter = QFile::decodeName(nativeArguments.at(++i));
-        } else if (a.startsWith(u"--filter=")) {
-            filter = a.mid(9);
+            if (*v.option == u"--filter") {
+                filter = v.value;
+            } else if (*v.option == u"--since") {
+                since = v.value;
+            } else if (*v.option == u"--until") {
+                until = v.value;
+            } else if (!ExportFormat::FromName(v.value, format)) {
+                write(err,
+                    QStringLiteral("quorlin: unknown format '") + v.value
+                        + QStringLiteral("' (tsv, csv, md or json)\n"));
+                fputs(usageLine, err);
+                return 2;
+            }
         } else {
             write(err, QStringLiteral("quorlin: unknown option '") + a + QStringLiteral("'\n"));
             fputs(usageLine, err);
@@ -135,7 +191,7 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 2;
     }
 
-    QStringList words = StringHelpers::Words(filter, QStringLiteral("\""));
+    QStringList words = StringTableHelpers::FilterWords(filter);
     StringTableHelpers::CleanWords(words);
 
     // Every file is read at once, one per core; the table keeps the files' order. A filter looks
@@ -162,31 +218,12 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 1;
     const std::shared_ptr<StringTable_Multi> table = built.table;
 
-    const QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord, built.index.get());
-
-    const int columns = table->ColCount();
-    QString line;
-    for (int c = 0; c < columns; ++c) {
-        if (c > 0)
-            line += u'\t';
-        line += Escaped(table->Header(c));
+    const QList<int> rows
+        = StringTableHelpers::FilterRows(*table, words, !anyWord, built.index.get(), VersionRange(since, until));
+    if (!writeRows(*table, rows, format, out)) {
+        fputs("quorlin: cannot write the notes to standard output\n", err);
+        return 1;
     }
-    line += u'\n';
-    write(out, line);
-
-    QString cell;
-    for (int row : rows) {
-        line.clear();
-        for (int c = 0; c < columns; ++c) {
-            table->GetItem(cell, row, c);
-            if (c > 0)
-                line += u'\t';
-            line += Escaped(cell);
-        }
-        line += u'\n';
-        write(out, line);
-    }
-    fflush(out);
     return 0;
 }
 

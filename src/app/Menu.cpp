@@ -44,8 +44,9 @@ Menu::Menu()
     addMenu("UntitledMenu5", tr("&File"),
         {{"itemOpen", "Open Release Note File...", QKeySequence::Open, true}, {"UntitledMenu8", "-", {}, false},
             {"itemClose", "&Close", QKeySequence::Close, true}, {"UntitledMenu7", "-", {}, true},
-            {"itemPrint", "Print selected note(s)...", QKeySequence::Print, true}, {"UntitledMenu6", "-", {}, false},
-            {"FileQuit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true}});
+            {"itemPrint", "Print selected note(s)...", QKeySequence::Print, true},
+            {"itemExportShown", "Export Shown Notes...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), false},
+            {"UntitledMenu6", "-", {}, false}, {"FileQuit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true}});
     addMenu("UntitledMenu1", tr("&Edit"),
         {{"EditUndo", "&Undo", QKeySequence::Undo, true}, {"UntitledMenu4", "-", {}, false},
             {"EditCut", "Cu&t", QKeySequence::Cut, true}, {"EditCopy", "&Copy", QKeySequence::Copy, false},

@@ -68,6 +68,7 @@ MainWindow::MainWindow(QWidget* parent)
     if (sharedBar)
         setMenuBar(sharedBar);
     createControls();
+    createVersionRange();
     createRebuildMachinery();
     connectControls();
     mTable = std::make_shared<StringTable>();

@@ -22,6 +22,9 @@ class QFileSystemWatcher;
 class DisclosureTriangle;
 class LinkingStaticText;
 class ListBox;
+class MarkedCellDelegate;
+class QComboBox;
+class VersionRange;
 class Nub;
 class QCheckBox;
 class QLabel;
@@ -97,6 +100,22 @@ public:
     void InvalidateFilter();
     bool LiveFilteringIsOn() const;
     QStringList CleanedFilter() const;
+    // The filter's words that are marked in the list and in the pane: all but the excluded ones.
+    QStringList MarkedFilterWords() const;
+
+    // Version range: the bounds of "From" and "To" as typed, normalised; a change reloads at once.
+    VersionRange ShownRange() const;
+    void UpdateVersionRange();
+    // Puts the versions of the table into the two lists, latest first, after an empty entry.
+    void FillVersionLists();
+
+    // Export of the shown notes, in the list's order, in the format of the file name's extension
+    // (.csv, .tsv, .md). False with the reason when the file could not be written; an earlier file
+    // of that name is then left as it was.
+    bool ExportShownNotes(const QString& path, QString& whyNot) const;
+    bool _itemExportShown_Action();
+    // Asks for the file to export to; tests replace it. Empty: cancelled.
+    static void SetExportFileAsker(std::function<QString(QWidget* parent, const QString& suggested)> asker);
 
     // Selected notes.
     void UpdateSelectedContent() override;
@@ -157,6 +176,12 @@ public:
     QCheckBox* btnShowDupes = nullptr;
     // Shown in place of the names line while a long rebuild reads: "Reading 12 of 40 files…".
     QLabel* txtReadProgress = nullptr;
+    // The version range in the filter row: "From" and "To".
+    QLabel* txtSinceLabel = nullptr;
+    QComboBox* boxSince = nullptr;
+    QLabel* txtUntilLabel = nullptr;
+    QComboBox* boxUntil = nullptr;
+    MarkedCellDelegate* mMarkedCells = nullptr;
 
 Q_SIGNALS:
     // A rebuild's table has replaced the one shown, and the notes list shows it.
@@ -201,6 +226,8 @@ private:
     QList<QByteArray> selectedRowTexts() const;
     void reselectRows(const QList<QByteArray>& rowTexts);
     void fillSelectedPane();
+    void createVersionRange();
+    void placeVersionRange();
 
     QWidget* mCanvas = nullptr;
     MenuDispatch* mMenu = nullptr;
@@ -224,4 +251,8 @@ private:
     bool mFilling = false;
     bool mFillPending = false;
     quint64 mListGeneration = 0;
+    // The table whose versions the range lists hold, and the bounds the list was last loaded with.
+    const StringTable* mVersionListsOf = nullptr;
+    QString mLoadedSince;
+    QString mLoadedUntil;
 };

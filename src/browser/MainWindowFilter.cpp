@@ -1,24 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-// The filter and the notes list: reloading through the filter's words, live or on request, and
-// the Feedback column's links.
+// The filter and the notes list: reloading through the filter's words and the version range, live
+// or on request, the words marked in the list, the Feedback column's links, and the export of the
+// notes shown.
+#include "Anchoring.h"
 #include "ChasingArrows.h"
+#include "ExportFormat.h"
 #include "ListBox.h"
 #include "MainWindow.h"
+#include "MarkedCellDelegate.h"
+#include "MessageBox.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
+#include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringHelpers.h"
 #include "StringTable.h"
 #include "StringTableHelpers.h"
 #include "Text.h"
+#include "VersionRange.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -29,7 +41,33 @@ std::function<void(const QUrl&)>& urlOpener()
     return opener;
 }
 
+QString askForExportFile(QWidget* parent, const QString& suggested)
+{
+    QString filter = QObject::tr("CSV (*.csv)");
+    const QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Export Shown Notes"), suggested,
+        QObject::tr("CSV (*.csv);;Tab-separated (*.tsv);;Markdown (*.md)"), &filter);
+    if (path.isEmpty())
+        return path;
+    // A name without a known extension takes the one of the chosen type.
+    ExportFormat::Format format;
+    if (ExportFormat::FromFileName(path, format))
+        return path;
+    const qsizetype star = filter.indexOf(u"*.");
+    return path + filter.mid(star + 1, filter.indexOf(u')', star) - star - 1);
+}
+
+std::function<QString(QWidget*, const QString&)>& exportFileAsker()
+{
+    static std::function<QString(QWidget*, const QString&)> asker = askForExportFile;
+    return asker;
+}
+
 } // namespace
+
+void MainWindow::SetExportFileAsker(std::function<QString(QWidget* parent, const QString& suggested)> asker)
+{
+    exportFileAsker() = asker ? std::move(asker) : askForExportFile;
+}
 
 void MainWindow::SetUrlOpener(std::function<void(const QUrl&)> opener)
 {
@@ -43,9 +81,84 @@ bool MainWindow::LiveFilteringIsOn() const
     return value;
 }
 
+// The words as the field's splitter gives them; a "-" right before a quoted phrase stays with
+// the phrase, which the phrase then excludes.
 QStringList MainWindow::CleanedFilter() const
 {
-    return StringHelpers::Words(txtFilter->text(), QStringLiteral("\""));
+    return StringTableHelpers::FilterWords(txtFilter->text());
+}
+
+QStringList MainWindow::MarkedFilterWords() const
+{
+    return StringTableHelpers::PlainWords(CleanedFilter());
+}
+
+VersionRange MainWindow::ShownRange() const
+{
+    return VersionRange(boxSince->currentText(), boxUntil->currentText());
+}
+
+// A bound that reads differently but means the same release ('2008r2' while typing on to
+// '2008r2 ') reloads nothing.
+void MainWindow::UpdateVersionRange()
+{
+    const VersionRange range = ShownRange();
+    if (range.Since() == mLoadedSince && range.Until() == mLoadedUntil)
+        return;
+    InvalidateFilter();
+}
+
+void MainWindow::FillVersionLists()
+{
+    mVersionListsOf = mTable.get();
+    const QStringList versions = VersionOrder::VersionsOf(*mTable, StringTableHelpers::VersionColumn);
+    for (QComboBox* box : {boxSince, boxUntil}) {
+        const QSignalBlocker quiet(box);
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItem(QString());
+        box->addItems(versions);
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+    }
+}
+
+void MainWindow::createVersionRange()
+{
+    txtSinceLabel = new QLabel(tr("From"), areaOutput);
+    boxSince = new QComboBox(areaOutput);
+    txtUntilLabel = new QLabel(tr("To"), areaOutput);
+    boxUntil = new QComboBox(areaOutput);
+    txtSinceLabel->setObjectName(QStringLiteral("txtSinceLabel"));
+    boxSince->setObjectName(QStringLiteral("boxSince"));
+    txtUntilLabel->setObjectName(QStringLiteral("txtUntilLabel"));
+    boxUntil->setObjectName(QStringLiteral("boxUntil"));
+    txtSinceLabel->setBuddy(boxSince);
+    txtUntilLabel->setBuddy(boxUntil);
+    for (QComboBox* box : {boxSince, boxUntil}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(20);
+        box->lineEdit()->setPlaceholderText(tr("any"));
+        box->addItem(QString());
+        box->setFont(txtFilter->font());
+        box->setToolTip(box == boxSince ? tr("Show the notes of this release and later ones")
+                                        : tr("Show the notes of this release and earlier ones"));
+        connect(box, &QComboBox::currentTextChanged, this, [this] { UpdateVersionRange(); });
+    }
+    for (QLabel* label : {txtSinceLabel, txtUntilLabel}) {
+        label->setFont(txtFilter->font());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Cells of the Case/Topic and Note columns show the filter's words marked.
+    mMarkedCells = new MarkedCellDelegate(boxContents);
+    mMarkedCells->SetStyleSource([this] { return MarkedCellDelegate::Style {FoundTextColor(), FoundTextInBold()}; });
+    boxContents->setItemDelegateForColumn(4, mMarkedCells);
+    boxContents->setItemDelegateForColumn(5, mMarkedCells);
+    // Versions sort in release order.
+    boxContents->SetColumnSortCompare(
+        StringTableHelpers::VersionColumn, ReleaseNoteHelpers::CompareNormalizedReleaseVersions);
 }
 
 void MainWindow::InvalidateFilter()
@@ -61,13 +174,20 @@ void MainWindow::ProcessFilter()
         ChasingArrowsFilter->repaint();
         const bool allWords = btnAllWords->isChecked();
         QStringList words = btnUseFilter->isChecked() ? CleanedFilter() : QStringList();
+        if (mVersionListsOf != mTable.get())
+            FillVersionLists();
+        const VersionRange range = ShownRange();
+        mLoadedSince = range.Since();
+        mLoadedUntil = range.Until();
         ++mListGeneration;
         // Without any file the table has no columns; the list keeps its headings rather than
         // turning into a blank box.
         if (mTable->ColCount() == 0)
             boxContents->DeleteAllRows();
         else
-            StringTableHelpers::Load(*boxContents, mTable, words, allWords, mIndex.get());
+            StringTableHelpers::Load(*boxContents, mTable, words, allWords, mIndex.get(), range);
+        // The words that chose the rows are marked in them.
+        mMarkedCells->SetWords(StringTableHelpers::PlainWords(words));
     }
     const int rows = boxContents->ListCount();
     for (int row = 0; row < rows; ++row)
@@ -114,4 +234,54 @@ void MainWindow::boxContents_CellClick(int row, int column)
         }
         urlOpener()(QUrl(address, QUrl::StrictMode).isValid() ? QUrl(address, QUrl::StrictMode) : QUrl(address));
     }
+}
+
+bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
+{
+    ExportFormat::Format format = ExportFormat::Format::Csv;
+    if (!ExportFormat::FromFileName(path, format)) {
+        whyNot = tr("The name must end in .csv, .tsv or .md, which chooses the format.");
+        return false;
+    }
+    const int count = boxContents->ListCount();
+    QList<int> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r)
+        rows.append(boxContents->CellTag(r, 0).toInt());
+
+    // The notes go to a temporary file beside the target, which replaces the target only when it
+    // is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        whyNot = file.errorString();
+        return false;
+    }
+    // The table of this moment stays alive while the export yields, whatever happens meanwhile.
+    const std::shared_ptr<const StringTable> table = mTable;
+    const bool written = ExportFormat::Write(
+        *table, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
+    // The last bytes are still buffered: a failure to write them shows only in the flush, which
+    // QSaveFile's commit does not report.
+    if (!written || !file.flush()) {
+        whyNot = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        whyNot = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::_itemExportShown_Action()
+{
+    const QString suggested = QDir::home().filePath(tr("Release notes.csv"));
+    const QString path = exportFileAsker()(this, suggested);
+    if (path.isEmpty())
+        return true;
+    QString whyNot;
+    if (!ExportShownNotes(path, whyNot))
+        ShowMessageBox(tr("The notes could not be exported to \"%1\".").arg(QDir::toNativeSeparators(path)), whyNot);
+    return true;
 }

@@ -9,11 +9,14 @@
 #include "MiscHelpers.h"
 #include "Nub.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
+
+#include <algorithm>
 
 QRect MainWindow::windowRect(const QWidget* control) const
 {
@@ -118,6 +121,33 @@ void MainWindow::UpdateLayout()
     } else {
         setWidth(txtFilter, rightOf(ok) - filter.left());
     }
+    placeVersionRange();
+}
+
+// "From" and "To" with their lists stand at the right end of the filter field, which gives them
+// the room.
+void MainWindow::placeVersionRange()
+{
+    const QRect filter = meant(mCanvas, txtFilter);
+    const int gap = 4;
+    const int boxWidth = 84;
+    const int sinceLabel = txtSinceLabel->sizeHint().width();
+    const int untilLabel = txtUntilLabel->sizeHint().width();
+    const int width = sinceLabel + gap + boxWidth + 2 * gap + untilLabel + gap + boxWidth;
+    int left = rightOf(filter) - width;
+    const int top = filter.top() - 1;
+    const int height = filter.height() + 2;
+    QRect r(left, top, sinceLabel, height);
+    place(mCanvas, txtSinceLabel, r);
+    left += sinceLabel + gap;
+    place(mCanvas, boxSince, QRect(left, top, boxWidth, height));
+    left += boxWidth + 2 * gap;
+    place(mCanvas, txtUntilLabel, QRect(left, top, untilLabel, height));
+    left += untilLabel + gap;
+    place(mCanvas, boxUntil, QRect(left, top, boxWidth, height));
+    QRect shorter = filter;
+    shorter.setWidth(filter.width() - width - 3 * gap);
+    place(mCanvas, txtFilter, shorter);
 }
 
 // Window coordinates of the nubs are those of the top-level window, which has the menu bar above
@@ -139,7 +169,8 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
     MiscHelpers::IgnoreUnusedParameter(top, bottom);
     const QPoint offset = mCanvas->mapTo(this, QPoint(0, 0));
     left = windowRect(boxInputItems).left() + 200 + offset.x();
-    const int filterRight = rightOf(meant(mCanvas, txtFilter));
+    // The filter row ends where the version range ends, once the range has been placed.
+    const int filterRight = std::max(rightOf(meant(mCanvas, txtFilter)), rightOf(meant(mCanvas, boxUntil)));
     const int nubRight = rightOf(meant(mCanvas, nubOutput));
     const int listRight = rightOf(meant(mCanvas, boxContents));
     right = filterRight + (nubRight - listRight) + offset.x();

@@ -85,7 +85,7 @@ void MainWindow::fillSelectedPane()
     const QList<int> rows = boxContents->SelectedRows();
     const QString separator
         = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
-    StyledTextHelpers::MarkedTextBuilder text(CleanedFilter(), QApplication::palette().color(QPalette::Text),
+    StyledTextHelpers::MarkedTextBuilder text(MarkedFilterWords(), QApplication::palette().color(QPalette::Text),
         FoundTextColor(), FoundTextInBold(), txtSelected->document());
     // Notes go in some thousands of characters at a time: a piece per note would cost a document
     // edit per note.
@@ -176,6 +176,8 @@ bool MainWindow::HandleMenuCommand(const QString& itemName)
         return _itemClose_Action();
     if (itemName == u"itemPrint")
         return _itemPrint_Action();
+    if (itemName == u"itemExportShown")
+        return _itemExportShown_Action();
     return false;
 }
 
@@ -189,6 +191,8 @@ void MainWindow::EnableMenuItems()
         = (focus == boxContents || (focus && boxContents->isAncestorOf(focus))) && boxContents->MultipleSelection();
     if (QAction* selectAll = MenuItem(QStringLiteral("itemSelectAll")))
         selectAll->setEnabled(inFilter || inPane || inList);
+    if (QAction* exportShown = MenuItem(QStringLiteral("itemExportShown")))
+        exportShown->setEnabled(boxContents->ListCount() > 0);
     if (ListboxCanCopy()) {
         if (QAction* copy = MenuItem(QStringLiteral("EditCopy")))
             copy->setEnabled(true);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -198,6 +199,15 @@ void MainWindow::Read()
     store.GetPref(QStringLiteral("NoFilter"), noFilter);
     if (btnUseFilter->isChecked() != !noFilter)
         btnUseFilter->setChecked(!noFilter);
+
+    // The version range, as it was typed or picked.
+    for (const auto& [key, box] :
+        {std::pair {QStringLiteral("VersionSince"), boxSince}, std::pair {QStringLiteral("VersionUntil"), boxUntil}}) {
+        QString bound = box->currentText();
+        store.GetPref(key, bound);
+        if (bound != box->currentText())
+            box->setEditText(bound);
+    }
     ProcessingIsSuspended = false;
 }
 
@@ -221,6 +231,8 @@ void MainWindow::Save()
     store.SetPref(QStringLiteral("NoFilter"), !btnUseFilter->isChecked());
     store.SetPref(QStringLiteral("AllWords"), btnAllWords->isChecked());
     store.SetPref(QStringLiteral("ShowDupes"), btnShowDupes->isChecked());
+    store.SetPref(QStringLiteral("VersionSince"), boxSince->currentText());
+    store.SetPref(QStringLiteral("VersionUntil"), boxUntil->currentText());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

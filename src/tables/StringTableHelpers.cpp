@@ -7,6 +7,7 @@
 #include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
+#include "StringHelpers.h"
 #include "StringTable.h"
 #include "StringTableList.h"
 #include "Text.h"
@@ -34,34 +35,130 @@ void CleanWords(QStringList& words)
     }
 }
 
-QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords, const RowTextIndex* index)
+QStringList FilterWords(const QString& text)
+{
+    const QString quote = QStringLiteral("\"");
+    QStringList words;
+    // Text::InStr positions are 1-based; from is where the text not yet split begins.
+    int from = 1;
+    const int length = Text::Len(text);
+    for (int at = Text::InStr(text, quote); at > 0; at = Text::InStr(at + 1, text, quote)) {
+        // An opening quote right after a "-" that begins a word.
+        const bool dashBefore = at >= 2 && text.at(at - 2) == u'-'
+            && (at == 2 || text.at(at - 3) == u' ' || text.at(at - 3) == u'\t' || text.at(at - 3) == u'\r'
+                || text.at(at - 3) == u'\n');
+        if (!dashBefore) {
+            // Skip the phrase that this quote opens, so that its closing quote is not taken for an
+            // opening one.
+            const int close = Text::InStr(at + 1, text, quote);
+            if (close == 0)
+                break;
+            at = close;
+            continue;
+        }
+        if (at - 1 > from)
+            words += StringHelpers::Words(Text::Mid(text, from, at - 1 - from), quote);
+        const int close = Text::InStr(at + 1, text, quote);
+        const int phraseEnd = close > 0 ? close - 1 : length;
+        if (phraseEnd >= at + 1)
+            words.append(u'-' + Text::Mid(text, at + 1, phraseEnd - at));
+        else
+            words.append(QStringLiteral("-"));
+        if (close == 0)
+            return words;
+        from = close + 1;
+        at = close;
+    }
+    if (from <= length)
+        words += StringHelpers::Words(Text::Mid(text, from), quote);
+    return words;
+}
+
+bool IsExcludedWord(const QString& word)
+{
+    return word.size() >= 2 && word.at(0) == u'-'
+        && std::any_of(word.begin(), word.end(), [](QChar c) { return c != u'-'; });
+}
+
+QStringList PlainWords(const QStringList& words)
+{
+    QStringList plain;
+    for (const QString& word : words) {
+        if (!IsExcludedWord(word))
+            plain.append(word);
+    }
+    return plain;
+}
+
+namespace {
+
+bool holdsAll(const QString& rowText, const QStringList& words)
+{
+    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return Text::InStr(rowText, w) > 0; });
+}
+
+bool holdsAny(const QString& rowText, const QStringList& words)
+{
+    return std::any_of(words.begin(), words.end(), [&](const QString& w) { return Text::InStr(rowText, w) > 0; });
+}
+
+} // namespace
+
+QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords, const RowTextIndex* index,
+    const VersionRange& range)
 {
     const int rows = table.RowCount();
+    QStringList plain;
+    QStringList excluded;
+    for (const QString& word : words) {
+        if (IsExcludedWord(word)) {
+            // The rest of the word, clean: '-" x"' excludes 'x'.
+            const QString rest = Text::Trim(word.mid(1));
+            if (!rest.isEmpty())
+                excluded.append(rest);
+        } else {
+            plain.append(word);
+        }
+    }
+    const std::vector<char> within = range.IsUnbounded() ? std::vector<char>() : range.RowsWithin(table, VersionColumn);
+    const auto inRange = [&within](int row) { return within.empty() || within[size_t(row)] != 0; };
+
     QList<int> passing;
-    if (words.isEmpty()) {
+    if (plain.isEmpty() && excluded.isEmpty()) {
         passing.reserve(rows);
-        for (int i = 0; i < rows; ++i)
-            passing.append(i);
+        for (int i = 0; i < rows; ++i) {
+            if (inRange(i))
+                passing.append(i);
+        }
         return passing;
     }
-    if (index && index->rowCount() == rows)
-        return index->matchingRows(words, allWords);
+    if (index && index->rowCount() == rows) {
+        if (plain.isEmpty()) {
+            passing.reserve(rows);
+            for (int i = 0; i < rows; ++i)
+                passing.append(i);
+        } else {
+            passing = index->matchingRows(plain, allWords);
+        }
+        if (!excluded.isEmpty()) {
+            const QList<int> holdingExcluded = index->matchingRows(excluded, false);
+            std::vector<char> out(size_t(rows), 0);
+            for (int r : holdingExcluded)
+                out[size_t(r)] = 1;
+            passing.removeIf([&out](int r) { return out[size_t(r)] != 0; });
+        }
+        if (!range.IsUnbounded())
+            passing.removeIf([&inRange](int r) { return !inRange(r); });
+        return passing;
+    }
 
     QString rowText;
     for (int i = 0; i < rows; ++i) {
+        if (!inRange(i))
+            continue;
         table.GetRow(rowText, i);
-        bool passes = allWords;
-        for (const QString& word : words) {
-            const bool found = Text::InStr(rowText, word) > 0;
-            if (allWords && !found) {
-                passes = false;
-                break;
-            }
-            if (!allWords && found) {
-                passes = true;
-                break;
-            }
-        }
+        const bool passes = (plain.isEmpty() || (allWords ? holdsAll(rowText, plain) : holdsAny(rowText, plain)))
+            && !holdsAny(rowText, excluded);
         if (passes)
             passing.append(i);
         YieldToEventLoop();
@@ -70,7 +167,7 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
 }
 
 void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table, QStringList& words, bool allWords,
-    const RowTextIndex* index)
+    const RowTextIndex* index, const VersionRange& range)
 {
     list.DeleteAllRows();
     list.SetColumnCount(table->ColCount());
@@ -80,7 +177,7 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
             list.SetHeading(c, table->Header(c));
     }
     CleanWords(words);
-    list.AddTableRows(table, FilterRows(*table, words, allWords, index));
+    list.AddTableRows(table, FilterRows(*table, words, allWords, index, range));
 }
 
 // Of each group of rows with one key, the row that stays is the first of the earliest version. The

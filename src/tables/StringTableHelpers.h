@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "VersionRange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,16 +21,32 @@ QString Item(const StringTable& table, int row, int col);
 // Trims the words and drops the empty ones, in place.
 void CleanWords(QStringList& words);
 
-// The rows whose whole-row text holds every word (allWords) or any word, letters without regard
-// to case; every row when there are no words. Words must be clean. With an index of the table the
-// search is a scan of packed memory; without one each row is read and searched.
-QList<int> FilterRows(
-    const StringTable& table, const QStringList& words, bool allWords, const RowTextIndex* index = nullptr);
+// The words of a filter text: StringHelpers::Words with the double quote as the phrase delimiter,
+// except that a "-" right before a quoted phrase stays with it ('-"drag and drop"' gives the one
+// word '-drag and drop'), so that the phrase can be excluded.
+QStringList FilterWords(const QString& text);
+
+// A word that starts with "-" and holds more than dashes excludes the rows holding the rest of it
+// ('-mac'); a lone "-" or "--" is an ordinary word.
+bool IsExcludedWord(const QString& word);
+// The words that rows must hold, without the excluded ones: what is marked in the text shown.
+QStringList PlainWords(const QStringList& words);
+
+// The version column of the release-note tables, which a VersionRange applies to.
+constexpr int VersionColumn = 0;
+
+// The rows whose whole-row text holds every plain word (allWords) or any of them, and none of the
+// excluded words, letters without regard to case, and whose version lies in the range; with only
+// excluded words a row needs none of them. Every row passes when there are no words and the range
+// has no bound. Words must be clean. With an index of the table the search is a scan of packed
+// memory; without one each row is read and searched.
+QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords,
+    const RowTextIndex* index = nullptr, const VersionRange& range = {});
 
 // Replaces the list's columns, headings and rows by the table's columns and headings and the rows
 // that pass the filter; each list row's tag in column 0 is its table row. Cleans words in place.
 void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table, QStringList& words, bool allWords,
-    const RowTextIndex* index = nullptr);
+    const RowTextIndex* index = nullptr, const VersionRange& range = {});
 
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
 // version, the first in table order among equal versions, and removes the others.

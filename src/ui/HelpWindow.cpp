@@ -65,6 +65,10 @@ QString HelpWindow::HelpText(const QString& contactAddress)
         QString(),
         QStringLiteral("2. Type in a search string, if desired, to winnow the list of release notes down to those "
                        "that interest you."),
+        QStringLiteral("   \"drag and drop\" in double quotes is one word. A word or phrase with a minus before it "
+                       "(-mac, -\"drag and drop\") leaves out the notes that hold it."),
+        QStringLiteral("   \"From\" and \"To\" show only the notes of those releases and the ones between "
+                       "(2008r2, or 2008 Release 2); leave one empty for no limit on that side."),
         QString(),
         QStringLiteral("3. Click and drag rows in the list of found items to multi-select ones that you are "
                        "particularly interested in."),
@@ -76,7 +80,6 @@ QString HelpWindow::HelpText(const QString& contactAddress)
         QString(),
         QStringLiteral("KNOWN ISSUES"),
         QString(),
-        QStringLiteral("- Filter string doesn't support phrases (i.e. using quotes)"),
         QStringLiteral("- Multiple selection gets messed up after sorting"),
         QString(),
         QString(),

@@ -676,6 +676,11 @@ void ListBox::SortByColumn(int column, Qt::SortOrder order)
     header()->setSortIndicator(column, order);
 }
 
+void ListBox::SetColumnSortCompare(int column, std::function<int(const QString& a, const QString& b)> compare)
+{
+    mModel->setColumnCompare(column, std::move(compare));
+}
+
 // --- events
 
 bool ListBox::paintsCellText() const

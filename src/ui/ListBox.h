@@ -10,6 +10,8 @@
 #include <QTreeView>
 #include <QVariant>
 
+#include <functional>
+
 class ListBoxModel;
 class QPainter;
 
@@ -105,6 +107,9 @@ public:
 
     // Sorting; a click on a heading sorts by that column (again: the other way round).
     void SortByColumn(int column, Qt::SortOrder order);
+    // A column whose cells sort by compare (negative, 0, positive) rather than by their text, such
+    // as versions in release order; rows that compare equal keep their order. Kept across loads.
+    void SetColumnSortCompare(int column, std::function<int(const QString& a, const QString& b)> compare);
     int SortedColumn() const { return mSortColumn; }
     Qt::SortOrder SortOrder() const { return mSortOrder; }
 

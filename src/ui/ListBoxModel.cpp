@@ -11,6 +11,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -396,10 +397,73 @@ void ListBoxModel::applyPermutation(const std::vector<int>& newOrder)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void ListBoxModel::setColumnCompare(int column, Compare compare)
+{
+    if (compare)
+        mCompares.insert(column, std::move(compare));
+    else
+        mCompares.remove(column);
+}
+
+// The distinct texts of the column are put in order once and ranked; the rows then go into one
+// bucket per rank, in their order, so that rows of equal rank keep their order in either direction.
+std::vector<int> ListBoxModel::orderByCompare(int column, const Compare& compare, Qt::SortOrder order) const
+{
+    QHash<QString, int> indexOf;
+    QStringList distinct;
+    std::vector<int> textOfRow(mRows.size());
+    QString last;
+    int lastIndex = -1;
+    for (size_t i = 0; i < mRows.size(); ++i) {
+        const QString text = cell(int(i), column);
+        if (lastIndex < 0 || text != last) {
+            auto it = indexOf.constFind(text);
+            if (it == indexOf.cend()) {
+                it = indexOf.insert(text, int(distinct.size()));
+                distinct.append(text);
+            }
+            last = text;
+            lastIndex = *it;
+        }
+        textOfRow[i] = lastIndex;
+    }
+    std::vector<int> sorted(size_t(distinct.size()));
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [&](int a, int b) { return compare(distinct.at(a), distinct.at(b)) < 0; });
+    std::vector<int> rank(sorted.size(), 0);
+    int ranks = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && compare(distinct.at(sorted[i - 1]), distinct.at(sorted[i])) != 0)
+            ++ranks;
+        rank[size_t(sorted[i])] = ranks;
+    }
+    ++ranks;
+    // Counting sort by rank.
+    std::vector<int> start(size_t(ranks) + 1, 0);
+    for (int t : textOfRow) {
+        const int r = order == Qt::AscendingOrder ? rank[size_t(t)] : ranks - 1 - rank[size_t(t)];
+        ++start[size_t(r) + 1];
+    }
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    std::vector<int> newOrder(mRows.size());
+    for (size_t i = 0; i < textOfRow.size(); ++i) {
+        const int t = textOfRow[i];
+        const int r = order == Qt::AscendingOrder ? rank[size_t(t)] : ranks - 1 - rank[size_t(t)];
+        newOrder[size_t(start[size_t(r)]++)] = int(i);
+    }
+    return newOrder;
+}
+
 void ListBoxModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= mColumns || mRows.size() < 2)
         return;
+    if (const auto it = mCompares.constFind(column); it != mCompares.cend()) {
+        applyPermutation(orderByCompare(column, *it, order));
+        return;
+    }
     // Each text is folded once, so that comparing two rows is a plain comparison; comparing
     // folded texts orders them as comparing without regard to case does.
     struct Key

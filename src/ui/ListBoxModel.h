@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +82,11 @@ public:
     Qt::Alignment columnAlignment(int column) const;
     void setColumnAlignment(int column, Qt::Alignment alignment);
     void setRowsDraggable(bool draggable);
+    // Sorts the column by compare (negative, 0, positive as a is before, with, after b) instead of
+    // by text. compare must order the distinct texts consistently; each is ranked once, so it may
+    // be slow. An empty function restores the text order.
+    using Compare = std::function<int(const QString& a, const QString& b)>;
+    void setColumnCompare(int column, Compare compare);
 
     // Announces pending cell changes at once.
     void flushChanges();
@@ -116,6 +123,7 @@ private:
     void makeAllPlain();
     void noteChanged(int row, int column);
     void applyPermutation(const std::vector<int>& newOrder);
+    std::vector<int> orderByCompare(int column, const Compare& compare, Qt::SortOrder order) const;
 
     std::vector<Row> mRows;
     std::shared_ptr<const StringTable> mTable;
@@ -124,6 +132,7 @@ private:
     QList<int> mColumnTypes;
     QList<Qt::Alignment> mAlignments;
     bool mRowsDraggable = false;
+    QHash<int, Compare> mCompares;
 
     // Pending dataChanged rectangle; mChangeTop < 0 when nothing is pending.
     int mChangeTop = -1;

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +80,10 @@ private Q_SLOTS:
     void export_filter_data();
     void export_filter();
     void export_escapesCells();
+    void export_versionRange_data();
+    void export_versionRange();
+    void export_formats_data();
+    void export_formats();
     void export_unreadableFiles();
     void export_saysWhyAFileIsNotRead_data();
     void export_saysWhyAFileIsNotRead();
@@ -149,6 +156,87 @@ void TestCommandLine::export_escapesCells()
     const Result result = run({u"--export"_qs, path});
     QCOMPARE(result.lines,
         QStringList({header, u"\t[Fix]\t[All]\t\tPaths\tPaths: C:\\\\temp works\\n\\n     second paragraph"_qs}));
+}
+
+void TestCommandLine::export_versionRange_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("versions");
+
+    // The examples hold 2008r1, 2008r2, 2008r2.1, 2008r3b2 and 2008r4.
+    QTest::newRow("since") << QStringList {u"--since"_qs, u"2008r3"_qs} << QStringList {u"2008r4"_qs};
+    QTest::newRow("since, long form") << QStringList {u"--since=2008 Release 3"_qs} << QStringList {u"2008r4"_qs};
+    QTest::newRow("until") << QStringList {u"--until"_qs, u"2008r2"_qs} << QStringList {u"2008r1"_qs, u"2008r2"_qs};
+    QTest::newRow("both") << QStringList {u"--since"_qs, u"2008r2"_qs, u"--until"_qs, u"2008r3"_qs}
+                          << QStringList {u"2008r2"_qs, u"2008r2.1"_qs, u"2008r3b2"_qs};
+    QTest::newRow("not in the table") << QStringList {u"--since"_qs, u"2008r2.5"_qs}
+                                      << QStringList {u"2008r3b2"_qs, u"2008r4"_qs};
+    QTest::newRow("with words and an exclusion") << QStringList {u"--since"_qs, u"2008r2"_qs, u"--filter"_qs,
+        u"listbox -mac"_qs} << QStringList {u"2008r2"_qs, u"2008r2.1"_qs, u"2008r3b2"_qs, u"2008r4"_qs};
+}
+
+// Every exported note lies in the range, and every note of the whole export that lies in the
+// range (and passes the words) is there.
+void TestCommandLine::export_versionRange()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, versions);
+    const QStringList filter = options.contains(u"--filter"_qs)
+        ? QStringList {u"--filter"_qs, options.at(options.indexOf(u"--filter"_qs) + 1)}
+        : QStringList();
+    const Result ranged = run(QStringList {u"--export"_qs} + options + examples());
+    const Result whole = run(QStringList {u"--export"_qs} + filter + examples());
+    QCOMPARE(ranged.status, 0);
+    QVERIFY(ranged.lines.size() > 1);
+    QStringList expected {header};
+    for (const QString& line : whole.lines.mid(1)) {
+        if (versions.contains(line.section(u'\t', 0, 0)))
+            expected.append(line);
+    }
+    QCOMPARE(ranged.lines, expected);
+    if (!filter.isEmpty()) {
+        for (const QString& line : ranged.lines.mid(1)) {
+            QVERIFY2(line.contains(u"listbox"_qs, Qt::CaseInsensitive), qPrintable(line));
+            QVERIFY2(!line.contains(u"mac"_qs, Qt::CaseInsensitive), qPrintable(line));
+        }
+    }
+}
+
+void TestCommandLine::export_formats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("tsv") << u"tsv"_qs << header;
+    QTest::newRow("csv") << u"CSV"_qs << u"Version,Type,Misc,Feedback,Case/Topic,Note\r"_qs;
+    QTest::newRow("md") << u"md"_qs << u"| Version | Type | Misc | Feedback | Case/Topic | Note |"_qs;
+    QTest::newRow("json") << u"json"_qs << u"["_qs;
+}
+
+// The formats themselves are read back by the Python script; here: each is chosen by its name
+// and the JSON export holds the notes of the tab-separated one.
+void TestCommandLine::export_formats()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, firstLine);
+    const Result result = run(QStringList {u"--export"_qs, u"--format"_qs, format} + examples());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.lines.value(0), firstLine);
+    if (format != u"json")
+        return;
+    const QByteArray json = result.lines.join(u'\n').toUtf8();
+    QJsonParseError error;
+    const QJsonArray notes = QJsonDocument::fromJson(json, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QStringList tsv = run(QStringList {u"--export"_qs} + examples()).lines;
+    QCOMPARE(notes.size(), tsv.size() - 1);
+    const QStringList headings = header.split(u'\t');
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        QStringList cells;
+        for (const QString& heading : headings)
+            cells.append(CommandLine::Escaped(notes.at(i).toObject().value(heading).toString()));
+        QCOMPARE(cells.join(u'\t'), tsv.at(i + 1));
+    }
 }
 
 void TestCommandLine::export_unreadableFiles()
@@ -249,6 +337,10 @@ void TestCommandLine::usageErrors_data()
     QTest::newRow("no files") << QStringList {u"--export"_qs};
     QTest::newRow("filter without text") << QStringList {u"--export"_qs, u"--filter"_qs};
     QTest::newRow("unknown option") << QStringList {u"--export"_qs, u"--frobnicate"_qs, u"a.txt"_qs};
+    QTest::newRow("unknown format") << QStringList {u"--export"_qs, u"--format"_qs, u"xml"_qs, u"a.txt"_qs};
+    QTest::newRow("format without a name") << QStringList {u"--export"_qs, u"a.txt"_qs, u"--format"_qs};
+    QTest::newRow("since without a version") << QStringList {u"--export"_qs, u"a.txt"_qs, u"--since"_qs};
+    QTest::newRow("until without a version") << QStringList {u"--export"_qs, u"a.txt"_qs, u"--until"_qs};
 }
 
 void TestCommandLine::usageErrors()
@@ -264,7 +356,9 @@ void TestCommandLine::helpAndVersion()
 {
     const Result help = run({u"--help"_qs});
     QCOMPARE(help.status, 0);
-    QVERIFY(help.lines.join(u'\n').contains(u"--show-dupes"_qs));
+    const QString helpText = help.lines.join(u'\n');
+    for (const QString& option : {u"--show-dupes"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"-word"_qs})
+        QVERIFY2(helpText.contains(option), qPrintable(option));
     const Result version = run({u"--version"_qs});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.lines, QStringList {u"quorlin " QUORLIN_VERSION ""_qs});

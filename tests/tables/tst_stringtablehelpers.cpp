@@ -4,6 +4,7 @@
 #include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
+#include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "TableRows.h"
 #include "TestList.h"
@@ -94,6 +95,11 @@ private Q_SLOTS:
     void load_showsLineFeedsAsBlanks();
     void load_tableWithoutColumns();
     void filter_indexAgreesWithRowSearch();
+    void filter_exclusionsAndRange_data();
+    void filter_exclusionsAndRange();
+    void filterWords_data();
+    void filterWords();
+    void filterWords_withoutDashedPhrasesAreWords();
     void dedupe_data();
     void dedupe();
     void dedupe_agreesWithOneRemovalAtATime_data();
@@ -189,6 +195,106 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
         for (bool allWords : {true, false}) {
             QCOMPARE(FilterRows(table, words, allWords, &index), FilterRows(table, words, allWords, nullptr));
         }
+    }
+}
+
+void TestStringTableHelpers::filter_exclusionsAndRange_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("allWords");
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<QList<int>>("rows");
+
+    // Rows: 0 2008r1 Mac listbox, 1 2008r2 Win listbox, 2 2008r3 Mac menu drag and drop,
+    // 3 2008r3b1 Win menu, 4 no version listbox, 5 2008.3 Linux listbox drag and drop.
+    QTest::newRow("exclusion alone") << u"-mac"_qs << true << QString() << QString() << QList<int> {1, 3, 4, 5};
+    QTest::newRow("exclusion alone, any word")
+        << u"-mac"_qs << false << QString() << QString() << QList<int> {1, 3, 4, 5};
+    QTest::newRow("all words with an exclusion")
+        << u"listbox -mac"_qs << true << QString() << QString() << QList<int> {1, 4, 5};
+    QTest::newRow("any word with an exclusion")
+        << u"listbox menu -win"_qs << false << QString() << QString() << QList<int> {0, 2, 4, 5};
+    QTest::newRow("excluded phrase") << u"-\"drag and drop\""_qs << true << QString() << QString()
+                                     << QList<int> {0, 1, 3, 4};
+    QTest::newRow("excluded phrase needs it whole")
+        << u"-\"drag and mac\""_qs << true << QString() << QString() << QList<int> {0, 1, 2, 3, 4, 5};
+    QTest::newRow("phrase and exclusion")
+        << u"\"drag and drop\" -linux"_qs << true << QString() << QString() << QList<int> {2};
+    QTest::newRow("lone dash is a word") << u"-"_qs << true << QString() << QString() << QList<int> {2};
+    QTest::newRow("double dash is a word") << u"--"_qs << true << QString() << QString() << QList<int> {};
+    QTest::newRow("exclusion ignores case") << u"-MAC -Win"_qs << true << QString() << QString() << QList<int> {4, 5};
+    QTest::newRow("both bounds") << QString() << true << u"2008r2"_qs << u"2008r3"_qs << QList<int> {1, 2, 3, 5};
+    QTest::newRow("since only") << QString() << true << u"2008r3"_qs << QString() << QList<int> {2, 5};
+    QTest::newRow("until only") << QString() << true << QString() << u"2008r2"_qs << QList<int> {0, 1};
+    QTest::newRow("until a beta") << QString() << true << QString() << u"2008r3b1"_qs << QList<int> {0, 1, 3};
+    QTest::newRow("bound typed long") << QString() << true << u"2008 Release 3"_qs << QString() << QList<int> {2, 5};
+    QTest::newRow("bound not in the table") << QString() << true << u"2008r2.5"_qs << QString() << QList<int> {2, 3, 5};
+    QTest::newRow("bounds the wrong way round") << QString() << true << u"2008r3"_qs << u"2008r1"_qs << QList<int> {};
+    QTest::newRow("range with words") << u"listbox -mac"_qs << true << u"2008r2"_qs << QString() << QList<int> {1, 5};
+    QTest::newRow("range with any word") << u"menu drop"_qs << false << QString() << u"2008r3b1"_qs << QList<int> {3};
+}
+
+void TestStringTableHelpers::filter_exclusionsAndRange()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, allWords);
+    QFETCH(QString, since);
+    QFETCH(QString, until);
+    QFETCH(QList<int>, rows);
+
+    auto table = std::make_shared<MemoryTable>(QList<QStringList> {
+        {u"2008r1"_qs, u"[Fix]"_qs, u"[Mac]"_qs, QString(), u"Listbox"_qs, u"Listbox: x"_qs},
+        {u"2008r2"_qs, u"[Fix]"_qs, u"[Win]"_qs, QString(), u"Listbox"_qs, u"Listbox: y"_qs},
+        {u"2008r3"_qs, u"[New]"_qs, u"[Mac]"_qs, QString(), u"Menu"_qs, u"Menu: drag and drop - z"_qs},
+        {u"2008r3b1"_qs, u"[Fix]"_qs, u"[Win]"_qs, QString(), u"Menu"_qs, u"Menu: w"_qs},
+        {QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"Listbox"_qs, u"Listbox: v"_qs},
+        {u"2008.3"_qs, u"[Fix]"_qs, u"[Linux]"_qs, QString(), u"Listbox"_qs, u"Listbox: drag and drop"_qs},
+    });
+    const RowTextIndex index(*table);
+    const VersionRange range(since, until);
+    for (const RowTextIndex* withIndex : {static_cast<const RowTextIndex*>(nullptr), &index}) {
+        TestList list;
+        QStringList words = FilterWords(filter);
+        Load(list, table, words, allWords, withIndex, range);
+        QCOMPARE(list.tags, rows);
+    }
+}
+
+void TestStringTableHelpers::filterWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("plain") << u"listbox mac"_qs << QStringList {u"listbox"_qs, u"mac"_qs};
+    QTest::newRow("excluded word") << u"listbox -mac"_qs << QStringList {u"listbox"_qs, u"-mac"_qs};
+    QTest::newRow("excluded phrase") << u"a -\"drag and drop\" b"_qs
+                                     << QStringList {u"a"_qs, u"-drag and drop"_qs, u"b"_qs};
+    QTest::newRow("excluded phrase first") << u"-\"drag and drop\""_qs << QStringList {u"-drag and drop"_qs};
+    QTest::newRow("excluded phrase unclosed") << u"x -\"drag and"_qs << QStringList {u"x"_qs, u"-drag and"_qs};
+    QTest::newRow("dash apart from the phrase") << u"- \"drag\""_qs << QStringList {u"-"_qs, u"drag"_qs};
+    QTest::newRow("dash inside a word before a quote") << u"a-\"b\""_qs << QStringList {u"a-"_qs, u"b"_qs};
+    QTest::newRow("phrase then excluded phrase") << u"\"a b\" -\"c d\""_qs << QStringList {u"a b"_qs, u"-c d"_qs};
+    QTest::newRow("dash inside a phrase") << u"\"x -\"y\""_qs << QStringList {u"x -"_qs, u"y"_qs};
+    QTest::newRow("empty excluded phrase") << u"-\"\" a"_qs << QStringList {u"-"_qs, u"a"_qs};
+}
+
+void TestStringTableHelpers::filterWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(FilterWords(text), words);
+}
+
+// Without a dash right before a quote, the words are those of the filter field's splitter.
+void TestStringTableHelpers::filterWords_withoutDashedPhrasesAreWords()
+{
+    QRandomGenerator random(20261214);
+    const QStringList pieces {u"a"_qs, u"B"_qs, u" "_qs, u"\t"_qs, u"\""_qs, u"-"_qs, u"ä"_qs, u"\n"_qs};
+    for (int round = 0; round < 2000; ++round) {
+        QString text = randomText(random, pieces, random.bounded(12));
+        text.replace(u"-\""_qs, u"-x\""_qs);
+        QCOMPARE(FilterWords(text), StringHelpers::Words(text, u"\""_qs));
     }
 }
 

@@ -81,10 +81,14 @@ private Q_SLOTS:
     {
         HelpWindow window(contact);
         const QStringList lines = window.helpText->toPlainText().split(u'\n');
-        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.size(), 21);
         QCOMPARE(lines.first(), QStringLiteral("Welcome to Quorlin!"));
-        QCOMPARE(lines.at(11), QStringLiteral(" "));
-        QCOMPARE(lines.at(13), QStringLiteral("KNOWN ISSUES"));
+        QCOMPARE(lines.at(13), QStringLiteral(" "));
+        QCOMPARE(lines.at(15), QStringLiteral("KNOWN ISSUES"));
+        // Phrases work, and the text says how to leave notes out and how to choose releases.
+        QVERIFY(!lines.contains(QStringLiteral("- Filter string doesn't support phrases (i.e. using quotes)")));
+        QVERIFY(lines.at(5).contains(QStringLiteral("-\"drag and drop\"")));
+        QVERIFY(lines.at(6).contains(QStringLiteral("\"From\" and \"To\"")));
         QCOMPARE(lines.last(), QStringLiteral("Please send any problems or suggestions to help@quorlin.app."));
         QVERIFY(!window.helpText->toPlainText().contains(u'{'));
 
