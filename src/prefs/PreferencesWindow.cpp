@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QTextEdit>
 
@@ -138,6 +139,8 @@ PreferencesWindow::PreferencesWindow(PreferencesTarget* target, QWidget* parent)
     , mTarget(target)
 {
     currentWindow() = this;
+    // Escape closes the window, as it closes a dialog; every change is applied already.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     layOut();
     Open();
 }

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -18,6 +19,8 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Escape closes the window, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     setWindowTitle(QStringLiteral("Help"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
