@@ -252,10 +252,12 @@ void MainWindow::applyColors()
 {
     const QPalette scheme = QApplication::palette(this);
     QPalette content = scheme;
-    // The design's content is white; a light scheme keeps that (its base colour), a dark one its
-    // own base colour.
-    content.setColor(QPalette::Window, scheme.color(QPalette::Base));
-    content.setColor(QPalette::WindowText, scheme.color(QPalette::Text));
+    // The design's content is white: a light scheme shows it in its base colour. A dark scheme keeps
+    // its window colour, against which its fields, lists and check boxes are drawn to stand out.
+    if (!ThemeColors::IsDark(scheme)) {
+        content.setColor(QPalette::Window, scheme.color(QPalette::Base));
+        content.setColor(QPalette::WindowText, scheme.color(QPalette::Text));
+    }
     mCanvas->setPalette(content);
     setTextColor(txtItemCount, ThemeColors::Secondary(content, QColor(0x66, 0x66, 0x66)));
     setTextColor(txtAppInfo, ThemeColors::Secondary(content, QColor(0x72, 0x72, 0x8C)));
