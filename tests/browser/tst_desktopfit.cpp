@@ -46,6 +46,8 @@ private Q_SLOTS:
     void colours_readOnLightAndDarkSchemes_data();
     void colours_readOnLightAndDarkSchemes();
     void paletteChange_whileOpen_isFollowed();
+    void feedbackLink_onASelectedRow_takesTheSelectionsTextColour_data();
+    void feedbackLink_onASelectedRow_takesTheSelectionsTextColour();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -309,6 +311,67 @@ void TestDesktopFit::paletteChange_whileOpen_isFollowed()
     const QColor now = w->txtItemCount->palette().color(QPalette::WindowText);
     QVERIFY(now != light);
     QVERIFY(ThemeColors::Contrast(now, background) >= 4.5);
+}
+
+void TestDesktopFit::feedbackLink_onASelectedRow_takesTheSelectionsTextColour_data()
+{
+    colours_readOnLightAndDarkSchemes_data();
+}
+
+void TestDesktopFit::feedbackLink_onASelectedRow_takesTheSelectionsTextColour()
+{
+    QFETCH(bool, dark);
+    if (dark) {
+        QApplication::setStyle(u"Fusion"_qs);
+        QApplication::setPalette(ThemeColors::DarkPalette());
+    }
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems({QFileInfo(mR3b2)}, true);
+    QVERIFY(w->WaitForTable());
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    int row = -1;
+    for (int r = 0; r < w->boxContents->ListCount() && row < 0; ++r) {
+        if (!w->boxContents->Cell(r, 3).isEmpty())
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    ListBox* list = w->boxContents;
+    const QColor link = ThemeColors::Link(list->palette());
+    // Pixels of the Feedback cell of that row drawn in (nearly) the colour.
+    const auto count = [list, row](const QColor& colour) {
+        const QRect cell = list->visualRect(list->model()->index(row, 3));
+        const QImage image = list->viewport()->grab(cell).toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue())
+                    < 24)
+                    ++n;
+            }
+        }
+        return n;
+    };
+    QVERIFY(count(link) > 5);
+    list->setFocus();
+    list->SetListIndex(row);
+    QTRY_VERIFY(list->Selected(row));
+    // Anti-aliased edges of light text on the selection may come near a light link colour: the
+    // text itself is in the selection's text colour.
+    // The text stands out from the selection: its strongest pixel has the contrast of text (a link
+    // colour on the selection, blue on blue, has not).
+    const QColor highlight
+        = list->palette().color(list->isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    const QImage cell = list->viewport()->grab(list->visualRect(list->model()->index(row, 3))).toImage();
+    qreal strongest = 1;
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x)
+            strongest = std::max(strongest, ThemeColors::Contrast(cell.pixelColor(x, y), highlight));
+    }
+    QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
+    QVERIFY(ThemeColors::Contrast(link, highlight) < 3.0 || count(link) == 0);
 }
 
 QTEST_MAIN(TestDesktopFit)
