@@ -239,6 +239,15 @@ void PreferencesWindow::layOut()
     connect(barTextSize, &QSlider::valueChanged, this, &PreferencesWindow::UpdateControls);
     connect(barRowHeight, &QSlider::valueChanged, this, &PreferencesWindow::UpdateControls);
     connect(btnFoundTextColor, &ColorButton::Changed, this, &PreferencesWindow::UpdateControls);
+
+    // What a screen reader says of the controls whose caption stands beside them.
+    txtPartialPathMatch->setAccessibleName(tr("Look for"));
+    txtFeedbackUrl->setAccessibleName(tr("Feedback ID URL"));
+    txtFeedbackUrl->setAccessibleDescription(tr("The address of a feedback report; {ID} stands for its number"));
+    barTextSize->setAccessibleName(tr("Custom text size"));
+    barRowHeight->setAccessibleName(tr("Custom row height"));
+    btnFoundTextColor->setAccessibleName(tr("Found text color"));
+    btnFoundTextColor->setAccessibleDescription(tr("Opens the color picker"));
 }
 
 QCheckBox* PreferencesWindow::newShowColumnBox()

@@ -34,6 +34,7 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
     setAutoFillBackground(true);
 
     helpText->setObjectName(QStringLiteral("helpText"));
+    helpText->setAccessibleName(tr("Help"));
     helpText->setGeometry(0, 0, 480, 403);
     Anchoring::SetLocks(helpText, Anchoring::LockAll);
     helpText->setFrameShape(QFrame::NoFrame);

@@ -12,6 +12,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void linkLabel_isALinkThatOpens();
     void colorButton_isAButtonWithItsColour();
     void lists_exposeTheirRowsAndHeadings();
+    void everyFocusableControl_isNamed_data();
+    void everyFocusableControl_isNamed();
 
 private:
     MainWindow* window() const { return MainWindow::Existing(); }
@@ -223,6 +226,36 @@ void TestAccessibility::lists_exposeTheirRowsAndHeadings()
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), l.list->Cell(0, int(l.headings.size()) - 1));
     }
+}
+
+void TestAccessibility::everyFocusableControl_isNamed_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("browser window") << u"MainWindow"_qs;
+    QTest::newRow("Preferences window") << u"PreferencesWindow"_qs;
+}
+
+// Whatever the keyboard can reach, a screen reader can name.
+void TestAccessibility::everyFocusableControl_isNamed()
+{
+    QFETCH(QString, window);
+    QWidget* top = window == u"MainWindow"_qs ? static_cast<QWidget*>(this->window())
+                                              : PreferencesWindow::Instance(this->window());
+    QVERIFY(top);
+    int checked = 0;
+    for (QWidget* control : top->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus || control->focusProxy() || !control->isEnabledTo(top))
+            continue;
+        // The viewport and scroll bars of a list or field belong to it.
+        if (qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(iface);
+        QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
+            qPrintable(control->objectName() + u' ' + QString::fromLatin1(control->metaObject()->className())));
+        ++checked;
+    }
+    QVERIFY(checked > 5);
 }
 
 QTEST_MAIN(TestAccessibility)
