@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QStyleOptionFocusRect>
@@ -220,7 +221,10 @@ void Nub::paintEvent(QPaintEvent* event)
     const int py = int(cy - picture.height() / 2.0);
     QPainter painter(this);
     const bool dark = palette().color(QPalette::Window).lightness() < palette().color(QPalette::WindowText).lightness();
-    if (!dark && devicePixelRatioF() == 1.0) {
+    // The density of what is painted on: the screen's, or that of an image the nub is rendered into.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const qreal density = target ? target->devicePixelRatioF() : devicePixelRatioF();
+    if (!dark && density == 1.0) {
         painter.drawImage(px, py, picture);
     } else {
         // On a dense screen the picture would be blown up pixel by pixel, and on a dark background
