@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps build run test test-sanitize test-tsan bench fuzz format clean
+.PHONY: all deps build run test package test-sanitize test-tsan bench fuzz format clean
 
 all: build
 
@@ -31,6 +31,11 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, built from the release tree: $(BUILD)/quorlin_<version>_<arch>.deb.
+package: build
+	@scripts/install-deps package
+	cd $(BUILD) && cpack -G DEB
 
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_SANITIZE=ON

@@ -11,6 +11,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "SingleInstance.h"
+#include "ThemeColors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +77,11 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     AppIdentity::Apply();
+    // A dark scheme on request, where the desktop offers none to try the program with (screenshots).
+    if (qEnvironmentVariable("QUORLIN_PALETTE") == QLatin1String("dark")) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(ThemeColors::DarkPalette());
+    }
     // QApplication has taken its own options out of argv.
     const QList<QByteArray> files = fileArguments(argc, argv);
 

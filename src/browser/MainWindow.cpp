@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "MainWindow.h"
 
+#include "AccessibleControls.h"
 #include "Anchoring.h"
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
@@ -11,10 +12,13 @@
 #include "Nub.h"
 #include "StringTable.h"
 #include "TableBuild.h"
+#include "ThemeColors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextEdit>
 
 using Lock = Anchoring::Lock;
@@ -118,9 +123,6 @@ void MainWindow::createControls()
     mCanvas = new QWidget(this);
     mCanvas->setObjectName(QStringLiteral("MainWindowContent"));
     mCanvas->setAutoFillBackground(true);
-    QPalette white = mCanvas->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    mCanvas->setPalette(white);
     setCentralWidget(mCanvas);
     // Files dropped anywhere on the window land on its content.
     mCanvas->setAcceptDrops(true);
@@ -210,7 +212,6 @@ void MainWindow::createControls()
     boxContents->SetHasHeading(true);
     boxContents->SetMultipleSelection(true);
 
-    setTextColor(txtItemCount, QColor(0x66, 0x66, 0x66));
     nubInput->Constraint = QStringLiteral("V");
     nubOutput->Constraint = QStringLiteral("H");
     ChasingArrowsSel->hide();
@@ -219,9 +220,7 @@ void MainWindow::createControls()
     txtSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSelected->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtAppInfo->setAlignment(Qt::AlignCenter);
-    setTextColor(txtAppInfo, QColor(0x72, 0x72, 0x8C));
     txtAppUrl->setAlignment(Qt::AlignCenter);
-    txtAppUrl->SetTextColor(QColor(0x72, 0x72, 0x8C));
 
     btnShowInput->SetValue(true);
     ChasingArrowsFile->hide();
@@ -229,28 +228,150 @@ void MainWindow::createControls()
     bold.setBold(true);
     bold.setItalic(true);
     txtInputItems->setFont(bold);
-    setTextColor(txtInputItems, QColor(0x66, 0x66, 0x66));
     txtInputItemsLabel->installEventFilter(this);
 
-    // The design is drawn for small text: controls keep their design heights.
-    QFont small = QApplication::font();
-    small.setPointSizeF(std::min<qreal>(small.pointSizeF() > 0 ? small.pointSizeF() : 9, 9));
-    for (QWidget* w : mCanvas->findChildren<QWidget*>()) {
-        if (w != txtSelected && w != boxContents && w != boxInputItems) {
-            QFont f = w->font();
-            f.setPointSizeF(small.pointSizeF());
-            w->setFont(f);
-        }
-    }
     fitCaptions();
+    fitInputItemsLabel();
+    applyFontScale();
+    applyColors();
     txtAppInfo->setText(AppCopyright);
     txtAppUrl->setText(HomePageUrl);
     connect(txtAppUrl, &LinkingStaticText::Open, this, [this] { txtAppUrl->setText(HomePageUrl); });
 
-    QSize size(806, 404);
+    QSize size = mCanvas->size();
     if (sharedBar)
         size.rheight() += sharedBar->sizeHint().height();
     resize(size);
+    placeOnFirstStart();
+    setUpKeyboard();
+    setUpAccessibility();
+}
+
+// The colours the window sets itself, from the palette: the design's white content and greys where
+// they read, the scheme's own background and a readable grey where they would not.
+void MainWindow::applyColors()
+{
+    const QPalette scheme = QApplication::palette(this);
+    QPalette content = scheme;
+    // The design's content is white: a light scheme shows it in its base colour. A dark scheme keeps
+    // its window colour, against which its fields, lists and check boxes are drawn to stand out.
+    if (!ThemeColors::IsDark(scheme)) {
+        content.setColor(QPalette::Window, scheme.color(QPalette::Base));
+        content.setColor(QPalette::WindowText, scheme.color(QPalette::Text));
+    }
+    mCanvas->setPalette(content);
+    setTextColor(txtItemCount, ThemeColors::Secondary(content, QColor(0x66, 0x66, 0x66)));
+    setTextColor(txtAppInfo, ThemeColors::Secondary(content, QColor(0x72, 0x72, 0x8C)));
+    txtAppUrl->SetColorOrig(ThemeColors::Secondary(content, QColor(0x72, 0x72, 0x8C)));
+    // The names line is grey only while it shows its invitation (italic); names are in text colour.
+    if (txtInputItems->font().italic())
+        setTextColor(txtInputItems, ThemeColors::Secondary(content, QColor(0x66, 0x66, 0x66)));
+    boxContents->viewport()->update();
+}
+
+// Every control in reading order with Tab; the lists and the pane work from the keyboard.
+void MainWindow::setUpKeyboard()
+{
+    const QList<QWidget*> order {btnShowInput, btnShowDupes, boxInputItems, btnDeleteInputItem, btnShowInputItem,
+        nubInput, btnUseFilter, txtFilter, btnOk, btnAllWords, btnAnyWord, boxContents, nubOutput, txtSelected,
+        txtAppUrl};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+    txtSelected->setFocusPolicy(Qt::StrongFocus);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setObjectName(QStringLiteral("shortcutFind"));
+    connect(find, &QShortcut::activated, this, [this] {
+        txtFilter->setFocus(Qt::ShortcutFocusReason);
+        txtFilter->selectAll();
+    });
+    txtFilter->installEventFilter(this);
+    txtFilter->setClearButtonEnabled(true);
+
+    // Return on a note with a feedback ID opens its report, as a click on the ID does; while the
+    // OK button shows, Return is its key, as everywhere in the window.
+    connect(boxContents, &ListBox::KeyDown, this, [this](const QString& key, bool& handled) {
+        const int row = boxContents->currentIndex().row();
+        if (key == QString(QChar(13)) && !btnOk->isVisible() && row >= 0 && row < boxContents->ListCount()
+            && !boxContents->Cell(row, 3).trimmed().isEmpty()) {
+            boxContents_CellClick(row, 3);
+            handled = true;
+        }
+    });
+    // Space ticks or unticks the selected files (the current one when none is selected).
+    connect(boxInputItems, &ListBox::KeyDown, this, [this](const QString& key, bool& handled) {
+        if (key != QStringLiteral(" "))
+            return;
+        QList<int> rows;
+        for (int row = 0; row < boxInputItems->ListCount(); ++row) {
+            if (boxInputItems->Selected(row))
+                rows.append(row);
+        }
+        if (rows.isEmpty() && boxInputItems->currentIndex().isValid())
+            rows.append(boxInputItems->currentIndex().row());
+        if (rows.isEmpty())
+            return;
+        const bool check = !boxInputItems->CellCheck(rows.first(), 0);
+        for (int row : rows)
+            boxInputItems->SetCellCheck(row, 0, check);
+        handled = true;
+        InvalidateInputItems();
+    });
+}
+
+// What a screen reader says of each control; the painted ones say what they are through
+// InstallAccessibleControls.
+void MainWindow::setUpAccessibility()
+{
+    InstallAccessibleControls();
+    struct Text
+    {
+        QWidget* control;
+        const char* name;
+        const char* description;
+    };
+    const Text texts[] = {
+        {btnShowInput, QT_TR_NOOP("Show input files"), QT_TR_NOOP("Shows or hides the list of input files")},
+        {txtInputItemsLabel, QT_TR_NOOP("Input file count"), nullptr},
+        {txtInputItems, QT_TR_NOOP("Active files"), QT_TR_NOOP("The names of the files whose notes are shown")},
+        {btnShowDupes, nullptr, QT_TR_NOOP("Shows a note again in each later release that repeats it")},
+        {boxInputItems, QT_TR_NOOP("Input files"),
+            QT_TR_NOOP("Release-note files; ticked files take part. Space ticks, Delete removes")},
+        {btnDeleteInputItem, nullptr, QT_TR_NOOP("Removes the selected files from the list")},
+        {btnShowInputItem, nullptr, QT_TR_NOOP("Shows the selected files in the file manager")},
+        {nubInput, QT_TR_NOOP("Input list splitter"), QT_TR_NOOP("Arrow keys move the divider up or down")},
+        {btnUseFilter, nullptr, QT_TR_NOOP("Narrows the notes to those holding the words")},
+        {txtFilter, QT_TR_NOOP("Filter words"), QT_TR_NOOP("Words the notes must hold; Escape clears")},
+        {btnOk, nullptr, QT_TR_NOOP("Applies the filter")},
+        {boxContents, QT_TR_NOOP("Notes"), QT_TR_NOOP("Return opens the feedback report of the current note")},
+        {txtItemCount, QT_TR_NOOP("Note count"), nullptr},
+        {nubOutput, QT_TR_NOOP("Notes pane splitter"), QT_TR_NOOP("Arrow keys move the divider left or right")},
+        {txtSelectedLabel, QT_TR_NOOP("Selected note count"), nullptr},
+        {txtSelected, QT_TR_NOOP("Selected notes"), QT_TR_NOOP("The full text of the selected notes")},
+        {txtAppInfo, QT_TR_NOOP("Credits"), nullptr},
+        {txtAppUrl, QT_TR_NOOP("Home page"), QT_TR_NOOP("Opens the program's home page in the browser")},
+        {ChasingArrowsFile, QT_TR_NOOP("Reading files"), nullptr},
+        {ChasingArrowsFilter, QT_TR_NOOP("Filtering"), nullptr},
+        {ChasingArrowsSel, QT_TR_NOOP("Showing selected notes"), nullptr},
+    };
+    for (const Text& text : texts) {
+        if (text.name)
+            text.control->setAccessibleName(tr(text.name));
+        if (text.description)
+            text.control->setAccessibleDescription(tr(text.description));
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (!mCanvas)
+        return;
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)
+        applyFontScale();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange
+        || event->type() == QEvent::StyleChange || event->type() == QEvent::ThemeChange)
+        applyColors();
 }
 
 // Captions are measured in this desktop's font: where one needs more room than its design width,
@@ -265,8 +386,8 @@ void MainWindow::fitCaptions()
         return rightEdge - width;
     };
     const int anyLeft = widen(btnAnyWord, btnAnyWord->geometry().right() + 1);
-    const int allLeft = widen(btnAllWords, anyLeft - 13);
-    const int okRight = std::min(btnOk->geometry().right() + 1, allLeft - 18);
+    const int allLeft = widen(btnAllWords, anyLeft - ScaledX(13));
+    const int okRight = std::min(btnOk->geometry().right() + 1, allLeft - ScaledX(18));
     btnOk->move(okRight - btnOk->width(), btnOk->y());
     Anchoring::SetLocks(btnOk, Anchoring::LocksOf(btnOk));
     widen(btnShowDupes, btnShowDupes->geometry().right() + 1);
@@ -277,6 +398,16 @@ void MainWindow::fitCaptions()
             Anchoring::SetLocks(control, Anchoring::LocksOf(control));
         }
     }
+    // A wider "Filter on:" pushes its busy indicator and the start of the field to the right.
+    const int arrowsLeft = std::max(ChasingArrowsFilter->x(), btnUseFilter->geometry().right() + 1 + ScaledX(2));
+    if (arrowsLeft != ChasingArrowsFilter->x()) {
+        ChasingArrowsFilter->move(arrowsLeft, ChasingArrowsFilter->y());
+        Anchoring::SetLocks(ChasingArrowsFilter, Anchoring::LocksOf(ChasingArrowsFilter));
+    }
+    const QRect field = Anchoring::Intended(txtFilter);
+    const int fieldLeft = std::max(field.left(), ChasingArrowsFilter->geometry().right() + 1 + ScaledX(4));
+    if (fieldLeft != field.left())
+        Anchoring::SetGeometry(txtFilter, QRect(fieldLeft, field.top(), field.right() + 1 - fieldLeft, field.height()));
 }
 
 void MainWindow::connectControls()
@@ -315,11 +446,19 @@ void MainWindow::connectControls()
             InvalidateFilter();
     });
     connect(timerSearch, &QTimer::timeout, this, &MainWindow::ProcessFilter);
-    // Feedback IDs are links: blue (and underlined, see ProcessFilter).
-    connect(boxContents, &ListBox::CellTextPaint, this, [](QPainter* g, int, int column, int, int, bool& handled) {
-        if (column == 3)
-            g->setPen(QColor(0x00, 0x00, 0xFF));
-        handled = false;
+    // Feedback IDs are links (underlined, see ProcessFilter) in the scheme's link colour; on a
+    // selected row they keep the selection's text colour, which reads on it.
+    connect(
+        boxContents, &ListBox::CellTextPaint, this, [this](QPainter* g, int row, int column, int, int, bool& handled) {
+            if (column == 3 && !boxContents->Selected(row))
+                g->setPen(ThemeColors::Link(boxContents->palette()));
+            handled = false;
+        });
+    connect(this, &MainWindow::TableShown, this, &MainWindow::fitColumnsToContent);
+    connect(boxContents->header(), &QHeaderView::sectionResized, this, [this](int column) {
+        // A width the user drags is theirs: the columns are no longer fitted to what they hold.
+        if (!mSettingColumnWidths && column < 5 && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+            mUserColumnWidths = true;
     });
     connect(boxContents, &ListBox::CellClick, this, [this](int row, int column, int, int, bool& handled) {
         boxContents_CellClick(row, column);
@@ -345,6 +484,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (event->type() == QEvent::MouseButtonRelease) {
             btnShowInput->SetValue(!btnShowInput->Value());
+            return true;
+        }
+    }
+    // Escape in the filter field clears it (once it is empty, Escape goes on as before).
+    if (watched == txtFilter && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !txtFilter->text().isEmpty()) {
+            txtFilter->clear();
             return true;
         }
     }

@@ -192,6 +192,15 @@ public:
     static QString AppCopyright;
     static QString HomePageUrl;
 
+    // How much the desktop's text is larger than the text the layout was drawn for, across and
+    // down (never below 1): the design's pixels are multiplied by it.
+    static QSizeF FontScale(const QFont& font);
+    QSizeF LayoutScale() const { return mLayoutScale; }
+    int ScaledX(int designPixels) const { return qRound(designPixels * mLayoutScale.width()); }
+    int ScaledY(int designPixels) const { return qRound(designPixels * mLayoutScale.height()); }
+    // The smallest window in which the layout still holds, in the current scale.
+    QSize LayoutMinimumSize() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -199,10 +208,18 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();
     void fitCaptions();
+    void applyFontScale();
+    void placeOnFirstStart();
+    void fitInputItemsLabel();
+    void fitColumnsToContent();
+    void applyColors();
+    void setUpKeyboard();
+    void setUpAccessibility();
     void connectControls();
     void Open();
     void selectRestoredFilter();
@@ -215,6 +232,8 @@ private:
     void btnShowInputItem_Action();
     void boxContents_CellClick(int row, int column);
     void markUnreadableFiles();
+    QString inputItemName(const QFileInfo& file, bool versions, bool& read) const;
+    void showInputItemnames();
     void createRebuildMachinery();
     void startRebuild();
     void tableBuilt(const BuiltTable& built);
@@ -255,4 +274,8 @@ private:
     const StringTable* mVersionListsOf = nullptr;
     QString mLoadedSince;
     QString mLoadedUntil;
+    QSizeF mLayoutScale {1.0, 1.0};
+    // Set once the user has resized a column of the notes list: from then on the widths are theirs.
+    bool mUserColumnWidths = false;
+    bool mSettingColumnWidths = false;
 };

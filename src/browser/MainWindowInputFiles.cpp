@@ -132,15 +132,30 @@ void MainWindow::InvalidateInputItems()
     ProcessInputItems();
 }
 
+// A file's entry in the names line: its version (or its name, when the name holds none), marked
+// when the file was not read. `read` tells whether it counts as an input file.
+QString MainWindow::inputItemName(const QFileInfo& file, bool versions, bool& read) const
+{
+    const QString path = file.absoluteFilePath();
+    QString name = versions ? ReleaseNoteHelpers::NormalizedReleaseVersion(path) : file.fileName();
+    if (name.trimmed().isEmpty())
+        name = file.fileName();
+    read = StringTable_Multi::HasReaderFor(path) && file.isFile() && file.isReadable()
+        && mWhyNotRead.value(path).isEmpty();
+    return read ? name : name + tr(" (not read)");
+}
+
 void MainWindow::UpdateInputItemnames()
 {
     const bool versions = ShowingFullPaths();
     QString partial;
     PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
     QStringList names;
+    int counted = 0;
     for (const QFileInfo& file : ActiveFiles()) {
-        names.append(
-            versions ? ReleaseNoteHelpers::NormalizedReleaseVersion(file.absoluteFilePath()) : file.fileName());
+        bool read = false;
+        names.append(inputItemName(file, versions, read));
+        counted += read ? 1 : 0;
         txtInputItems->setText(names.join(QStringLiteral(",   ")));
         QFont font = txtInputItems->font();
         font.setItalic(false);
@@ -148,8 +163,27 @@ void MainWindow::UpdateInputItemnames()
         txtInputItems->setPalette(QPalette());
         YieldToEventLoop();
     }
-    txtInputItemsLabel->setText(
-        names.size() >= 2 ? QString::number(names.size()) + tr(" input files:") : tr("Input file:"));
+    txtInputItems->setToolTip(names.join(u'\n'));
+    txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));
+}
+
+// After a read the names line marks the files that turned out unreadable; nothing yields here.
+void MainWindow::showInputItemnames()
+{
+    const QList<QFileInfo> files = ActiveFiles();
+    if (files.isEmpty())
+        return;
+    const bool versions = ShowingFullPaths();
+    QStringList names;
+    int counted = 0;
+    for (const QFileInfo& file : files) {
+        bool read = false;
+        names.append(inputItemName(file, versions, read));
+        counted += read ? 1 : 0;
+    }
+    txtInputItems->setText(names.join(QStringLiteral(",   ")));
+    txtInputItems->setToolTip(names.join(u'\n'));
+    txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));
 }
 
 // The parts of a rebuild that live beside the controls: the timers that coalesce and pace it, the
@@ -320,6 +354,7 @@ void MainWindow::markUnreadableFiles()
         if (boxInputItems->Cell(row, 1) != text)
             boxInputItems->SetCell(row, 1, text);
     }
+    showInputItemnames();
 }
 
 // The files of the table shown, and the folders that hold them (an editor that saves by renaming

@@ -2,18 +2,31 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // Where the controls go when the window, a splitter or the input area changes.
 #include "Anchoring.h"
+#include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MiscHelpers.h"
 #include "Nub.h"
+#include "StringTable.h"
+#include "Text.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -90,11 +103,11 @@ void MainWindow::UpdateLayout()
     place(mCanvas, areaInput, QRect(input.left(), input.top(), input.width(), outputTop - input.top()));
 
     const QRect nub = rectOf(nubOutput);
-    setWidth(boxContents, nub.left() - rectOf(boxContents).left() - 2);
+    setWidth(boxContents, nub.left() - rectOf(boxContents).left() - ScaledX(2));
     setWidth(txtItemCount, rectOf(boxContents).width());
 
     const QRect pane = rectOf(txtSelected);
-    const int paneLeft = nub.left() + nub.width() + 2;
+    const int paneLeft = nub.left() + nub.width() + ScaledX(2);
     const int paneWidth = rightOf(pane) - paneLeft;
     for (QWidget* control : {static_cast<QWidget*>(txtSelected), static_cast<QWidget*>(txtSelectedLabel),
              static_cast<QWidget*>(txtAppInfo), static_cast<QWidget*>(txtAppUrl)}) {
@@ -117,7 +130,7 @@ void MainWindow::UpdateLayout()
     const QRect ok = rectOf(btnOk);
     if (!btnOk->isHidden()) {
         place(mCanvas, btnOk, QRect(ok.left(), filter.top(), ok.width(), ok.height()));
-        setWidth(txtFilter, ok.left() - 10 - filter.left());
+        setWidth(txtFilter, ok.left() - ScaledX(10) - filter.left());
     } else {
         setWidth(txtFilter, rightOf(ok) - filter.left());
     }
@@ -129,8 +142,8 @@ void MainWindow::UpdateLayout()
 void MainWindow::placeVersionRange()
 {
     const QRect filter = meant(mCanvas, txtFilter);
-    const int gap = 4;
-    const int boxWidth = 84;
+    const int gap = ScaledX(4);
+    const int boxWidth = ScaledX(84);
     const int sinceLabel = txtSinceLabel->sizeHint().width();
     const int untilLabel = txtUntilLabel->sizeHint().width();
     const int width = sinceLabel + gap + boxWidth + 2 * gap + untilLabel + gap + boxWidth;
@@ -161,19 +174,185 @@ void MainWindow::nubInput_GetBounds(int& left, int& top, int& right, int& bottom
     const int nubBottom = windowRect(nubInput).bottom() + 1;
     const int listBottom = windowRect(boxInputItems).bottom() + 1;
     top = bBottom + (nubBottom - listBottom) + offset.y();
-    bottom = mCanvas->height() - 150 + offset.y();
+    bottom = mCanvas->height() - ScaledY(150) + offset.y();
 }
 
 void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& bottom)
 {
     MiscHelpers::IgnoreUnusedParameter(top, bottom);
     const QPoint offset = mCanvas->mapTo(this, QPoint(0, 0));
-    left = windowRect(boxInputItems).left() + 200 + offset.x();
+    left = windowRect(boxInputItems).left() + ScaledX(200) + offset.x();
     // The filter row ends where the version range ends, once the range has been placed.
     const int filterRight = std::max(rightOf(meant(mCanvas, txtFilter)), rightOf(meant(mCanvas, boxUntil)));
     const int nubRight = rightOf(meant(mCanvas, nubOutput));
     const int listRight = rightOf(meant(mCanvas, boxContents));
     right = filterRight + (nubRight - listRight) + offset.x();
+}
+
+namespace {
+
+// The layout was drawn for 10-pixel Verdana: its line spacing, and the average advance of a letter
+// of the window's captions.
+constexpr qreal DesignLineSpacing = 12.0;
+constexpr qreal DesignLetterWidth = 5.5;
+constexpr qreal LargestScale = 3.0;
+
+} // namespace
+
+QSizeF MainWindow::FontScale(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QString sample = QStringLiteral("Show duplicate notes Filter on: All words Any word Remove");
+    const qreal across = metrics.horizontalAdvance(sample) / qreal(sample.size()) / DesignLetterWidth;
+    const qreal down = metrics.lineSpacing() / DesignLineSpacing;
+    // Smaller text keeps the design's pixels: the layout was not drawn to shrink.
+    return QSizeF(std::clamp(across, 1.0, LargestScale), std::clamp(down, 1.0, LargestScale));
+}
+
+QSize MainWindow::LayoutMinimumSize() const
+{
+    // Across: with the vertical splitter where the design has it, the pane keeps a usable width
+    // (the splitter keeps its distance from the left edge when the window narrows), and the filter
+    // row a usable field beside its buttons. Down: the top row, the input list at its smallest and
+    // the 150 pixels that the notes area always keeps.
+    const int menu = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    return QSize(ScaledX(690), ScaledY(300) + menu);
+}
+
+// Scales the design to the window's font: every control's rectangle, the gaps the layout rules
+// keep, and the window. Runs once before the window opens and again when the font changes; a
+// splitter the user has moved stays where the scaled layout puts it.
+void MainWindow::applyFontScale()
+{
+    const QSizeF scale = FontScale(font());
+    const qreal rx = scale.width() / mLayoutScale.width();
+    const qreal ry = scale.height() / mLayoutScale.height();
+    if (qFuzzyCompare(rx, 1.0) && qFuzzyCompare(ry, 1.0))
+        return;
+    const QSize canvasBefore = mCanvas->size();
+    const QSize canvas(qRound(canvasBefore.width() * rx), qRound(canvasBefore.height() * ry));
+    mLayoutScale = scale;
+    Anchoring::Of(mCanvas)->Scale(rx, ry);
+    if (mOpened)
+        InitListboxGap = qRound(InitListboxGap * rx);
+    if (!mUserColumnWidths) {
+        QStringList widths = Text::Split(boxContents->ColumnWidths(), QStringLiteral(","));
+        for (QString& width : widths) {
+            bool number = false;
+            const int pixels = width.trimmed().toInt(&number);
+            if (number && pixels > 0)
+                width = QString::number(qRound(pixels * rx));
+        }
+        mSettingColumnWidths = true;
+        boxContents->SetColumnWidths(widths.join(u','));
+        mSettingColumnWidths = false;
+        if (mOpened)
+            InitColumnWidths = widths;
+    }
+    fitCaptions();
+    fitInputItemsLabel();
+
+    QSize most = maximumSize();
+    if (const QScreen* shown = screen())
+        most = shown->availableGeometry().size() * 9 / 10;
+    setMinimumSize(LayoutMinimumSize().boundedTo(most));
+    if (!isVisible())
+        mCanvas->resize(canvas);
+    resize((size() + canvas - canvasBefore).boundedTo(most.expandedTo(size())).expandedTo(minimumSize()));
+    if (mOpened)
+        UpdateLayout();
+}
+
+// The first start: the scaled design size, no more than nine tenths of the screen the pointer is
+// on, centred on it. A stored place, read later, takes over from then on.
+void MainWindow::placeOnFirstStart()
+{
+    QScreen* target = QGuiApplication::screenAt(QCursor::pos());
+    if (!target)
+        target = QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    const QRect area = target->availableGeometry();
+    const QSize most = area.size() * 9 / 10;
+    setMinimumSize(LayoutMinimumSize().boundedTo(most));
+    const QSize wanted = size().boundedTo(most).expandedTo(minimumSize());
+    resize(wanted);
+    move(area.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
+}
+
+// The count label, the busy indicator and the names line follow each other on the top row: the
+// label is wide enough for the longest count it shows, the indicator comes after it, and the
+// names end before "Show duplicate notes", so that nothing covers anything.
+void MainWindow::fitInputItemsLabel()
+{
+    const QFontMetrics metrics(txtInputItemsLabel->font());
+    const int gap = ScaledX(4);
+    const QRect label = txtInputItemsLabel->geometry();
+    const int labelWidth = std::max({label.width(), metrics.horizontalAdvance(tr("999 input files:")) + gap,
+        metrics.horizontalAdvance(tr("Input file:")) + gap});
+    txtInputItemsLabel->setGeometry(label.x(), label.y(), labelWidth, label.height());
+    Anchoring::SetLocks(txtInputItemsLabel, Anchoring::LocksOf(txtInputItemsLabel));
+
+    const QRect arrows = ChasingArrowsFile->geometry();
+    const int arrowsLeft = label.x() + labelWidth;
+    ChasingArrowsFile->move(arrowsLeft, arrows.y());
+    Anchoring::SetLocks(ChasingArrowsFile, Anchoring::LocksOf(ChasingArrowsFile));
+
+    const int namesRight = Anchoring::Intended(btnShowDupes).left() - ScaledX(2);
+    for (QLabel* line : {txtInputItems, txtReadProgress}) {
+        if (!line)
+            continue;
+        const QRect names = Anchoring::Intended(line);
+        const int left = std::max(names.left(), arrowsLeft + arrows.width() + gap);
+        const int right = std::min(names.left() + names.width(), namesRight);
+        Anchoring::SetGeometry(line, QRect(left, names.top(), right - left, names.height()));
+    }
+}
+
+// Until the user sizes them, the narrow columns of the notes list are as wide as what they hold:
+// the longest version, marker, ID and topic of the table (looked at in its first rows, and never
+// more than three design widths), so that "2008r3b2" reads whole.
+void MainWindow::fitColumnsToContent()
+{
+    if (mUserColumnWidths || !mTable)
+        return;
+    QStringList widths = Text::Split(boxContents->ColumnWidths(), QStringLiteral(","));
+    const QFontMetrics metrics(boxContents->font());
+    // The cell's margins as the style draws them, and a little air.
+    const int padding = 2 * (boxContents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, boxContents) + 1)
+        + metrics.horizontalAdvance(u' ');
+    const int rows = std::min(mTable->RowCount(), 20000);
+    const QStringList design = {
+        QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("65"), QStringLiteral("80")};
+    bool changed = false;
+    for (int column = 0; column < int(design.size()) && column < int(widths.size()); ++column) {
+        bool number = false;
+        const int now = widths.at(column).trimmed().toInt(&number);
+        if (!number || now <= 0)
+            continue; // hidden, or sharing what is left
+        const int designWidth = ScaledX(design.at(column).toInt());
+        int wanted = metrics.horizontalAdvance(boxContents->Heading(column)) + padding;
+        QSet<QString> seen;
+        for (int row = 0; row < rows; ++row) {
+            QString cell;
+            mTable->GetItem(cell, row, column);
+            if (seen.contains(cell))
+                continue;
+            seen.insert(cell);
+            wanted = std::max(wanted, metrics.horizontalAdvance(cell) + padding);
+        }
+        const int width = std::clamp(wanted, designWidth, 3 * designWidth);
+        if (width != now) {
+            widths[column] = QString::number(width);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    mSettingColumnWidths = true;
+    boxContents->SetColumnWidths(widths.join(u','));
+    mSettingColumnWidths = false;
+    InitColumnWidths = widths;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 #include "StringTable.h"
 #include "StyledTextHelpers.h"
 #include "Text.h"
+#include "ThemeColors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,7 +40,9 @@ QColor MainWindow::FoundTextColor() const
     QColor color = QApplication::palette().color(QPalette::Text);
     if (FoundTextInColor())
         PreferencesModule::Prefs().GetPref(QStringLiteral("foundTextColor"), color);
-    return color;
+    // The chosen colour where it reads on the pane's background, else the nearest one that does.
+    const QPalette pane = txtSelected->palette();
+    return ThemeColors::Readable(color, pane.color(QPalette::Base), pane.color(QPalette::Text), 3.0);
 }
 
 bool MainWindow::ListboxCanCopy() const

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QTextEdit>
 
@@ -138,6 +139,8 @@ PreferencesWindow::PreferencesWindow(PreferencesTarget* target, QWidget* parent)
     , mTarget(target)
 {
     currentWindow() = this;
+    // Escape closes the window, as it closes a dialog; every change is applied already.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     layOut();
     Open();
 }
@@ -236,6 +239,15 @@ void PreferencesWindow::layOut()
     connect(barTextSize, &QSlider::valueChanged, this, &PreferencesWindow::UpdateControls);
     connect(barRowHeight, &QSlider::valueChanged, this, &PreferencesWindow::UpdateControls);
     connect(btnFoundTextColor, &ColorButton::Changed, this, &PreferencesWindow::UpdateControls);
+
+    // What a screen reader says of the controls whose caption stands beside them.
+    txtPartialPathMatch->setAccessibleName(tr("Look for"));
+    txtFeedbackUrl->setAccessibleName(tr("Feedback ID URL"));
+    txtFeedbackUrl->setAccessibleDescription(tr("The address of a feedback report; {ID} stands for its number"));
+    barTextSize->setAccessibleName(tr("Custom text size"));
+    barRowHeight->setAccessibleName(tr("Custom row height"));
+    btnFoundTextColor->setAccessibleName(tr("Found text color"));
+    btnFoundTextColor->setAccessibleDescription(tr("Opens the color picker"));
 }
 
 QCheckBox* PreferencesWindow::newShowColumnBox()

@@ -150,6 +150,68 @@ void Anchoring::Apply()
     mLastSize = size;
 }
 
+namespace {
+
+int scaledCoordinate(int value, qreal factor)
+{
+    return qRound(value * factor);
+}
+
+} // namespace
+
+void Anchoring::Scale(qreal sx, qreal sy)
+{
+    scaleEntries(sx, sy, QPoint(0, 0));
+    placeAsGiven();
+}
+
+// `origin` is where the container itself lies in its own container: a size is scaled as the
+// distance between two scaled edges, as the container's own rectangle is.
+void Anchoring::scaleEntries(qreal sx, qreal sy, QPoint origin)
+{
+    const auto scaledRect = [sx, sy](const QRect& r) {
+        // Edges are scaled, not sizes, so that neighbours that touched still touch.
+        const int left = scaledCoordinate(r.x(), sx);
+        const int top = scaledCoordinate(r.y(), sy);
+        return QRect(
+            left, top, scaledCoordinate(r.x() + r.width(), sx) - left, scaledCoordinate(r.y() + r.height(), sy) - top);
+    };
+    const auto scaledSize = [sx, sy, origin](QSize s) {
+        return QSize(scaledCoordinate(origin.x() + s.width(), sx) - scaledCoordinate(origin.x(), sx),
+            scaledCoordinate(origin.y() + s.height(), sy) - scaledCoordinate(origin.y(), sy));
+    };
+    for (Entry& entry : mEntries) {
+        if (!entry.child)
+            continue;
+        if (entry.child->geometry() != entry.applied)
+            takeOver(entry);
+        const QPoint at = entry.given.topLeft();
+        entry.given = scaledRect(entry.given);
+        entry.givenFor = scaledSize(entry.givenFor);
+        if (auto* inner = entry.child->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly))
+            inner->scaleEntries(sx, sy, at);
+    }
+    mLastSize = scaledSize(mLastSize);
+}
+
+// Every child at its rectangle as given, for the container at the size it was given for. A child
+// that is a container lays its own children out while it is resized, from a size worked out through
+// this container's present one, which is not yet the scaled one: its children are placed again after.
+void Anchoring::placeAsGiven()
+{
+    for (Entry& entry : mEntries) {
+        if (!entry.child)
+            continue;
+        auto* inner = entry.child->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly);
+        const QSize innerLast = inner ? inner->mLastSize : QSize();
+        setChildGeometry(entry, rectFor(entry, entry.givenFor));
+        if (inner) {
+            inner->mLastSize = innerLast;
+            inner->placeAsGiven();
+        }
+    }
+}
+
 bool Anchoring::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mContainer && event->type() == QEvent::Resize)

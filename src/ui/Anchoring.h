@@ -61,6 +61,11 @@ public:
     // Recomputes every child for the container's current size; resizing the container does this.
     void Apply();
 
+    // Scales every child's rectangle, and the container size it was given for, by the factors:
+    // the layout keeps its structure and its locks at another text size. Children that are
+    // containers scale their own children. The container itself is left to its owner to resize.
+    void Scale(qreal sx, qreal sy);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,6 +82,8 @@ private:
     };
 
     void takeOver(Entry& entry);
+    void scaleEntries(qreal sx, qreal sy, QPoint origin);
+    void placeAsGiven();
     Entry* find(const QWidget* child);
     static QRect rectFor(const Entry& entry, QSize size);
     static void setChildGeometry(Entry& entry, const QRect& rect);

@@ -20,7 +20,7 @@ QIcon QuorlinIcon()
     registerIconResource();
     QIcon icon;
     const QDir folder(QStringLiteral(":/") + QuorlinAppId + QStringLiteral("/icons"));
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 96, 128, 256, 512})
         icon.addFile(folder.filePath(QString::number(size) + QStringLiteral(".png")), QSize(size, size));
     return icon;
 }

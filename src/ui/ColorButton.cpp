@@ -3,6 +3,7 @@
 #include "ColorButton.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,6 +22,8 @@ ColorButton::ColorButton(
     // A pickable frame needs a band wide enough to be clicked.
     if (mFrameThickness == 0 && mFrameColorIsPickable)
         mFrameThickness = 3;
+    // Reachable with Tab; Space or Return opens the picker.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorButton::SetFillColor(const QColor& color)
@@ -67,6 +70,34 @@ void ColorButton::paintEvent(QPaintEvent* event)
     painter.drawRoundedRect(QRectF(0, 0, width(), height()), t, t);
     painter.setBrush(mFillColor);
     painter.drawRoundedRect(QRectF(t, t, width() - 2 * t, height() - 2 * t), t / 2.0, t / 2.0);
+    if (hasFocus()) {
+        // A ring in the scheme's highlight colour, inside the frame, drawn at device pixels.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), t, t);
+    }
+}
+
+void ColorButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        pick(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ColorButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ColorButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ColorButton::mousePressEvent(QMouseEvent* event)
@@ -90,12 +121,13 @@ void ColorButton::mouseReleaseEvent(QMouseEvent* event)
 
     const QPointF at = event->position();
     const int t = mFrameThickness;
-    bool editFrame = false;
-    QString prompt = tr("Choose a color");
-    if (mFrameColorIsPickable) {
-        editFrame = at.x() <= t || at.x() >= width() - t || at.y() <= t || at.y() >= height() - t;
-        prompt = editFrame ? tr("Choose a frame color") : tr("Choose a fill color");
-    }
+    pick(mFrameColorIsPickable && (at.x() <= t || at.x() >= width() - t || at.y() <= t || at.y() >= height() - t));
+}
+
+void ColorButton::pick(bool editFrame)
+{
+    const QString prompt = mFrameColorIsPickable ? (editFrame ? tr("Choose a frame color") : tr("Choose a fill color"))
+                                                 : tr("Choose a color");
     QColor color = editFrame ? mFrameColor : mFillColor;
     if (!mPicker(color, prompt, this))
         return;

@@ -46,8 +46,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Shows the picker for the fill (or, when pickable and asked for, the frame) colour.
+    void pick(bool editFrame);
+
     QColor mFillColor = QColor(0, 0, 0);
     QColor mFrameColor = QColor(0xB3, 0xB3, 0xB3);
     bool mFrameColorIsPickable = false;

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -18,6 +19,8 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Escape closes the window, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     setWindowTitle(QStringLiteral("Help"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -31,6 +34,7 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
     setAutoFillBackground(true);
 
     helpText->setObjectName(QStringLiteral("helpText"));
+    helpText->setAccessibleName(tr("Help"));
     helpText->setGeometry(0, 0, 480, 403);
     Anchoring::SetLocks(helpText, Anchoring::LockAll);
     helpText->setFrameShape(QFrame::NoFrame);

@@ -3,8 +3,12 @@
 #include "LinkingStaticText.h"
 
 #include "MiscHelpers.h"
+#include "ThemeColors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QUrl>
 
 LinkingStaticText::LinkingStaticText(QWidget* parent)
@@ -12,6 +16,7 @@ LinkingStaticText::LinkingStaticText(QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     mColorOrig = TextColor();
 }
 
@@ -42,7 +47,47 @@ void LinkingStaticText::setUnderline(bool underline)
 void LinkingStaticText::ShowClickable(bool clickable)
 {
     setUnderline(clickable);
-    SetTextColor(clickable ? QColor(0, 0, 255) : mColorOrig);
+    // Pure blue where it reads; the scheme's link colour, made readable, where it would not.
+    const QColor blue(0, 0, 255);
+    const QColor background = palette().color(backgroundRole());
+    SetTextColor(clickable
+            ? (ThemeColors::Contrast(blue, background) >= 4.5 ? blue : ThemeColors::Link(palette(), backgroundRole()))
+            : mColorOrig);
+}
+
+void LinkingStaticText::SetColorOrig(const QColor& color)
+{
+    mColorOrig = color;
+    if (!Underline())
+        SetTextColor(color);
+}
+
+void LinkingStaticText::OpenLink()
+{
+    if (!text().isEmpty())
+        MiscHelpers::OpenUrl(QUrl::fromUserInput(text()));
+}
+
+void LinkingStaticText::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        OpenLink();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkingStaticText::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void LinkingStaticText::showEvent(QShowEvent* event)
@@ -102,7 +147,7 @@ void LinkingStaticText::mouseReleaseEvent(QMouseEvent* event)
     mPressed = false;
     event->accept();
     if (Underline()) {
-        MiscHelpers::OpenUrl(QUrl::fromUserInput(text()));
+        OpenLink();
         ShowClickable(false);
     }
 }

@@ -20,6 +20,11 @@ public:
 
     QColor TextColor() const;
     void SetTextColor(const QColor& color);
+    // Sets the colour the label returns to when it stops looking clickable, and shows it unless the
+    // label looks clickable now (the owner sets it from the colour scheme, again when that changes).
+    void SetColorOrig(const QColor& color);
+    // Opens the label's text as a URL, as a click does; Return and Space do it from the keyboard.
+    void OpenLink();
     bool Underline() const;
 
 Q_SIGNALS:
@@ -28,6 +33,8 @@ Q_SIGNALS:
     void Open();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -751,6 +751,15 @@ void ListBox::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
+// Focus shows on the current row; a list entered with Tab that has none gets its first row as
+// the current one (not selected), so that the arrow keys start there and the focus can be seen.
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    if (!currentIndex().isValid() && ListCount() > 0 && ColumnCount() > 0)
+        selectionModel()->setCurrentIndex(model()->index(0, ColumnCount() - 1), QItemSelectionModel::NoUpdate);
+}
+
 void ListBox::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());

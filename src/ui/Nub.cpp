@@ -4,9 +4,15 @@
 
 #include "Text.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRadialGradient>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +44,10 @@ bool isAxis(const QString& constraint, char16_t axis)
 
 Nub::Nub(QWidget* parent)
     : QWidget(parent)
-{ }
+{
+    // Reachable with Tab; the arrow keys move it.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void Nub::Status(const QString& status)
 {
@@ -211,7 +220,100 @@ void Nub::paintEvent(QPaintEvent* event)
     const int px = int(cx - picture.width() / 2.0);
     const int py = int(cy - picture.height() / 2.0);
     QPainter painter(this);
-    painter.drawImage(px, py, picture);
+    const bool dark = palette().color(QPalette::Window).lightness() < palette().color(QPalette::WindowText).lightness();
+    // The density of what is painted on: the screen's, or that of an image the nub is rendered into.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const qreal density = target ? target->devicePixelRatioF() : devicePixelRatioF();
+    if (!dark && density == 1.0) {
+        painter.drawImage(px, py, picture);
+    } else {
+        // On a dense screen the picture would be blown up pixel by pixel, and on a dark background
+        // its dark shading would not show: the same dimple is drawn at device pixels instead, a
+        // shaded disc in the scheme's text colour, lit at its lower edge.
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF disc(px, py, picture.width(), picture.height());
+        QColor deep = palette().color(QPalette::WindowText);
+        QColor edge = deep;
+        deep.setAlphaF(dark ? 0.55f : 0.45f);
+        edge.setAlphaF(0.12f);
+        QRadialGradient shade(disc.center() - QPointF(0, disc.height() / 6), disc.width() / 2);
+        shade.setColorAt(0, deep);
+        shade.setColorAt(1, edge);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawEllipse(disc);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+int Nub::Position() const
+{
+    const QPoint at = windowPosition();
+    return isAxis(Text::Left(Constraint, 1), u'v') ? at.y() : at.x();
+}
+
+void Nub::MoveBy(int dx, int dy)
+{
+    const QString own = Text::Left(Constraint, 1);
+    if (isAxis(own, u'v'))
+        dx = 0;
+    if (isAxis(own, u'h'))
+        dy = 0;
+    int left = FreeLow;
+    int top = FreeLow;
+    int right = FreeHigh;
+    int bottom = FreeHigh;
+    Q_EMIT GetBounds(left, top, right, bottom);
+    const QPoint at = windowPosition();
+    const int x = std::min(std::max(at.x() + dx, left), right - width());
+    const int y = std::min(std::max(at.y() + dy, top), bottom - height());
+    if (x == at.x() && y == at.y())
+        return;
+    move(pos() + QPoint(x - at.x(), y - at.y()));
+    Q_EMIT Dragged();
+    QAccessibleValueChangeEvent changed(this, Position());
+    QAccessible::updateAccessibility(&changed);
+}
+
+void Nub::keyPressEvent(QKeyEvent* event)
+{
+    // A step of ten pixels, one with Shift held for fine work.
+    const int step = (event->modifiers() & Qt::ShiftModifier) ? 1 : 10;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveBy(-step, 0);
+        break;
+    case Qt::Key_Right:
+        MoveBy(step, 0);
+        break;
+    case Qt::Key_Up:
+        MoveBy(0, -step);
+        break;
+    case Qt::Key_Down:
+        MoveBy(0, step);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void Nub::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Nub::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void Nub::showEvent(QShowEvent* event)

@@ -34,6 +34,12 @@ public:
     const QImage& DimplePicture();
     static QColor Gray255(int value);
 
+    // Moves the nub by the given distance along its axis, held within the owner's bounds as a drag
+    // is, and reports it with Dragged: the arrow keys do this.
+    void MoveBy(int dx, int dy);
+    // Where the nub is along the axis it moves on, in the window: its top for "v", else its left.
+    int Position() const;
+
     QString status() const { return mStatus; }
     int lastX() const { return LastX; }
     int lastY() const { return LastY; }
@@ -56,6 +62,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPoint windowPosition() const;

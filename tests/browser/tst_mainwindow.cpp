@@ -118,6 +118,10 @@ QStringList TestMainWindow::notes() const
 
 void TestMainWindow::initTestCase()
 {
+    // The layout's numbers below are the design's: at text of the design's size nothing is scaled.
+    QFont designSized = QApplication::font();
+    designSized.setPointSizeF(7.5);
+    QApplication::setFont(designSized);
     QVERIFY(mHome.isValid());
     qputenv("HOME", mHome.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);

@@ -96,6 +96,50 @@ private Q_SLOTS:
         QCOMPARE(list->geometry(), QRect(149, 0, 813, 83));
     }
 
+    void scaled_keepsStructureAndLocks_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("before the window shows") << false;
+        QTest::newRow("while it shows") << true;
+    }
+
+    void scaled_keepsStructureAndLocks()
+    {
+        QFETCH(bool, shown);
+        // The input area of the browser window at 1.5 times: every edge is multiplied, the nested
+        // list included, and the locks still act on the scaled rectangles afterwards.
+        QWidget window;
+        window.resize(806, 404);
+        auto* area = new QWidget(&window);
+        area->setGeometry(-23, 39, 846, 95);
+        auto* list = new QWidget(area);
+        list->setGeometry(149, 0, 663, 83);
+        auto* dupes = new QWidget(&window);
+        dupes->setGeometry(660, 12, 134, 20);
+        Anchoring::SetLocks(area, Anchoring::LockLeft | Anchoring::LockRight);
+        Anchoring::SetLocks(list, Anchoring::LockAll);
+        Anchoring::SetLocks(dupes, Anchoring::LockRight);
+        if (shown) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        Anchoring::Of(&window)->Scale(1.5, 1.5);
+        // Edges are scaled, not sizes: neighbours that touched still touch.
+        const auto scaled = [](int left, int top, int width, int height) {
+            return QRect(QPoint(qRound(left * 1.5), qRound(top * 1.5)),
+                QPoint(qRound((left + width) * 1.5) - 1, qRound((top + height) * 1.5) - 1));
+        };
+        window.resize(1209, 606);
+        QCOMPARE(area->geometry(), scaled(-23, 39, 846, 95));
+        QCOMPARE(list->geometry(), scaled(149, 0, 663, 83));
+        QCOMPARE(dupes->geometry(), scaled(660, 12, 134, 20));
+        if (!shown)
+            return;
+        window.resize(1309, 606);
+        QCOMPARE(dupes->geometry(), scaled(660, 12, 134, 20).translated(100, 0));
+        QCOMPARE(list->width(), scaled(149, 0, 663, 83).width() + 100);
+    }
+
     void movedByCode_theNewPlaceIsKept()
     {
         QWidget window;

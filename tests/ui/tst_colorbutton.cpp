@@ -105,6 +105,46 @@ private Q_SLOTS:
         QCOMPARE(button->FillColor(), confirm && !editsFrame ? mPicked : mFill);
         QCOMPARE(button->FrameColor(), confirm && editsFrame ? mPicked : mFrame);
     }
+
+    void keyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Space") << int(Qt::Key_Space) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << false;
+    }
+
+    // Reached with Tab, the swatch opens its picker from the keyboard (the fill colour, as a click
+    // inside does) and shows that it has the focus.
+    void keyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, opens);
+        QWidget window;
+        window.resize(200, 100);
+        auto* before = new QWidget(&window);
+        before->setFocusPolicy(Qt::StrongFocus);
+        auto* button = new ColorButton(mFill, mFrame, true, 3, &window);
+        button->setGeometry(60, 40, 20, 20);
+        QStringList prompts;
+        button->SetColorPicker([&](QColor& color, const QString& text, QWidget*) {
+            prompts << text;
+            color = mPicked;
+            return true;
+        });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QImage unfocused = button->grab().toImage();
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(button->grab().toImage() != unfocused);
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(prompts, opens ? QStringList {u"Choose a fill color"_qs} : QStringList {});
+        QCOMPARE(button->FillColor(), opens ? mPicked : mFill);
+    }
 };
 
 QTEST_MAIN(TestColorButton)

@@ -95,6 +95,37 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(image.pixel(topLeft + QPoint(2, 0))), 255 - 66);
     }
 
+    // On a dense screen the dimple is drawn at device pixels, not as the picture blown up: its
+    // pixels don't come in identical 2 x 2 blocks, and it stays in the middle, as large as before.
+    void paint_atTwiceTheDensity_isDrawnAtDevicePixels()
+    {
+        Nub nub;
+        nub.resize(10, 178);
+        QImage image(QSize(20, 356), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(2.0);
+        image.fill(Qt::transparent);
+        nub.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect painted;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    painted |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!painted.isEmpty());
+        QVERIFY2(QRect(4, 172, 12, 12).contains(painted),
+            qPrintable(u"%1,%2 %3x%4"_qs.arg(painted.x()).arg(painted.y()).arg(painted.width()).arg(painted.height())));
+        int blocksWithDetail = 0;
+        for (int y = painted.top() & ~1; y + 1 <= painted.bottom(); y += 2) {
+            for (int x = painted.left() & ~1; x + 1 <= painted.right(); x += 2) {
+                const QRgb p = image.pixel(x, y);
+                if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p)
+                    ++blocksWithDetail;
+            }
+        }
+        QVERIFY(blocksWithDetail > 4);
+    }
+
     void cursor_followsTheConstraint_data()
     {
         QTest::addColumn<QString>("constraint");

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QList<int> iconSizes {16, 32, 48, 64, 128, 256};
+const QList<int> iconSizes {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
 
 QString readText(const QString& path)
 {
@@ -52,6 +52,15 @@ class TestPackaging : public QObject
 
 private:
     QTemporaryDir mPrefix;
+    QString mBuildDir;
+
+    // The package `make package` left in the build folder; empty when there is none.
+    QString debianPackage() const
+    {
+        const QStringList found = QDir(mBuildDir).entryList({QStringLiteral("quorlin_*.deb")}, QDir::Files, QDir::Time);
+        return found.isEmpty() ? QString() : QDir(mBuildDir).filePath(found.first());
+    }
+    QString dpkgDeb() const { return QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")); }
 
     QString installed(const QString& relative) const { return mPrefix.filePath(relative); }
     QString desktopFile() const { return installed(u"share/applications/"_qs + QuorlinAppId + u".desktop"_qs); }
@@ -81,6 +90,7 @@ private Q_SLOTS:
             const qsizetype from = cache.indexOf(u'=', at) + 1;
             cmake = cache.mid(from, cache.indexOf(u'\n', from) - from);
         }
+        mBuildDir = build.absolutePath();
         QVERIFY(mPrefix.isValid());
         const Run install = run(
             cmake, {QStringLiteral("--install"), build.absolutePath(), QStringLiteral("--prefix"), mPrefix.path()});
@@ -162,6 +172,56 @@ private Q_SLOTS:
         const QDomElement release
             = component.firstChildElement(QStringLiteral("releases")).firstChildElement(QStringLiteral("release"));
         QCOMPARE(release.attribute(QStringLiteral("version")), QStringLiteral(QUORLIN_VERSION));
+    }
+
+    // The package holds what an install puts under /usr, and nothing outside it.
+    void debianPackage_holdsEveryFile_data() { install_holdsEveryFile_data(); }
+    void debianPackage_holdsEveryFile()
+    {
+        QFETCH(QString, path);
+        if (dpkgDeb().isEmpty())
+            QSKIP("dpkg-deb is not installed");
+        const QString deb = debianPackage();
+        if (deb.isEmpty())
+            QSKIP("no package built (make package builds it)");
+        const Run contents = run(dpkgDeb(), {QStringLiteral("--contents"), deb});
+        QVERIFY2(contents.exitCode == 0, qPrintable(contents.output));
+        QStringList files;
+        for (const QString& line : contents.output.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString name = line.section(u' ', -1);
+            QVERIFY2(name.startsWith(QStringLiteral("./usr/")) || name == QStringLiteral("./"), qPrintable(line));
+            files.append(name);
+        }
+        QVERIFY2(files.contains(u"./usr/"_qs + path), qPrintable(path));
+    }
+
+    void debianPackage_metadata()
+    {
+        if (dpkgDeb().isEmpty())
+            QSKIP("dpkg-deb is not installed");
+        const QString deb = debianPackage();
+        if (deb.isEmpty())
+            QSKIP("no package built (make package builds it)");
+        const auto field = [this, &deb](const QString& name) {
+            return run(dpkgDeb(), {QStringLiteral("--field"), deb, name}).output.trimmed();
+        };
+        QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("quorlin"));
+        QCOMPARE(field(QStringLiteral("Version")), QStringLiteral(QUORLIN_VERSION));
+        QVERIFY(!field(QStringLiteral("Architecture")).isEmpty());
+        QVERIFY(field(QStringLiteral("Maintainer")).contains(u'@'));
+        QVERIFY(!field(QStringLiteral("Description")).isEmpty());
+        QCOMPARE(field(QStringLiteral("Section")), QStringLiteral("utils"));
+        // The libraries the program links, found by dpkg-shlibdeps, and the platform plugins.
+        const QString depends = field(QStringLiteral("Depends"));
+        for (const QString& needed :
+            {QStringLiteral("libqt6widgets6"), QStringLiteral("libstdc++6"), QStringLiteral("qt6-qpa-plugins")})
+            QVERIFY2(depends.contains(needed), qPrintable(depends));
+
+        const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        if (lintian.isEmpty())
+            QSKIP("lintian is not installed (scripts/install-deps package installs it)");
+        const Run check = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error"), deb});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.output));
     }
 
     void windowIcon_hasEverySize()

@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "ChasingArrows.h"
+#include "DisclosureTriangle.h"
+#include "LinkingStaticText.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "Nub.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+#include "PreferencesWindow.h"
+#include "ThemeColors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+// The window on the desktop it meets: its fonts, its screen and its colour scheme.
+class TestDesktopFit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fontScale_data();
+    void fontScale();
+    void largerFont_scalesTheDesignAndEveryCaptionFits_data();
+    void largerFont_scalesTheDesignAndEveryCaptionFits();
+    void fontChange_whileOpen_scalesAgain();
+    void firstStart_centredOnTheScreenAndNoLargerThanIt();
+    void columns_fitTheVersionsAndIdsOfTheTable();
+    void namesLine_namesFilesWithoutVersionAndMarksUnreadOnes();
+    void colours_readOnLightAndDarkSchemes_data();
+    void colours_readOnLightAndDarkSchemes();
+    void paletteChange_whileOpen_isFollowed();
+    void feedbackLink_onASelectedRow_takesTheSelectionsTextColour_data();
+    void feedbackLink_onASelectedRow_takesTheSelectionsTextColour();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes);
+    MainWindow* window() const { return MainWindow::Existing(); }
+    static QRect inCanvas(MainWindow* w, const QWidget* control)
+    {
+        return QRect(control->mapTo(w->centralWidget(), QPoint(0, 0)), control->size());
+    }
+
+    QTemporaryDir mHome;
+    QTemporaryDir mDir;
+    QFont mFont;
+    QPalette mPalette;
+    QString mStyle;
+    QString mR1, mR3b2, mPlain, mOther;
+};
+
+QString TestDesktopFit::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = mDir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+void TestDesktopFit::initTestCase()
+{
+    QVERIFY(mHome.isValid());
+    qputenv("HOME", mHome.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    PreferencesModule::InitPrefs(QStringLiteral("Quorlin Preferences"));
+    MainWindow::SetDisplaySettingsHook([](MainWindow* w) { PreferencesWindow::ApplySettings(w); });
+    MainWindow::SetUrlOpener([](const QUrl&) {});
+    mFont = QApplication::font();
+    mPalette = QApplication::palette();
+    mStyle = QApplication::style()->name();
+    mR1 = write(u"REALbasic 2008r1.txt"_qs, "REALbasic 2008 Release 1\n[New][All] Menus: icons\n");
+    mR3b2 = write(u"REALbasic 2008r3b2.txt"_qs,
+        "REALbasic 2008 Release 3 Beta 2\n[Fix][Win] Printing: crash fixed (Feedback ID: abcdefghij, klmnopqr)\n");
+    mPlain = write(u"notes.txt"_qs, "Release notes\n[Fix][Mac] Listbox: draws slowly\n");
+    mOther = write(u"notes.md"_qs, "# not release notes\n");
+}
+
+void TestDesktopFit::init()
+{
+    PreferencesModule::Prefs().Clear();
+}
+
+void TestDesktopFit::cleanup()
+{
+    delete MainWindow::Existing();
+    if (PreferencesWindow* prefs = PreferencesWindow::Current())
+        delete prefs;
+    QApplication::setFont(mFont);
+    QApplication::setStyle(mStyle);
+    QApplication::setPalette(mPalette);
+}
+
+void TestDesktopFit::fontScale_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<double>("most");
+    // The design's 10-pixel text keeps the design's pixels, smaller text too; larger text scales.
+    QTest::newRow("8 px") << 8 << 1.0 << 1.0;
+    QTest::newRow("10 px") << 10 << 1.0 << 1.0;
+    QTest::newRow("12 px (Debian's default)") << 12 << 1.1 << 1.3;
+    QTest::newRow("20 px") << 20 << 1.7 << 2.1;
+    QTest::newRow("200 px: held") << 200 << 3.0 << 3.0;
+}
+
+void TestDesktopFit::fontScale()
+{
+    QFETCH(int, pixels);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    QFont font(u"DejaVu Sans"_qs);
+    font.setPixelSize(pixels);
+    const QSizeF scale = MainWindow::FontScale(font);
+    for (qreal factor : {scale.width(), scale.height()}) {
+        QVERIFY2(factor >= least - 1e-9 && factor <= most + 1e-9, qPrintable(QString::number(factor)));
+    }
+}
+
+void TestDesktopFit::largerFont_scalesTheDesignAndEveryCaptionFits_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("12 px") << 12;
+    QTest::newRow("15 px") << 15;
+    QTest::newRow("18 px") << 18;
+}
+
+void TestDesktopFit::largerFont_scalesTheDesignAndEveryCaptionFits()
+{
+    QFETCH(int, pixels);
+    QFont font = mFont;
+    font.setPointSizeF(pixels * 0.75); // at 96 dots per inch
+    QApplication::setFont(font);
+    MainWindow* w = MainWindow::Instance();
+    // The design size, scaled: the offscreen screen is smaller than a large font's window.
+    w->resize(w->ScaledX(806), w->ScaledY(404));
+    const QSizeF scale = w->LayoutScale();
+    QVERIFY(scale.width() > 1.05 && scale.height() > 1.05);
+    // The design's places, multiplied.
+    QVERIFY(qAbs(inCanvas(w, w->boxContents).left() - 17 * scale.width()) <= 1);
+    QVERIFY(qAbs(inCanvas(w, w->btnShowInput).bottom() + 1 - 32 * scale.height()) <= 1);
+    QCOMPARE(w->InitListboxGap, inCanvas(w, w->txtSelected).left() - inCanvas(w, w->boxContents).right() - 1);
+    QVERIFY(w->minimumWidth() >= w->LayoutMinimumSize().width()
+        || w->minimumWidth() >= w->screen()->availableGeometry().width() * 9 / 10);
+
+    // Every caption shows whole, at a height that holds its text.
+    const QFontMetrics metrics(font);
+    for (QAbstractButton* button :
+        {static_cast<QAbstractButton*>(w->btnShowDupes), static_cast<QAbstractButton*>(w->btnUseFilter),
+            static_cast<QAbstractButton*>(w->btnAllWords), static_cast<QAbstractButton*>(w->btnAnyWord),
+            static_cast<QAbstractButton*>(w->btnDeleteInputItem), static_cast<QAbstractButton*>(w->btnShowInputItem)}) {
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+        QVERIFY2(button->height() >= metrics.height(), qPrintable(button->objectName()));
+    }
+    w->txtInputItemsLabel->setText(u"40 input files:"_qs);
+    QVERIFY(w->txtInputItemsLabel->width() >= metrics.horizontalAdvance(w->txtInputItemsLabel->text()));
+    QVERIFY(w->txtInputItemsLabel->height() >= metrics.height());
+    QVERIFY(w->txtFilter->height() >= metrics.height());
+
+    // Nothing covers anything on the top row or the filter row, at the scaled design size and at
+    // the smallest size the window takes.
+    const auto before = [w](const QWidget* a, const QWidget* b) {
+        if (inCanvas(w, a).right() < inCanvas(w, b).left())
+            return true;
+        qWarning() << a->objectName() << inCanvas(w, a) << b->objectName() << inCanvas(w, b);
+        return false;
+    };
+    for (const QSize size : {w->size(), w->LayoutMinimumSize()}) {
+        w->resize(size);
+        QVERIFY(before(w->txtInputItemsLabel, w->ChasingArrowsFile));
+        QVERIFY(before(w->ChasingArrowsFile, w->txtInputItems));
+        QVERIFY(before(w->txtInputItems, w->btnShowDupes));
+        QVERIFY(w->txtInputItems->width() > 100);
+        QVERIFY(before(w->btnUseFilter, w->ChasingArrowsFilter));
+        QVERIFY(before(w->ChasingArrowsFilter, w->txtFilter));
+        QVERIFY(before(w->txtFilter, w->btnAllWords));
+        QVERIFY(w->txtFilter->width() > 100);
+        QVERIFY(before(w->btnAllWords, w->btnAnyWord));
+        QVERIFY(before(w->btnDeleteInputItem, w->boxInputItems));
+        QVERIFY(before(w->boxContents, w->txtSelected));
+        QVERIFY(w->txtSelected->width() > 100);
+    }
+}
+
+void TestDesktopFit::fontChange_whileOpen_scalesAgain()
+{
+    QFont font = mFont;
+    font.setPointSizeF(7.5);
+    QApplication::setFont(font);
+    MainWindow* w = MainWindow::Instance();
+    QCOMPARE(w->LayoutScale(), QSizeF(1.0, 1.0));
+    const QRect list = inCanvas(w, w->boxContents);
+    const int width = w->width();
+    font.setPointSizeF(15);
+    QApplication::setFont(font);
+    QTRY_VERIFY(w->LayoutScale().width() > 1.5);
+    const QSizeF scale = w->LayoutScale();
+    QTRY_VERIFY(qAbs(inCanvas(w, w->boxContents).left() - list.left() * scale.width()) <= 1);
+    // Larger, as far as the screen allows.
+    QVERIFY(w->width() > width || w->width() >= w->screen()->availableGeometry().width() * 9 / 10);
+    QVERIFY(w->btnShowDupes->width() >= w->btnShowDupes->sizeHint().width());
+}
+
+void TestDesktopFit::firstStart_centredOnTheScreenAndNoLargerThanIt()
+{
+    MainWindow* w = MainWindow::Instance();
+    const QRect screen = w->screen()->availableGeometry();
+    QVERIFY(w->width() <= screen.width() * 9 / 10);
+    QVERIFY(w->height() <= screen.height() * 9 / 10);
+    QVERIFY(w->minimumWidth() > 0 && w->minimumHeight() > 0);
+    const QPoint centre = w->frameGeometry().center();
+    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2 && qAbs(centre.y() - screen.center().y()) <= 40,
+        qPrintable(u"%1,%2 in %3x%4"_qs.arg(centre.x()).arg(centre.y()).arg(screen.width()).arg(screen.height())));
+    // A stored place wins from then on.
+    delete w;
+    PreferencesModule::Prefs().SetWindowPos(u"MainWindow"_qs, QRect(10, 20, 720, 440));
+    w = MainWindow::Instance();
+    QCOMPARE(w->geometry(), QRect(10, 20, 720, 440));
+}
+
+void TestDesktopFit::columns_fitTheVersionsAndIdsOfTheTable()
+{
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems({QFileInfo(mR1), QFileInfo(mR3b2)}, true);
+    QVERIFY(w->WaitForTable());
+    const QFontMetrics metrics(w->boxContents->font());
+    for (int column : {0, 1, 2, 3}) {
+        int longest = metrics.horizontalAdvance(w->boxContents->Heading(column));
+        for (int row = 0; row < w->boxContents->ListCount(); ++row)
+            longest = std::max(longest, metrics.horizontalAdvance(w->boxContents->Cell(row, column)));
+        QVERIFY2(w->boxContents->columnWidth(column) > longest, qPrintable(QString::number(column)));
+    }
+    // The widths are the list's design widths from now on, so that the Preferences window keeps them.
+    QCOMPARE(w->InitColumnWidths.at(3).toInt(), w->boxContents->columnWidth(3));
+}
+
+void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
+{
+    PreferencesModule::Prefs().SetPref(u"showInputItemPaths"_qs, true);
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems({QFileInfo(mR1), QFileInfo(mPlain), QFileInfo(mOther)}, true);
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->txtInputItems->text(), u"notes.md (not read),   notes.txt,   2008r1"_qs);
+    // Two files were read.
+    QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files:"_qs);
+}
+
+void TestDesktopFit::colours_readOnLightAndDarkSchemes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark (Fusion)") << true;
+}
+
+void TestDesktopFit::colours_readOnLightAndDarkSchemes()
+{
+    QFETCH(bool, dark);
+    if (dark) {
+        QApplication::setStyle(u"Fusion"_qs);
+        QApplication::setPalette(ThemeColors::DarkPalette());
+    }
+    MainWindow* w = MainWindow::Instance();
+    const QColor background = w->centralWidget()->palette().color(QPalette::Window);
+    QCOMPARE(ThemeColors::IsDark(w->centralWidget()->palette()), dark);
+    const auto reads = [&background](const QWidget* control, qreal ratio) {
+        const QColor text = control->palette().color(QPalette::WindowText);
+        return ThemeColors::Contrast(text, background) >= ratio;
+    };
+    for (QWidget* label : {static_cast<QWidget*>(w->txtItemCount), static_cast<QWidget*>(w->txtAppInfo),
+             static_cast<QWidget*>(w->txtAppUrl), static_cast<QWidget*>(w->txtInputItems),
+             static_cast<QWidget*>(w->txtSelectedLabel), static_cast<QWidget*>(w->btnShowDupes),
+             static_cast<QWidget*>(w->btnUseFilter), static_cast<QWidget*>(w->txtInputItemsLabel)})
+        QVERIFY2(reads(label, 4.5), qPrintable(label->objectName()));
+    // The link, looking clickable.
+    w->txtAppUrl->ShowClickable(true);
+    QVERIFY(reads(w->txtAppUrl, 4.5));
+    w->txtAppUrl->ShowClickable(false);
+    // The found-text colour on the pane.
+    const QPalette pane = w->txtSelected->palette();
+    QVERIFY(ThemeColors::Contrast(w->FoundTextColor(), pane.color(QPalette::Base)) >= 3.0);
+    // The feedback links of the notes list, on the list's background.
+    QVERIFY(ThemeColors::Contrast(
+                ThemeColors::Link(w->boxContents->palette()), w->boxContents->palette().color(QPalette::Base))
+        >= 4.5);
+}
+
+void TestDesktopFit::paletteChange_whileOpen_isFollowed()
+{
+    QApplication::setStyle(u"Fusion"_qs);
+    MainWindow* w = MainWindow::Instance();
+    const QColor light = w->txtItemCount->palette().color(QPalette::WindowText);
+    QApplication::setPalette(ThemeColors::DarkPalette());
+    QTRY_VERIFY(ThemeColors::IsDark(w->centralWidget()->palette()));
+    const QColor background = w->centralWidget()->palette().color(QPalette::Window);
+    const QColor now = w->txtItemCount->palette().color(QPalette::WindowText);
+    QVERIFY(now != light);
+    QVERIFY(ThemeColors::Contrast(now, background) >= 4.5);
+}
+
+void TestDesktopFit::feedbackLink_onASelectedRow_takesTheSelectionsTextColour_data()
+{
+    colours_readOnLightAndDarkSchemes_data();
+}
+
+void TestDesktopFit::feedbackLink_onASelectedRow_takesTheSelectionsTextColour()
+{
+    QFETCH(bool, dark);
+    if (dark) {
+        QApplication::setStyle(u"Fusion"_qs);
+        QApplication::setPalette(ThemeColors::DarkPalette());
+    }
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems({QFileInfo(mR3b2)}, true);
+    QVERIFY(w->WaitForTable());
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    int row = -1;
+    for (int r = 0; r < w->boxContents->ListCount() && row < 0; ++r) {
+        if (!w->boxContents->Cell(r, 3).isEmpty())
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    ListBox* list = w->boxContents;
+    const QColor link = ThemeColors::Link(list->palette());
+    // Pixels of the Feedback cell of that row drawn in (nearly) the colour.
+    const auto count = [list, row](const QColor& colour) {
+        const QRect cell = list->visualRect(list->model()->index(row, 3));
+        const QImage image = list->viewport()->grab(cell).toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue())
+                    < 24)
+                    ++n;
+            }
+        }
+        return n;
+    };
+    QVERIFY(count(link) > 5);
+    list->setFocus();
+    list->SetListIndex(row);
+    QTRY_VERIFY(list->Selected(row));
+    // Anti-aliased edges of light text on the selection may come near a light link colour: the
+    // text itself is in the selection's text colour.
+    // The text stands out from the selection: its strongest pixel has the contrast of text (a link
+    // colour on the selection, blue on blue, has not).
+    const QColor highlight
+        = list->palette().color(list->isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    const QImage cell = list->viewport()->grab(list->visualRect(list->model()->index(row, 3))).toImage();
+    qreal strongest = 1;
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x)
+            strongest = std::max(strongest, ThemeColors::Contrast(cell.pixelColor(x, y), highlight));
+    }
+    QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
+    QVERIFY(ThemeColors::Contrast(link, highlight) < 3.0 || count(link) == 0);
+}
+
+QTEST_MAIN(TestDesktopFit)
+#include "tst_desktopfit.moc"
