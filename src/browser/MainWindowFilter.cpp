@@ -22,6 +22,7 @@
 #include "VersionRange.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -145,7 +146,16 @@ void MainWindow::createVersionRange()
         box->setToolTip(box == boxSince ? tr("Show the notes of this release and later ones")
                                         : tr("Show the notes of this release and earlier ones"));
         connect(box, &QComboBox::currentTextChanged, this, [this] { UpdateVersionRange(); });
+        const QString name = box == boxSince ? tr("From version") : tr("To version");
+        box->setAccessibleName(name);
+        box->setAccessibleDescription(box->toolTip());
+        box->lineEdit()->setAccessibleName(name);
+        box->view()->setAccessibleName(name);
     }
+    // Tab goes from the filter's words to its range, then on along the row.
+    setTabOrder(txtFilter, boxSince);
+    setTabOrder(boxSince, boxUntil);
+    setTabOrder(boxUntil, btnOk);
     for (QLabel* label : {txtSinceLabel, txtUntilLabel}) {
         label->setFont(txtFilter->font());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

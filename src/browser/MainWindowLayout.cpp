@@ -143,7 +143,7 @@ void MainWindow::placeVersionRange()
 {
     const QRect filter = meant(mCanvas, txtFilter);
     const int gap = ScaledX(4);
-    const int boxWidth = ScaledX(84);
+    const int boxWidth = ScaledX(68);
     const int sinceLabel = txtSinceLabel->sizeHint().width();
     const int untilLabel = txtUntilLabel->sizeHint().width();
     const int width = sinceLabel + gap + boxWidth + 2 * gap + untilLabel + gap + boxWidth;

@@ -89,7 +89,7 @@ void TestDesktopFit::initTestCase()
     mR3b2 = write(u"REALbasic 2008r3b2.txt"_qs,
         "REALbasic 2008 Release 3 Beta 2\n[Fix][Win] Printing: crash fixed (Feedback ID: abcdefghij, klmnopqr)\n");
     mPlain = write(u"notes.txt"_qs, "Release notes\n[Fix][Mac] Listbox: draws slowly\n");
-    mOther = write(u"notes.md"_qs, "# not release notes\n");
+    mOther = write(u"notes.html"_qs, "<html><body><p>never closed\n");
 }
 
 void TestDesktopFit::init()
@@ -256,7 +256,7 @@ void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR1), QFileInfo(mPlain), QFileInfo(mOther)}, true);
     QVERIFY(w->WaitForTable());
-    QCOMPARE(w->txtInputItems->text(), u"notes.md (not read),   notes.txt,   2008r1"_qs);
+    QCOMPARE(w->txtInputItems->text(), u"notes.html (not read),   notes.txt,   2008r1"_qs);
     // Two files were read.
     QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files:"_qs);
 }

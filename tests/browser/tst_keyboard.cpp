@@ -12,6 +12,7 @@
 #include "PreferencesWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -107,8 +108,8 @@ void TestKeyboard::tab_visitsEveryControlInReadingOrder()
     showAndActivate();
     MainWindow* w = window();
     const QList<QWidget*> expected {w->btnShowInput, w->btnShowDupes, w->boxInputItems, w->btnDeleteInputItem,
-        w->btnShowInputItem, w->nubInput, w->btnUseFilter, w->txtFilter, w->btnAllWords, w->boxContents, w->nubOutput,
-        w->txtSelected, w->txtAppUrl};
+        w->btnShowInputItem, w->nubInput, w->btnUseFilter, w->txtFilter, w->boxSince, w->boxUntil, w->btnAllWords,
+        w->boxContents, w->nubOutput, w->txtSelected, w->txtAppUrl};
     w->btnShowInput->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->btnShowInput));
     QList<QWidget*> visited {QApplication::focusWidget()};
