@@ -15,6 +15,8 @@
 #include <QResizeEvent>
 #include <QTextEdit>
 
+#include <algorithm>
+
 QRect MainWindow::windowRect(const QWidget* control) const
 {
     return QRect(control->mapTo(mCanvas, QPoint(0, 0)), control->size());
@@ -131,7 +133,9 @@ void MainWindow::nubInput_GetBounds(int& left, int& top, int& right, int& bottom
     const int nubBottom = windowRect(nubInput).bottom() + 1;
     const int listBottom = windowRect(boxInputItems).bottom() + 1;
     top = bBottom + (nubBottom - listBottom) + offset.y();
-    bottom = mCanvas->height() - 150 + offset.y();
+    // In a low window the range closes: the splitter then stays at its top bound, below the
+    // buttons, rather than going up off the window.
+    bottom = std::max(mCanvas->height() - 150 + offset.y(), top + nubInput->height());
 }
 
 void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& bottom)
@@ -142,7 +146,8 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
     const int filterRight = rightOf(meant(mCanvas, txtFilter));
     const int nubRight = rightOf(meant(mCanvas, nubOutput));
     const int listRight = rightOf(meant(mCanvas, boxContents));
-    right = filterRight + (nubRight - listRight) + offset.x();
+    // In a narrow window the range closes: the splitter then stays at its left bound.
+    right = std::max(filterRight + (nubRight - listRight) + offset.x(), left + nubOutput->width());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
