@@ -134,6 +134,10 @@ void MainWindow::InvalidateInputItems()
 
 void MainWindow::UpdateInputItemnames()
 {
+    // The loop yields: a change of the files meanwhile builds the line again, and that one stands.
+    static quint64 latest = 0;
+    const quint64 call = ++latest;
+    QPointer<MainWindow> alive(this);
     const bool versions = ShowingFullPaths();
     QString partial;
     PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
@@ -147,6 +151,8 @@ void MainWindow::UpdateInputItemnames()
         txtInputItems->setFont(font);
         txtInputItems->setPalette(QPalette());
         YieldToEventLoop();
+        if (!alive || call != latest)
+            return;
     }
     txtInputItemsLabel->setText(
         names.size() >= 2 ? QString::number(names.size()) + tr(" input files:") : tr("Input file:"));

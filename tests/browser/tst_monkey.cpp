@@ -149,6 +149,7 @@ private Q_SLOTS:
     void cleanup();
     void layout_data();
     void layout();
+    void namesLine_fileRemovedWhileItIsBuilt();
     void run();
 
 private:
@@ -332,6 +333,35 @@ void TestMonkey::layout()
     }
 }
 
+// The names line yields while it is built (the Preferences window rebuilds it at every change):
+// a file removed meanwhile builds it again, and the line and count of what is left stand.
+void TestMonkey::namesLine_fileRemovedWhileItIsBuilt()
+{
+    start();
+    MainWindow* w = window();
+    // Enough names that building the line lets the event loop run on the way.
+    QList<QFileInfo> files;
+    for (int i = 0; i < 80; ++i)
+        files.append(QFileInfo(write(QStringLiteral("many/REALbasic 2011r%1.txt").arg(i),
+            "REALbasic 2011 Release " + QByteArray::number(i) + "\n[Fix][All] Many: note\n")));
+    w->AddInputItems(files, true);
+    QVERIFY(settle());
+    QCOMPARE(w->txtInputItemsLabel->text(), u"80 input files:"_qs);
+    w->boxInputItems->DeselectAll();
+    w->boxInputItems->SetSelected(0, true);
+    QTimer::singleShot(0, w->btnDeleteInputItem, &QPushButton::click);
+    QThread::msleep(20); // the first name's yield runs the events
+    w->UpdateInputItemnames();
+    QVERIFY(settle());
+    QCOMPARE(w->boxInputItems->ListCount(), 79);
+    try {
+        checkCounts();
+        checkList();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
+}
+
 QString TestMonkey::write(const QString& name, const QByteArray& bytes)
 {
     const QString path = mDir.filePath(name);
@@ -364,6 +394,7 @@ void TestMonkey::writeFiles()
         big += "[Fix][All] Topic " + QByteArray::number(i % 37) + ": big note number " + QByteArray::number(i) + "\n";
     big += "[Fix][Mac] Listbox: draws slowly on the Mac\n";
     mGood << write(u"REALbasic 2010r1.txt"_qs, big);
+    QDir(mDir.path()).mkpath(u"many"_qs);
     const QDir examples(QStringLiteral(QUORLIN_EXAMPLES));
     for (const QString& name : examples.entryList(QDir::Files, QDir::Name))
         mGood << examples.filePath(name);
