@@ -175,6 +175,7 @@ private:
     void scheduleInterrupts(QRandomGenerator& rng);
     bool settle();
     void log(const QString& line);
+    void reportTimes() const;
 
     // The checks after an action.
     void checkAll();
@@ -230,6 +231,8 @@ private:
     qint64 mSettingsSizeSeen = -1;
     int mPrintedPdfs = 0;
     int mSettingsChecks = 0;
+    QHash<const char*, qint64> mTimeByAction;
+    QHash<QString, BuiltTable> mExpectedTables;
 };
 
 void TestMonkey::initTestCase()
@@ -808,6 +811,19 @@ void TestMonkey::perform(const Action& action, QRandomGenerator& rng, const QStr
     action.run(rng);
 }
 
+// Where a long run spends its time, by kind of action (the action, its settling and its checks).
+void TestMonkey::reportTimes() const
+{
+    QList<QPair<qint64, QString>> kinds;
+    for (auto it = mTimeByAction.cbegin(); it != mTimeByAction.cend(); ++it)
+        kinds.append({it.value(), QString::fromLatin1(it.key())});
+    std::sort(kinds.begin(), kinds.end(), std::greater<>());
+    QStringList shown;
+    for (const auto& [ms, name] : kinds)
+        shown.append(QStringLiteral("%1 %2 s").arg(name).arg(ms / 1000.0));
+    qInfo().noquote() << u"monkey: time by action: "_qs + shown.join(u", ");
+}
+
 // Actions that go off from timers a little later, while whatever the next action starts (a read,
 // a reload, a pane fill) may be under way. Each gets a generator of its own, seeded now, so that
 // the sequence of choices doesn't depend on when the timers fire.
@@ -857,8 +873,15 @@ bool TestMonkey::settle()
         MainWindow* w = window();
         const bool busy = mPendingInterrupts > 0
             || (w
-                && (w->isRebuilding() || w->timerSearch->isActive() || w->timerInvalidateInputItems->isActive()
-                    || !w->ChasingArrowsSel->isHidden()));
+                && (w->isRebuilding() || w->timerInvalidateInputItems->isActive() || !w->ChasingArrowsSel->isHidden()));
+        // A user who waits for the live filter: its timer's work, done now rather than after the
+        // rest of its half second.
+        if (!busy && w && w->timerSearch->isActive()) {
+            w->timerSearch->stop();
+            w->ProcessFilter();
+            quiet = 0;
+            continue;
+        }
         if (busy) {
             quiet = 0;
             QThread::msleep(1);
@@ -891,6 +914,8 @@ void TestMonkey::run()
             pick -= action.weight;
         }
         QString failure;
+        QElapsedTimer actionClock;
+        actionClock.start();
         try {
             if (chosen->interrupts)
                 scheduleInterrupts(rng);
@@ -925,6 +950,7 @@ void TestMonkey::run()
                     .arg(mStep)
                     .arg(QString::fromLatin1(chosen->name), failure)));
         }
+        mTimeByAction[chosen->name] += actionClock.elapsed();
         if (mStep % 1000 == 0)
             qInfo().noquote() << QStringLiteral("monkey: %1 actions, %2 s").arg(mStep).arg(clock.elapsed() / 1000.0);
     }
@@ -933,6 +959,7 @@ void TestMonkey::run()
                              .arg(clock.elapsed() / 1000.0)
                              .arg(mSettingsChecks)
                              .arg(mPrintedPdfs);
+    reportTimes();
 }
 
 void TestMonkey::checkAll()
@@ -977,7 +1004,14 @@ void TestMonkey::checkList()
     QStringList paths;
     for (const QFileInfo& file : w->ActiveFiles())
         paths.append(file.absoluteFilePath());
-    const BuiltTable expected = TableBuild::Build(paths, !w->btnShowDupes->isChecked(), false);
+    // The files never change during a run: a set of files read once is known from then on.
+    const QString key = paths.join(u'\n') + (w->btnShowDupes->isChecked() ? u"\ndupes"_qs : u"\nno dupes"_qs);
+    if (!mExpectedTables.contains(key)) {
+        if (mExpectedTables.size() > 64)
+            mExpectedTables.clear();
+        mExpectedTables.insert(key, TableBuild::Build(paths, !w->btnShowDupes->isChecked(), false));
+    }
+    const BuiltTable& expected = mExpectedTables[key];
     require(table->RowCount() == expected.table->RowCount(),
         QStringLiteral("The table has %1 rows; the checked files give %2")
             .arg(table->RowCount())
