@@ -224,4 +224,6 @@ private:
     bool mFilling = false;
     bool mFillPending = false;
     quint64 mListGeneration = 0;
+    // The filter was applied while processing was suspended: the list reloads when it resumes.
+    bool mFilterPending = false;
 };

@@ -56,6 +56,7 @@ void MainWindow::InvalidateFilter()
 void MainWindow::ProcessFilter()
 {
     timerSearch->stop();
+    mFilterPending = ProcessingIsSuspended;
     if (!ProcessingIsSuspended) {
         ChasingArrowsFilter->show();
         ChasingArrowsFilter->repaint();

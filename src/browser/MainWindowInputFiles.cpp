@@ -121,9 +121,14 @@ void MainWindow::AddInputItems(const QList<QFileInfo>& files, bool checked)
             return;
     }
     ProcessingIsSuspended = wasSuspended;
-    // A file already in the list is only selected: nothing is read again.
-    if (mAddedFiles != addedBefore && !ProcessingIsSuspended)
+    if (ProcessingIsSuspended)
+        return;
+    // A file already in the list is only selected: nothing is read again. The filter applied
+    // meanwhile (OK pressed while the files came in) still reloads the list.
+    if (mAddedFiles != addedBefore)
         ProcessInputItems();
+    else if (mFilterPending)
+        ProcessFilter();
 }
 
 void MainWindow::InvalidateInputItems()

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void namesLine_fileRemovedWhileItIsBuilt();
+    void filterAppliedDuringADrop_reloadsTheList();
     void run();
 
 private:
@@ -165,6 +166,7 @@ private:
     };
 
     void writeFiles();
+    QList<QFileInfo> manyFiles();
     QString write(const QString& name, const QByteArray& bytes);
     void buildActions();
     void start();
@@ -343,10 +345,7 @@ void TestMonkey::namesLine_fileRemovedWhileItIsBuilt()
     start();
     MainWindow* w = window();
     // Enough names that building the line lets the event loop run on the way.
-    QList<QFileInfo> files;
-    for (int i = 0; i < 80; ++i)
-        files.append(QFileInfo(write(QStringLiteral("many/REALbasic 2011r%1.txt").arg(i),
-            "REALbasic 2011 Release " + QByteArray::number(i) + "\n[Fix][All] Many: note\n")));
+    const QList<QFileInfo> files = manyFiles();
     w->AddInputItems(files, true);
     QVERIFY(settle());
     QCOMPARE(w->txtInputItemsLabel->text(), u"80 input files:"_qs);
@@ -363,6 +362,47 @@ void TestMonkey::namesLine_fileRemovedWhileItIsBuilt()
     } catch (const Failure& f) {
         QFAIL(qPrintable(f.what));
     }
+}
+
+// Eighty small files, enough that a loop over them lets the event loop run on the way.
+QList<QFileInfo> TestMonkey::manyFiles()
+{
+    QList<QFileInfo> files;
+    for (int i = 0; i < 80; ++i)
+        files.append(QFileInfo(write(QStringLiteral("many/REALbasic 2011r%1.txt").arg(i),
+            "REALbasic 2011 Release " + QByteArray::number(i) + "\n[Fix][All] Many: note number "
+                + QByteArray::number(i) + "\n")));
+    return files;
+}
+
+// With live filtering off, OK pressed while a drop adds its files (the drop lets the event loop
+// run between files) applies the words once the drop is done, also when the drop added nothing.
+void TestMonkey::filterAppliedDuringADrop_reloadsTheList()
+{
+    start();
+    MainWindow* w = window();
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
+    PreferencesWindow::ApplySettings(w);
+    QVERIFY(!w->btnOk->isHidden());
+    const QList<QFileInfo> files = manyFiles();
+    w->AddInputItems(files, true);
+    QVERIFY(settle());
+    QCOMPARE(w->boxContents->ListCount(), 80);
+    QTimer::singleShot(0, w, [w] {
+        w->txtFilter->setText(u"\"number 7\""_qs);
+        w->btnOk->click();
+    });
+    QThread::msleep(20); // the drop's first yield runs the events
+    dropFiles(files); // all of them listed already: nothing is read
+    QVERIFY(settle());
+    QCOMPARE(w->txtFilter->text(), u"\"number 7\""_qs);
+    try {
+        checkList();
+        checkCounts();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
+    QCOMPARE(w->boxContents->ListCount(), 11);
 }
 
 QString TestMonkey::write(const QString& name, const QByteArray& bytes)
