@@ -297,6 +297,8 @@ void TestMonkey::layout_data()
     QTest::addColumn<QSize>("large");
     QTest::newRow("design size") << QSize() << QString() << 0 << QSize(DesignWidth, DesignHeight);
     QTest::newRow("wide") << QSize() << QString() << 0 << QSize(1400, 700);
+    QTest::newRow("restarted in a low window") << QSize(500, 95) << u"restart"_qs << 0 << QSize(1184, 429);
+    QTest::newRow("restarted in a narrow window") << QSize(137, 400) << u"restart"_qs << 0 << QSize(1184, 429);
     QTest::newRow("input splitter, low window") << QSize(500, 120) << u"input"_qs << -100 << QSize(900, 600);
     QTest::newRow("input splitter, low window, dragged down")
         << QSize(500, 120) << u"input"_qs << 100 << QSize(900, 600);
@@ -322,10 +324,19 @@ void TestMonkey::layout()
     if (small.isValid()) {
         w->resize(small + frame);
         QVERIFY(settle());
-        if (nub == u"input")
+        if (nub == u"input") {
             dragNub(w->nubInput, 0, drag);
-        else
+        } else if (nub == u"output") {
             dragNub(w->nubOutput, drag, 0);
+        } else {
+            // Quit and start again: the window opens at the size it had.
+            quitApp();
+            delete w;
+            mApp.reset();
+            PreferencesModule::Reset();
+            start();
+            w = window();
+        }
         QVERIFY(settle());
     }
     w->resize(large + frame);
@@ -1180,6 +1191,16 @@ void TestMonkey::checkLayout()
             controls.append(control);
         }
         for (QWidget* control : controls) {
+            // A control beyond its area's edge is cut off by it.
+            require(container->rect().contains(control->geometry()),
+                QStringLiteral("%1 at %2,%3 %4x%5 lies beyond its area (%6x%7)")
+                    .arg(control->objectName())
+                    .arg(control->x())
+                    .arg(control->y())
+                    .arg(control->width())
+                    .arg(control->height())
+                    .arg(container->width())
+                    .arg(container->height()));
             const QRect at(control->mapTo(canvas, QPoint(0, 0)), control->size());
             require(inside.contains(at),
                 QStringLiteral("%1 at %2,%3 %4x%5 is outside the window's content (%6x%7)")
