@@ -71,7 +71,8 @@ public:
     QStringList GetInitColumnWidths() const override { return InitColumnWidths; }
     int GetInitTextSize() const override { return InitTextSize; }
     bool GetProcessingIsSuspended() const override { return ProcessingIsSuspended; }
-    void SetProcessingIsSuspended(bool suspended) override { ProcessingIsSuspended = suspended; }
+    // Resuming reloads the list when the filter was applied meanwhile.
+    void SetProcessingIsSuspended(bool suspended) override;
     void Refresh() override { update(); }
 
     // Layout.

@@ -48,6 +48,13 @@ QStringList MainWindow::CleanedFilter() const
     return StringHelpers::Words(txtFilter->text(), QStringLiteral("\""));
 }
 
+void MainWindow::SetProcessingIsSuspended(bool suspended)
+{
+    ProcessingIsSuspended = suspended;
+    if (!suspended && mFilterPending)
+        ProcessFilter();
+}
+
 void MainWindow::InvalidateFilter()
 {
     ProcessFilter();

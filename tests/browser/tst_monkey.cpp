@@ -151,6 +151,7 @@ private Q_SLOTS:
     void layout();
     void namesLine_fileRemovedWhileItIsBuilt();
     void filterAppliedDuringADrop_reloadsTheList();
+    void filterAppliedWhileThePreferencesApply_reloadsTheList();
     void run();
 
 private:
@@ -414,6 +415,28 @@ void TestMonkey::filterAppliedDuringADrop_reloadsTheList()
         QFAIL(qPrintable(f.what));
     }
     QCOMPARE(w->boxContents->ListCount(), 11);
+}
+
+// The Preferences window suspends the browser window's processing while it applies a change; a
+// table shown or a filter applied meanwhile reloads the list when it resumes.
+void TestMonkey::filterAppliedWhileThePreferencesApply_reloadsTheList()
+{
+    start();
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mGood.at(0)), QFileInfo(mGood.at(1))}, true);
+    QVERIFY(settle());
+    PreferencesTarget* target = w;
+    target->SetProcessingIsSuspended(true);
+    w->txtFilter->setText(u"printing"_qs);
+    w->ProcessFilter();
+    target->SetProcessingIsSuspended(false);
+    QVERIFY(settle());
+    try {
+        checkList();
+        checkCounts();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
 }
 
 QString TestMonkey::write(const QString& name, const QByteArray& bytes)
@@ -990,6 +1013,8 @@ void TestMonkey::run()
             checkAll();
         } catch (const Failure& f) {
             failure = f.what;
+        } catch (const std::exception& e) {
+            failure = u"the action threw: "_qs + QString::fromUtf8(e.what());
         }
         if (!failure.isEmpty()) {
             qWarning().noquote() << "monkey: the last actions:";
