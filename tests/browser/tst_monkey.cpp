@@ -926,6 +926,10 @@ void TestMonkey::scheduleInterrupts(QRandomGenerator& rng)
                     } catch (const Failure& f) {
                         if (mInterruptFailure.isEmpty())
                             mInterruptFailure = QString::fromLatin1(action.name) + u": "_qs + f.what;
+                    } catch (const std::exception& e) {
+                        if (mInterruptFailure.isEmpty())
+                            mInterruptFailure
+                                = QString::fromLatin1(action.name) + u" threw: "_qs + QString::fromUtf8(e.what());
                     }
                     return;
                 }
