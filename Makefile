@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps build run test package test-sanitize test-tsan bench fuzz format clean
+.PHONY: all deps build run test package test-sanitize test-tsan monkey bench fuzz format clean
 
 all: build
 
@@ -57,6 +57,20 @@ test-tsan: deps
 	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	    TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
 	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(TSAN_TESTS) | tr ' ' '|'))$$'
+
+# The monkey, long, in the sanitizer build: a new random seed each run unless SEED is given; the
+# seed is printed first, and SEED=... ACTIONS=<the failing action's number> replays a failure.
+ACTIONS ?= 100000
+monkey: deps
+	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target tst_monkey
+	@seed="$(SEED)"; [ -n "$$seed" ] || seed=$$(od -An -N4 -tu4 /dev/urandom | tr -d ' '); \
+	echo "monkey: seed $$seed, $(ACTIONS) actions"; \
+	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.qpa.*=false' \
+	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    MONKEY_SEED=$$seed MONKEY_ACTIONS=$(ACTIONS) tests/tst_monkey run
 
 bench:
 	@scripts/install-deps bench

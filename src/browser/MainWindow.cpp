@@ -390,7 +390,13 @@ void MainWindow::fitCaptions()
     const int okRight = std::min(btnOk->geometry().right() + 1, allLeft - ScaledX(18));
     btnOk->move(okRight - btnOk->width(), btnOk->y());
     Anchoring::SetLocks(btnOk, Anchoring::LocksOf(btnOk));
-    widen(btnShowDupes, btnShowDupes->geometry().right() + 1);
+    // The names line ends where the duplicates check box begins, as drawn.
+    const int namesGap = btnShowDupes->x() - (txtInputItems->geometry().right() + 1);
+    const int dupesLeft = widen(btnShowDupes, btnShowDupes->geometry().right() + 1);
+    if (txtInputItems->geometry().right() + 1 > dupesLeft - namesGap) {
+        txtInputItems->resize(dupesLeft - namesGap - txtInputItems->x(), txtInputItems->height());
+        Anchoring::SetLocks(txtInputItems, Anchoring::LocksOf(txtInputItems));
+    }
     for (QWidget* control : {static_cast<QWidget*>(btnUseFilter), static_cast<QWidget*>(btnDeleteInputItem),
              static_cast<QWidget*>(btnShowInputItem)}) {
         if (control->sizeHint().width() > control->width()) {

@@ -74,7 +74,8 @@ public:
     QStringList GetInitColumnWidths() const override { return InitColumnWidths; }
     int GetInitTextSize() const override { return InitTextSize; }
     bool GetProcessingIsSuspended() const override { return ProcessingIsSuspended; }
-    void SetProcessingIsSuspended(bool suspended) override { ProcessingIsSuspended = suspended; }
+    // Resuming reloads the list when the filter was applied meanwhile.
+    void SetProcessingIsSuspended(bool suspended) override;
     void Refresh() override { update(); }
 
     // Layout.
@@ -278,4 +279,6 @@ private:
     // Set once the user has resized a column of the notes list: from then on the widths are theirs.
     bool mUserColumnWidths = false;
     bool mSettingColumnWidths = false;
+    // The filter was applied while processing was suspended: the list reloads when it resumes.
+    bool mFilterPending = false;
 };

@@ -171,6 +171,13 @@ void MainWindow::createVersionRange()
         StringTableHelpers::VersionColumn, ReleaseNoteHelpers::CompareNormalizedReleaseVersions);
 }
 
+void MainWindow::SetProcessingIsSuspended(bool suspended)
+{
+    ProcessingIsSuspended = suspended;
+    if (!suspended && mFilterPending)
+        ProcessFilter();
+}
+
 void MainWindow::InvalidateFilter()
 {
     ProcessFilter();
@@ -179,6 +186,7 @@ void MainWindow::InvalidateFilter()
 void MainWindow::ProcessFilter()
 {
     timerSearch->stop();
+    mFilterPending = ProcessingIsSuspended;
     if (!ProcessingIsSuspended) {
         ChasingArrowsFilter->show();
         ChasingArrowsFilter->repaint();

@@ -121,9 +121,14 @@ void MainWindow::AddInputItems(const QList<QFileInfo>& files, bool checked)
             return;
     }
     ProcessingIsSuspended = wasSuspended;
-    // A file already in the list is only selected: nothing is read again.
-    if (mAddedFiles != addedBefore && !ProcessingIsSuspended)
+    if (ProcessingIsSuspended)
+        return;
+    // A file already in the list is only selected: nothing is read again. The filter applied
+    // meanwhile (OK pressed while the files came in) still reloads the list.
+    if (mAddedFiles != addedBefore)
         ProcessInputItems();
+    else if (mFilterPending)
+        ProcessFilter();
 }
 
 void MainWindow::InvalidateInputItems()
@@ -147,6 +152,10 @@ QString MainWindow::inputItemName(const QFileInfo& file, bool versions, bool& re
 
 void MainWindow::UpdateInputItemnames()
 {
+    // The loop yields: a change of the files meanwhile builds the line again, and that one stands.
+    static quint64 latest = 0;
+    const quint64 call = ++latest;
+    QPointer<MainWindow> alive(this);
     const bool versions = ShowingFullPaths();
     QString partial;
     PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
@@ -162,6 +171,8 @@ void MainWindow::UpdateInputItemnames()
         txtInputItems->setFont(font);
         txtInputItems->setPalette(QPalette());
         YieldToEventLoop();
+        if (!alive || call != latest)
+            return;
     }
     txtInputItems->setToolTip(names.join(u'\n'));
     txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));

@@ -174,7 +174,9 @@ void MainWindow::nubInput_GetBounds(int& left, int& top, int& right, int& bottom
     const int nubBottom = windowRect(nubInput).bottom() + 1;
     const int listBottom = windowRect(boxInputItems).bottom() + 1;
     top = bBottom + (nubBottom - listBottom) + offset.y();
-    bottom = mCanvas->height() - ScaledY(150) + offset.y();
+    // In a low window the range closes: the splitter then stays at its top bound, below the
+    // buttons, rather than going up off the window.
+    bottom = std::max(mCanvas->height() - ScaledY(150) + offset.y(), top + nubInput->height());
 }
 
 void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& bottom)
@@ -186,7 +188,8 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
     const int filterRight = std::max(rightOf(meant(mCanvas, txtFilter)), rightOf(meant(mCanvas, boxUntil)));
     const int nubRight = rightOf(meant(mCanvas, nubOutput));
     const int listRight = rightOf(meant(mCanvas, boxContents));
-    right = filterRight + (nubRight - listRight) + offset.x();
+    // In a narrow window the range closes: the splitter then stays at its left bound.
+    right = std::max(filterRight + (nubRight - listRight) + offset.x(), left + nubOutput->width());
 }
 
 namespace {

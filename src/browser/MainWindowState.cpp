@@ -153,7 +153,9 @@ void MainWindow::Read()
     int inputNubTop = windowRect(nubInput).top();
     store.GetPref(QStringLiteral("InputNubTop"), inputNubTop);
     nubInput_GetBounds(left, top, right, bottom);
-    inputNubTop = withinBounds(inputNubTop, top - offset.y(), bottom + grown.height() - offset.y(), nubInput->height());
+    // In a restored window too low for the range, the splitter stays at its top bound.
+    inputNubTop = withinBounds(inputNubTop, top - offset.y(),
+        std::max(bottom + grown.height(), top + nubInput->height()) - offset.y(), nubInput->height());
     if (inputNubTop != windowRect(nubInput).top())
         setWindowTop(nubInput, inputNubTop);
     left = top = FreeLow;
@@ -161,8 +163,8 @@ void MainWindow::Read()
     int outputNubLeft = windowRect(nubOutput).left();
     store.GetPref(QStringLiteral("OutputNubLeft"), outputNubLeft);
     nubOutput_GetBounds(left, top, right, bottom);
-    outputNubLeft
-        = withinBounds(outputNubLeft, left - offset.x(), right + grown.width() - offset.x(), nubOutput->width());
+    outputNubLeft = withinBounds(outputNubLeft, left - offset.x(),
+        std::max(right + grown.width(), left + nubOutput->width()) - offset.x(), nubOutput->width());
     if (outputNubLeft != windowRect(nubOutput).left())
         setWindowLeft(nubOutput, outputNubLeft);
 

@@ -46,8 +46,9 @@ void Anchoring::SetLocks(QWidget* child, Locks locks)
         anchoring->mEntries.push_back(Entry {child, locks, {}, {}, {}});
         entry = &anchoring->mEntries.back();
     }
-    entry->locks = locks;
+    // The place it has now is worked out with the locks it had so far.
     anchoring->takeOver(*entry);
+    entry->locks = locks;
 }
 
 Anchoring::Locks Anchoring::LocksOf(const QWidget* child)
@@ -61,12 +62,18 @@ Anchoring::Locks Anchoring::LocksOf(const QWidget* child)
     return entry ? entry->locks : Locks(LockNone);
 }
 
-// The child's rectangle as it stands now belongs to the container size of the last resize.
+// The child's rectangle as it stands now belongs to the container size of the last resize. A
+// child that was only moved (a splitter dragged) keeps the size it is meant to have, which in a
+// small container may be below what it shows.
 void Anchoring::takeOver(Entry& entry)
 {
-    entry.given = entry.child->geometry();
+    const QRect now = entry.child->geometry();
+    if (entry.givenFor.isValid() && now.size() == entry.applied.size())
+        entry.given = rectFor(entry, mLastSize).translated(now.topLeft() - entry.applied.topLeft());
+    else
+        entry.given = now;
     entry.givenFor = mLastSize;
-    entry.applied = entry.given;
+    entry.applied = now;
 }
 
 QRect Anchoring::rectFor(const Entry& entry, QSize size)
@@ -116,9 +123,10 @@ QRect Anchoring::Intended(const QWidget* child)
         return child ? child->geometry() : QRect();
     auto* anchoring = child->parentWidget()->findChild<Anchoring*>(QString(), Qt::FindDirectChildrenOnly);
     const Entry* entry = anchoring ? anchoring->find(child) : nullptr;
-    if (!entry || child->geometry() != entry->applied)
+    if (!entry || child->size() != entry->applied.size())
         return child->geometry();
-    return rectFor(*entry, intendedSize(child->parentWidget()));
+    return rectFor(*entry, intendedSize(child->parentWidget()))
+        .translated(child->geometry().topLeft() - entry->applied.topLeft());
 }
 
 void Anchoring::SetGeometry(QWidget* child, const QRect& rect)

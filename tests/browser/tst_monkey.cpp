@@ -1,0 +1,1299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+// A seeded monkey: the real application and window, driven by a long random sequence of user
+// actions, some of them fired from timers while a read or a pane fill is under way. After every
+// action that has finished it checks what must always hold: the notes list against the table and
+// the filter, the counts, the pane against the selection, the controls' places, the settings file.
+//
+// MONKEY_SEED and MONKEY_ACTIONS choose the run (a fixed seed and a few hundred actions by
+// default). A failure names the seed and the action; the same seed with MONKEY_ACTIONS set to that
+// action's number replays it. MONKEY_LOG=1 prints every action.
+#include "App.h"
+#include "ChasingArrows.h"
+#include "ColorButton.h"
+#include "DisclosureTriangle.h"
+#include "ListBox.h"
+#include "MainWindow.h"
+#include "Menu.h"
+#include "MenuDispatch.h"
+#include "MessageBox.h"
+#include "Nub.h"
+#include "Preferences.h"
+#include "PreferencesModule.h"
+#include "PreferencesWindow.h"
+#include "StringHelpers.h"
+#include "StringTable.h"
+#include "StringTableHelpers.h"
+#include "StringTable_Multi.h"
+#include "StyledTextHelpers.h"
+#include "TableBuild.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr quint32 DefaultSeed = 20261214;
+constexpr int DefaultActions = 300;
+// The window's content at its design size; the controls' places are checked from this size up.
+constexpr int DesignWidth = 806;
+constexpr int DesignHeight = 404;
+
+quint32 envNumber(const char* name, quint32 fallback)
+{
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+    return ok ? value : fallback;
+}
+
+// A fault found after an action, with what the checks saw.
+struct Failure
+{
+    QString what;
+};
+
+void require(bool condition, const QString& what)
+{
+    if (!condition)
+        throw Failure {what};
+}
+
+QString quoted(const QString& text)
+{
+    QString shown = text.left(300);
+    shown.replace(u'\n', QStringLiteral("\\n"));
+    shown.replace(u'\t', QStringLiteral("\\t"));
+    return u'"' + shown + (text.size() > 300 ? QStringLiteral("…\"") : QStringLiteral("\""));
+}
+
+// Plain text as the pane gives it back: its paragraphs end in line feeds, and a no-break space
+// comes back as a space.
+QString asPlainText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar(0x2029), u'\n');
+    text.replace(QChar(0x2028), u'\n');
+    text.replace(QChar(QChar::Nbsp), u' ');
+    return text;
+}
+
+// Where a control draws, in its container: a label draws its text only, where its alignment puts
+// it (labels are laid out with room around their text, which may reach under a neighbour).
+QRect drawnRect(const QWidget* control)
+{
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (!label || label->text().isEmpty() || label->wordWrap())
+        return control->geometry();
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    const QSize text(std::min(metrics.horizontalAdvance(label->text()), room.width()), metrics.height());
+    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, room);
+    return drawn.translated(label->pos());
+}
+
+// Typing, key by key; a letter that no key of the test's keyboard gives arrives as the text of a
+// key event, as an input method gives it.
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, char(c.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &release);
+        }
+    }
+}
+
+} // namespace
+
+class TestMonkey : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void layout_data();
+    void layout();
+    void namesLine_fileRemovedWhileItIsBuilt();
+    void filterAppliedDuringADrop_reloadsTheList();
+    void filterAppliedWhileThePreferencesApply_reloadsTheList();
+    void run();
+
+private:
+    // One kind of user action: its name in the log, how often it is picked, and whether it may
+    // also fire from a timer in the middle of other work (actions that close or delete the window
+    // run only between actions, as a user's can only be).
+    struct Action
+    {
+        const char* name;
+        int weight;
+        bool interrupts;
+        std::function<void(QRandomGenerator&)> run;
+    };
+
+    void writeFiles();
+    QList<QFileInfo> manyFiles();
+    QString write(const QString& name, const QByteArray& bytes);
+    void buildActions();
+    void start();
+    void quitApp();
+    MainWindow* window() const { return MainWindow::Existing(); }
+    MainWindow* openWindow();
+    void perform(const Action& action, QRandomGenerator& rng, const QString& label);
+    void scheduleInterrupts(QRandomGenerator& rng);
+    bool settle();
+    void log(const QString& line);
+    void reportTimes() const;
+
+    // The checks after an action.
+    void checkAll();
+    void checkList();
+    void checkCounts();
+    void checkPane();
+    void checkLayout();
+    void checkSettingsFile();
+    void checkRestored();
+
+    struct WindowState
+    {
+        QList<QPair<QString, bool>> files;
+        QString filter;
+        bool useFilter = true;
+        bool allWords = true;
+        bool dupes = false;
+        bool showInput = true;
+        friend bool operator==(const WindowState&, const WindowState&) = default;
+    };
+    WindowState stateOf(MainWindow* w) const;
+
+    // Helpers of the actions.
+    QList<QFileInfo> pickFiles(QRandomGenerator& rng, int most);
+    QString pickWords(QRandomGenerator& rng);
+    void dropFiles(const QList<QFileInfo>& files);
+    void menuCommand(const QString& name);
+    void dragNub(Nub* nub, int dx, int dy);
+    void sendCancel(QRandomGenerator& rng);
+
+    QTemporaryDir mHome;
+    QTemporaryDir mDir;
+    QTemporaryDir mOut;
+    std::unique_ptr<App> mApp;
+    std::unique_ptr<MessageBoxCapture> mMessages;
+    QStringList mGood;
+    QStringList mBad;
+    std::vector<Action> mActions;
+    int mTotalWeight = 0;
+    int mInterruptWeight = 0;
+    int mPendingInterrupts = 0;
+    QString mInterruptFailure;
+    int mStep = 0;
+    int mSubStep = 0;
+    std::deque<QString> mRecent;
+    bool mLogAll = false;
+    // A cancel gesture arrived while the pane was being filled: the pane may hold the first notes
+    // of the selection only, as many as its label says.
+    bool mPaneMayBePartial = false;
+    // The state the window had when the application last quit, to compare with the restored one.
+    std::optional<WindowState> mQuitState;
+    QDateTime mSettingsSeen;
+    qint64 mSettingsSizeSeen = -1;
+    int mPrintedPdfs = 0;
+    int mSettingsChecks = 0;
+    QHash<const char*, qint64> mTimeByAction;
+    QHash<QString, BuiltTable> mExpectedTables;
+};
+
+void TestMonkey::initTestCase()
+{
+    QVERIFY(mHome.isValid() && mDir.isValid() && mOut.isValid());
+    qputenv("HOME", mHome.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    mLogAll = qEnvironmentVariableIntValue("MONKEY_LOG") != 0;
+    writeFiles();
+    mMessages = std::make_unique<MessageBoxCapture>();
+    MainWindow::SetUrlOpener([](const QUrl&) {});
+    const QString pdf = mOut.filePath(u"printed.pdf"_qs);
+    StyledTextHelpers::SetPrintDialogHook([pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    buildActions();
+}
+
+void TestMonkey::cleanupTestCase()
+{
+    if (PreferencesWindow* prefs = PreferencesWindow::Current())
+        delete prefs;
+    delete MainWindow::Existing();
+    if (mApp)
+        mApp->Close();
+    mApp.reset();
+    PreferencesModule::Reset();
+    StyledTextHelpers::SetPrintDialogHook({});
+    mMessages.reset();
+}
+
+// Ends a test's application as a quit does, leaving a fresh settings store for the next one.
+void TestMonkey::cleanup()
+{
+    if (PreferencesWindow* prefs = PreferencesWindow::Current())
+        delete prefs;
+    if (mApp && MainWindow::Existing())
+        quitApp();
+    delete MainWindow::Existing();
+    mApp.reset();
+    const QString settings = PreferencesModule::Existing()
+        ? PreferencesModule::Existing()->PrefsFolderItem().absoluteFilePath()
+        : QString();
+    PreferencesModule::Reset();
+    if (!settings.isEmpty())
+        QFile::remove(settings);
+}
+
+// The places of the controls after the gestures that once broke them, each checked as the monkey
+// checks them: the names line against the duplicates check box at every width, and a splitter
+// dragged while the window is too small for it, then the window made large again.
+void TestMonkey::layout_data()
+{
+    QTest::addColumn<QSize>("small");
+    QTest::addColumn<QString>("nub");
+    QTest::addColumn<int>("drag");
+    QTest::addColumn<QSize>("large");
+    QTest::newRow("design size") << QSize() << QString() << 0 << QSize(DesignWidth, DesignHeight);
+    QTest::newRow("wide") << QSize() << QString() << 0 << QSize(1400, 700);
+    QTest::newRow("restarted in a low window") << QSize(500, 95) << u"restart"_qs << 0 << QSize(1184, 429);
+    QTest::newRow("restarted in a narrow window") << QSize(137, 400) << u"restart"_qs << 0 << QSize(1184, 429);
+    QTest::newRow("input splitter, low window") << QSize(500, 120) << u"input"_qs << -100 << QSize(900, 600);
+    QTest::newRow("input splitter, low window, dragged down")
+        << QSize(500, 120) << u"input"_qs << 100 << QSize(900, 600);
+    QTest::newRow("output splitter, narrow window") << QSize(200, 500) << u"output"_qs << -100 << QSize(1000, 600);
+    QTest::newRow("output splitter, low window") << QSize(900, 130) << u"output"_qs << -100 << QSize(1300, 725);
+}
+
+void TestMonkey::layout()
+{
+    QFETCH(QSize, small);
+    QFETCH(QString, nub);
+    QFETCH(int, drag);
+    QFETCH(QSize, large);
+    start();
+    MainWindow* w = window();
+    // A names line longer than the window is wide.
+    QList<QFileInfo> files;
+    for (const QString& file : std::as_const(mGood))
+        files.append(QFileInfo(file));
+    w->AddInputItems(files, true);
+    QVERIFY(settle());
+    const QSize frame = w->size() - w->centralWidget()->size();
+    if (small.isValid()) {
+        w->resize(small + frame);
+        QVERIFY(settle());
+        if (nub == u"input") {
+            dragNub(w->nubInput, 0, drag);
+        } else if (nub == u"output") {
+            dragNub(w->nubOutput, drag, 0);
+        } else {
+            // Quit and start again: the window opens at the size it had.
+            quitApp();
+            delete w;
+            mApp.reset();
+            PreferencesModule::Reset();
+            start();
+            w = window();
+        }
+        QVERIFY(settle());
+    }
+    w->resize(large + frame);
+    QVERIFY(settle());
+    QCOMPARE(w->centralWidget()->size(), large);
+    try {
+        checkLayout();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
+}
+
+// The names line yields while it is built (the Preferences window rebuilds it at every change):
+// a file removed meanwhile builds it again, and the line and count of what is left stand.
+void TestMonkey::namesLine_fileRemovedWhileItIsBuilt()
+{
+    start();
+    MainWindow* w = window();
+    // Enough names that building the line lets the event loop run on the way.
+    const QList<QFileInfo> files = manyFiles();
+    w->AddInputItems(files, true);
+    QVERIFY(settle());
+    QCOMPARE(w->txtInputItemsLabel->text(), u"80 input files:"_qs);
+    w->boxInputItems->DeselectAll();
+    w->boxInputItems->SetSelected(0, true);
+    QTimer::singleShot(0, w->btnDeleteInputItem, &QPushButton::click);
+    QThread::msleep(20); // the first name's yield runs the events
+    w->UpdateInputItemnames();
+    QVERIFY(settle());
+    QCOMPARE(w->boxInputItems->ListCount(), 79);
+    try {
+        checkCounts();
+        checkList();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
+}
+
+// Eighty small files, enough that a loop over them lets the event loop run on the way.
+QList<QFileInfo> TestMonkey::manyFiles()
+{
+    QList<QFileInfo> files;
+    for (int i = 0; i < 80; ++i)
+        files.append(QFileInfo(write(QStringLiteral("many/REALbasic 2011r%1.txt").arg(i),
+            "REALbasic 2011 Release " + QByteArray::number(i) + "\n[Fix][All] Many: note number "
+                + QByteArray::number(i) + "\n")));
+    return files;
+}
+
+// With live filtering off, OK pressed while a drop adds its files (the drop lets the event loop
+// run between files) applies the words once the drop is done, also when the drop added nothing.
+void TestMonkey::filterAppliedDuringADrop_reloadsTheList()
+{
+    start();
+    MainWindow* w = window();
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
+    PreferencesWindow::ApplySettings(w);
+    QVERIFY(!w->btnOk->isHidden());
+    const QList<QFileInfo> files = manyFiles();
+    w->AddInputItems(files, true);
+    QVERIFY(settle());
+    QCOMPARE(w->boxContents->ListCount(), 80);
+    QTimer::singleShot(0, w, [w] {
+        w->txtFilter->setText(u"\"number 7\""_qs);
+        w->btnOk->click();
+    });
+    QThread::msleep(20); // the drop's first yield runs the events
+    dropFiles(files); // all of them listed already: nothing is read
+    QVERIFY(settle());
+    QCOMPARE(w->txtFilter->text(), u"\"number 7\""_qs);
+    try {
+        checkList();
+        checkCounts();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
+    QCOMPARE(w->boxContents->ListCount(), 11);
+}
+
+// The Preferences window suspends the browser window's processing while it applies a change; a
+// table shown or a filter applied meanwhile reloads the list when it resumes.
+void TestMonkey::filterAppliedWhileThePreferencesApply_reloadsTheList()
+{
+    start();
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mGood.at(0)), QFileInfo(mGood.at(1))}, true);
+    QVERIFY(settle());
+    PreferencesTarget* target = w;
+    target->SetProcessingIsSuspended(true);
+    w->txtFilter->setText(u"printing"_qs);
+    w->ProcessFilter();
+    target->SetProcessingIsSuspended(false);
+    QVERIFY(settle());
+    try {
+        checkList();
+        checkCounts();
+    } catch (const Failure& f) {
+        QFAIL(qPrintable(f.what));
+    }
+}
+
+QString TestMonkey::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = mDir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// Files of every kind the program reads, some repeating each other's notes, one large enough that
+// reading it and filling the pane with it take a while; and files that can't be read.
+void TestMonkey::writeFiles()
+{
+    mGood << write(u"REALbasic 2008r1.txt"_qs,
+        "REALbasic 2008 Release 1\n[Fix][Mac] Listbox: draws slowly on the Mac\n[New][All] Menus: icons in menus\n"
+        "[Chg][Win] Printing: \"page setup\" remembers the paper\n");
+    mGood << write(u"REALbasic 2008r2.txt"_qs,
+        "REALbasic 2008 Release 2\n[Fix][Mac] Listbox: draws slowly on the Mac\n[Fix][Win] Printing: crash on "
+        "exit\n[New][Lin] Sockets: IPv6 na\xc3\xafve support\n");
+    mGood << write(u"REALbasic 2008r3 Notes.TXT"_qs,
+        "REALbasic 2008 Release 3\r\n[Fix][All] Sockets: reply complete\r\n[Fix][Win] Printing: crash on exit\r\n"
+        "[New][All] Menus: caf\xe9 menu in Latin-1\r\n");
+    mGood << write(u"REALbasic 2008r4.html"_qs,
+        "<html><head><title>Bugs</title></head><body>"
+        "<div><h2>12345: [Lin] Sockets</h2><p>[Fix] reply complete</p></div>"
+        "<div><h2>12346, 12347: [Mac] Listbox</h2><p>[New] draws &amp; scrolls <b>faster</b></p></div>"
+        "</body></html>");
+    QByteArray big = "REALbasic 2010 Release 1\n";
+    for (int i = 0; i < 4000; ++i)
+        big += "[Fix][All] Topic " + QByteArray::number(i % 37) + ": big note number " + QByteArray::number(i) + "\n";
+    big += "[Fix][Mac] Listbox: draws slowly on the Mac\n";
+    mGood << write(u"REALbasic 2010r1.txt"_qs, big);
+    QDir(mDir.path()).mkpath(u"many"_qs);
+    const QDir examples(QStringLiteral(QUORLIN_EXAMPLES));
+    for (const QString& name : examples.entryList(QDir::Files, QDir::Name))
+        mGood << examples.filePath(name);
+
+    mBad << write(u"empty.txt"_qs, QByteArray());
+    mBad << write(u"empty.html"_qs, QByteArray());
+    QByteArray binary;
+    QRandomGenerator bytes(7);
+    for (int i = 0; i < 3000; ++i)
+        binary += char(bytes.bounded(256));
+    mBad << write(u"binary.txt"_qs, binary);
+    mBad << write(u"binary.html"_qs, binary);
+    mBad << write(u"broken.html"_qs, "<html><body><div><h2>1: [Mac] x</h2><p>[Fix] open</div></body>");
+    mBad << write(u"notes.pdf"_qs, "%PDF-1.4\n");
+    mBad << write(u"notes.doc"_qs, "REALbasic 2008 Release 9\n[Fix][All] Never: read\n");
+    const QString unreadable = write(u"unreadable.txt"_qs, "REALbasic 2008 Release 8\n[Fix][All] Hidden: note\n");
+    QFile::setPermissions(unreadable, QFileDevice::Permissions());
+    mBad << unreadable;
+    const QString fifo = mDir.filePath(u"pipe.txt"_qs);
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0)
+        mBad << fifo;
+    const QString folder = mDir.filePath(u"folder.txt"_qs);
+    QDir().mkpath(folder);
+    mBad << folder;
+    mBad << mDir.filePath(u"missing.txt"_qs);
+}
+
+void TestMonkey::start()
+{
+    mApp = std::make_unique<App>();
+    mApp->Open();
+    MainWindow::SetSharedMenu(Menu::Instance().Dispatch(), Menu::Instance().Bar());
+    MainWindow::SetDisplaySettingsHook([](MainWindow* w) { PreferencesWindow::ApplySettings(w); });
+    openWindow();
+}
+
+MainWindow* TestMonkey::openWindow()
+{
+    MainWindow* w = MainWindow::Instance();
+    QApplication::setActiveWindow(w);
+    return w;
+}
+
+void TestMonkey::quitApp()
+{
+    Menu::Instance().Dispatch()->Dispatch(QStringLiteral("FileQuit"));
+    mApp->Close();
+}
+
+TestMonkey::WindowState TestMonkey::stateOf(MainWindow* w) const
+{
+    WindowState state;
+    for (int row = 0; row < w->boxInputItems->ListCount(); ++row)
+        state.files.append({w->InputItem(row).absoluteFilePath(), w->boxInputItems->CellCheck(row, 0)});
+    state.filter = w->txtFilter->text();
+    state.useFilter = w->btnUseFilter->isChecked();
+    state.allWords = w->btnAllWords->isChecked();
+    state.dupes = w->btnShowDupes->isChecked();
+    state.showInput = w->btnShowInput->Value();
+    return state;
+}
+
+QList<QFileInfo> TestMonkey::pickFiles(QRandomGenerator& rng, int most)
+{
+    QList<QFileInfo> files;
+    const int count = 1 + rng.bounded(most);
+    for (int i = 0; i < count; ++i) {
+        const bool bad = rng.bounded(4) == 0;
+        const QStringList& from = bad ? mBad : mGood;
+        files.append(QFileInfo(from.at(rng.bounded(int(from.size())))));
+    }
+    return files;
+}
+
+// Words that the notes hold, some they don't, phrases, letters in other cases and accents.
+QString TestMonkey::pickWords(QRandomGenerator& rng)
+{
+    static const QStringList words {u"listbox"_qs, u"MAC"_qs, u"sockets"_qs, u"printing"_qs, u"crash"_qs, u"menus"_qs,
+        u"big"_qs, u"note"_qs, u"number 1"_qs, u"\"draws slowly\""_qs, u"\"crash on exit\""_qs,
+        u"\"big note number 12\""_qs, u"reply"_qs, u"fix"_qs, u"12346"_qs, u"na\u00efve"_qs, u"caf\u00e9"_qs,
+        u"zzzz"_qs, u"\"unclosed phrase"_qs, u"  "_qs, u"\"\""_qs, u"topic 3"_qs, u"&"_qs, u"page setup"_qs};
+    QStringList picked;
+    const int count = 1 + rng.bounded(3);
+    for (int i = 0; i < count; ++i)
+        picked.append(words.at(rng.bounded(int(words.size()))));
+    return picked.join(u' ');
+}
+
+// A drop of files from outside, as the window's content receives it.
+void TestMonkey::dropFiles(const QList<QFileInfo>& files)
+{
+    MainWindow* w = window();
+    QWidget* canvas = w->centralWidget();
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QFileInfo& file : files)
+        urls.append(QUrl::fromLocalFile(file.absoluteFilePath()));
+    mime.setUrls(urls);
+    const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drop);
+}
+
+// A menu command as the menu bar or its shortcut gives it: only when the item is enabled.
+void TestMonkey::menuCommand(const QString& name)
+{
+    MenuDispatch* dispatch = Menu::Instance().Dispatch();
+    dispatch->UpdateEnabling();
+    QAction* item = dispatch->Item(name);
+    if (item && item->isEnabled())
+        dispatch->Dispatch(name);
+}
+
+// A splitter dragged with the mouse, in a few steps.
+void TestMonkey::dragNub(Nub* nub, int dx, int dy)
+{
+    if (!nub->isVisible())
+        return;
+    const QPoint local(nub->width() / 2, nub->height() / 2);
+    const QPoint global = nub->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(nub, &press);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint to = global + QPoint(dx * step / 3, dy * step / 3);
+        QMouseEvent move(QEvent::MouseMove, nub->mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(nub, &move);
+    }
+    const QPoint end = global + QPoint(dx, dy);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, nub->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(nub, &release);
+}
+
+// Escape or Ctrl+period, pressed in whichever control has the focus.
+void TestMonkey::sendCancel(QRandomGenerator& rng)
+{
+    MainWindow* w = window();
+    if (w->ChasingArrowsSel->isVisible())
+        mPaneMayBePartial = true;
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = w->boxContents;
+    if (rng.bounded(2) == 0)
+        QTest::keyClick(target, Qt::Key_Escape);
+    else
+        QTest::keyClick(target, Qt::Key_Period, Qt::ControlModifier);
+}
+
+// The table of actions. A new control or command is one more entry here.
+void TestMonkey::buildActions()
+{
+    auto w = [this] { return window(); };
+    mActions = {
+        {"add files", 6, true,
+            [this, w](QRandomGenerator& rng) {
+                const QList<QFileInfo> files = pickFiles(rng, 2);
+                for (const QFileInfo& file : files)
+                    w()->AddInputItem(file, rng.bounded(5) != 0);
+            }},
+        {"drop files", 6, true, [this](QRandomGenerator& rng) { dropFiles(pickFiles(rng, 4)); }},
+        {"hand files over", 2, true, [this](QRandomGenerator& rng) { mApp->OpenDocuments(pickFiles(rng, 3)); }},
+        {"open command", 2, true,
+            [this](QRandomGenerator& rng) {
+                const QString file = pickFiles(rng, 1).first().absoluteFilePath();
+                App::SetOpenDialog([file] { return file; });
+                Menu::Instance().Dispatch()->Dispatch(QStringLiteral("itemOpen"));
+            }},
+        {"check or uncheck", 8, true,
+            [w](QRandomGenerator& rng) {
+                ListBox* box = w()->boxInputItems;
+                if (box->ListCount() == 0)
+                    return;
+                const int row = rng.bounded(box->ListCount());
+                box->SetCellCheck(row, 0, !box->CellCheck(row, 0));
+                Q_EMIT box->CellAction(row, 0);
+            }},
+        {"remove", 4, true,
+            [w](QRandomGenerator& rng) {
+                ListBox* box = w()->boxInputItems;
+                if (box->ListCount() == 0)
+                    return;
+                box->DeselectAll();
+                const int count = 1 + rng.bounded(std::min(3, box->ListCount()));
+                for (int i = 0; i < count; ++i)
+                    box->SetSelected(rng.bounded(box->ListCount()), true);
+                if (rng.bounded(2) == 0 && w()->btnDeleteInputItem->isEnabled()) {
+                    w()->btnDeleteInputItem->click();
+                } else {
+                    box->setFocus();
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                }
+            }},
+        {"reorder", 4, true,
+            [w](QRandomGenerator& rng) {
+                ListBox* box = w()->boxInputItems;
+                if (box->ListCount() < 2)
+                    return;
+                const int row = rng.bounded(box->ListCount());
+                box->DropRowsAt({row}, rng.bounded(box->ListCount() + 1));
+            }},
+        {"show duplicates", 4, true, [w](QRandomGenerator&) { w()->btnShowDupes->click(); }},
+        {"type filter words", 10, true,
+            [this, w](QRandomGenerator& rng) {
+                QLineEdit* filter = w()->txtFilter;
+                filter->setFocus();
+                if (rng.bounded(3) == 0)
+                    filter->end(false);
+                else
+                    filter->selectAll();
+                typeText(filter, pickWords(rng));
+            }},
+        {"erase filter words", 5, true,
+            [w](QRandomGenerator& rng) {
+                QLineEdit* filter = w()->txtFilter;
+                filter->setFocus();
+                filter->end(false);
+                const int keys = rng.bounded(2) == 0 ? int(filter->text().size()) : 1 + rng.bounded(6);
+                for (int i = 0; i < keys; ++i)
+                    QTest::keyClick(filter, Qt::Key_Backspace);
+            }},
+        {"filter on or off", 3, true, [w](QRandomGenerator&) { w()->btnUseFilter->click(); }},
+        {"all or any word", 3, true,
+            [w](QRandomGenerator& rng) { (rng.bounded(2) == 0 ? w()->btnAllWords : w()->btnAnyWord)->click(); }},
+        {"OK", 3, true,
+            [w](QRandomGenerator&) {
+                if (w()->btnOk->isVisible() && w()->btnOk->isEnabled())
+                    w()->btnOk->click();
+                else
+                    QTest::keyClick(w()->txtFilter, Qt::Key_Return);
+            }},
+        {"select none", 3, true, [w](QRandomGenerator&) { w()->boxContents->DeselectAll(); }},
+        {"select one", 6, true,
+            [w](QRandomGenerator& rng) {
+                ListBox* list = w()->boxContents;
+                if (list->ListCount() > 0)
+                    list->SetListIndex(rng.bounded(list->ListCount()));
+            }},
+        {"select many", 5, true,
+            [w](QRandomGenerator& rng) {
+                ListBox* list = w()->boxContents;
+                if (list->ListCount() == 0)
+                    return;
+                QList<int> rows;
+                const int first = rng.bounded(list->ListCount());
+                const int count = 1 + rng.bounded(std::min(list->ListCount() - first, 3000));
+                for (int row = first; row < first + count; ++row) {
+                    if (rng.bounded(4) != 0)
+                        rows.append(row);
+                }
+                list->SetSelectedRows(rows);
+            }},
+        {"select all", 4, true,
+            [this, w](QRandomGenerator&) {
+                w()->boxContents->setFocus();
+                menuCommand(QStringLiteral("itemSelectAll"));
+            }},
+        {"cancel gesture", 3, true, [this](QRandomGenerator& rng) { sendCancel(rng); }},
+        {"copy", 3, true,
+            [this, w](QRandomGenerator& rng) {
+                (rng.bounded(3) == 0 ? static_cast<QWidget*>(w()->txtSelected) : w()->boxContents)->setFocus();
+                const bool canCopy = w()->ListboxCanCopy();
+                QApplication::clipboard()->setText(u"before the copy"_qs);
+                menuCommand(QStringLiteral("EditCopy"));
+                if (canCopy)
+                    require(QApplication::clipboard()->text() == w()->txtSelected->toPlainText(),
+                        u"Copy put something else than the pane's text on the clipboard"_qs);
+            }},
+        {"preferences", 6, true,
+            [this, w](QRandomGenerator& rng) {
+                PreferencesWindow* prefs = PreferencesWindow::Current();
+                if (!prefs || rng.bounded(6) == 0) {
+                    Menu::Instance().Dispatch()->Dispatch(QStringLiteral("itemPreferences"));
+                    prefs = PreferencesWindow::Current();
+                    if (!prefs)
+                        return;
+                }
+                switch (rng.bounded(10)) {
+                case 0:
+                    prefs->btnLiveFilter->click();
+                    break;
+                case 1:
+                    prefs->btnShowInputItemPaths->click();
+                    break;
+                case 2:
+                    prefs->txtPartialPathMatch->setText(rng.bounded(2) ? u"2008"_qs : QString());
+                    break;
+                case 3:
+                    prefs->txtFeedbackUrl->setPlainText(
+                        rng.bounded(2) ? PreferencesWindow::DefaultFeedbackUrl : u"https://example.org/{ID}?x"_qs);
+                    break;
+                case 4:
+                    prefs->btnTextSize->click();
+                    break;
+                case 5:
+                    prefs->barTextSize->setValue(prefs->barTextSize->minimum()
+                        + rng.bounded(prefs->barTextSize->maximum() - prefs->barTextSize->minimum() + 1));
+                    break;
+                case 6:
+                    if (rng.bounded(2))
+                        prefs->btnRowHeight->click();
+                    else
+                        prefs->barRowHeight->setValue(prefs->barRowHeight->minimum()
+                            + rng.bounded(prefs->barRowHeight->maximum() - prefs->barRowHeight->minimum() + 1));
+                    break;
+                case 7: {
+                    const QColor color = QColor::fromRgb(rng.generate() & 0xFFFFFF);
+                    prefs->btnFoundTextColor->SetColorPicker([color](QColor& c, const QString&, QWidget*) {
+                        c = color;
+                        return true;
+                    });
+                    if (rng.bounded(2))
+                        prefs->btnFoundTextInColor->click();
+                    else
+                        QTest::mouseClick(prefs->btnFoundTextColor, Qt::LeftButton);
+                    break;
+                }
+                case 8:
+                    if (rng.bounded(2))
+                        prefs->btnFoundTextInBold->click();
+                    else
+                        prefs->btnShowFullNote->click();
+                    break;
+                default: {
+                    if (prefs->btnShowCol.empty())
+                        break;
+                    prefs->btnShowCol.at(rng.bounded(int(prefs->btnShowCol.size())))->click();
+                    break;
+                }
+                }
+                if (rng.bounded(4) == 0)
+                    prefs->close();
+                QApplication::setActiveWindow(w());
+            }},
+        {"resize", 5, true,
+            [w](QRandomGenerator& rng) {
+                const bool narrow = rng.bounded(2) == 0;
+                const int width = narrow ? 40 + rng.bounded(500) : DesignWidth + rng.bounded(700);
+                const int height = narrow ? 40 + rng.bounded(300) : DesignHeight + 40 + rng.bounded(500);
+                w()->resize(width, height);
+            }},
+        {"drag a splitter", 5, true,
+            [this, w](QRandomGenerator& rng) {
+                if (rng.bounded(2) == 0)
+                    dragNub(w()->nubInput, 0, rng.bounded(301) - 150);
+                else
+                    dragNub(w()->nubOutput, rng.bounded(501) - 250, 0);
+            }},
+        {"open or close the input area", 3, true,
+            [w](QRandomGenerator& rng) {
+                if (rng.bounded(2) == 0) {
+                    w()->btnShowInput->click();
+                } else {
+                    QTest::mouseClick(w()->txtInputItemsLabel, Qt::LeftButton);
+                }
+            }},
+        {"print", 1, true,
+            [this](QRandomGenerator&) {
+                const QString pdf = mOut.filePath(u"printed.pdf"_qs);
+                QFile::remove(pdf);
+                menuCommand(QStringLiteral("itemPrint"));
+                if (QFile::exists(pdf)) {
+                    QFile file(pdf);
+                    require(file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-", u"The print is no PDF file"_qs);
+                    ++mPrintedPdfs;
+                }
+            }},
+        {"wait for the settings to be written", 1, false,
+            [](QRandomGenerator&) { QTest::qWait(App::SaveDelayMs + 300); }},
+        {"close and reopen the window", 2, false,
+            [this, w](QRandomGenerator&) {
+                w()->close();
+                mQuitState = stateOf(w());
+                delete w();
+                openWindow();
+            }},
+        {"quit and start again", 2, false,
+            [this, w](QRandomGenerator&) {
+                quitApp();
+                require(!w()->isVisible(), u"The window is still open after Quit"_qs);
+                mQuitState = stateOf(w());
+                checkSettingsFile();
+                delete w();
+                mApp.reset();
+                PreferencesModule::Reset();
+                start();
+            }},
+    };
+    mTotalWeight = 0;
+    mInterruptWeight = 0;
+    for (const Action& action : mActions) {
+        mTotalWeight += action.weight;
+        if (action.interrupts)
+            mInterruptWeight += action.weight;
+    }
+}
+
+void TestMonkey::log(const QString& line)
+{
+    mRecent.push_back(line);
+    if (mRecent.size() > 30)
+        mRecent.pop_front();
+    if (mLogAll)
+        qInfo().noquote() << line;
+}
+
+void TestMonkey::perform(const Action& action, QRandomGenerator& rng, const QString& label)
+{
+    log(label + u' ' + QString::fromLatin1(action.name));
+    action.run(rng);
+}
+
+// Where a long run spends its time, by kind of action (the action, its settling and its checks).
+void TestMonkey::reportTimes() const
+{
+    QList<QPair<qint64, QString>> kinds;
+    for (auto it = mTimeByAction.cbegin(); it != mTimeByAction.cend(); ++it)
+        kinds.append({it.value(), QString::fromLatin1(it.key())});
+    std::sort(kinds.begin(), kinds.end(), std::greater<>());
+    QStringList shown;
+    for (const auto& [ms, name] : kinds)
+        shown.append(QStringLiteral("%1 %2 s").arg(name).arg(ms / 1000.0));
+    qInfo().noquote() << u"monkey: time by action: "_qs + shown.join(u", ");
+}
+
+// Actions that go off from timers a little later, while whatever the next action starts (a read,
+// a reload, a pane fill) may be under way. Each gets a generator of its own, seeded now, so that
+// the sequence of choices doesn't depend on when the timers fire.
+void TestMonkey::scheduleInterrupts(QRandomGenerator& rng)
+{
+    if (rng.bounded(3) != 0)
+        return;
+    const int count = 1 + rng.bounded(3);
+    for (int i = 0; i < count; ++i) {
+        const int delay = rng.bounded(40);
+        const quint32 seed = rng.generate();
+        ++mPendingInterrupts;
+        QTimer::singleShot(delay, this, [this, seed] {
+            --mPendingInterrupts;
+            if (!window())
+                return;
+            QRandomGenerator own(seed);
+            int pick = own.bounded(mInterruptWeight);
+            for (const Action& action : mActions) {
+                if (!action.interrupts)
+                    continue;
+                if (pick < action.weight) {
+                    // A fault must not unwind through the event loop that called the timer.
+                    try {
+                        perform(action, own, QStringLiteral("%1.%2 (timer)").arg(mStep).arg(++mSubStep));
+                    } catch (const Failure& f) {
+                        if (mInterruptFailure.isEmpty())
+                            mInterruptFailure = QString::fromLatin1(action.name) + u": "_qs + f.what;
+                    } catch (const std::exception& e) {
+                        if (mInterruptFailure.isEmpty())
+                            mInterruptFailure
+                                = QString::fromLatin1(action.name) + u" threw: "_qs + QString::fromUtf8(e.what());
+                    }
+                    return;
+                }
+                pick -= action.weight;
+            }
+        });
+    }
+}
+
+// Runs the event loop until nothing is under way: no read, no pending reload or rebuild request,
+// no pane fill, no timer of this test. False when that doesn't happen within a minute.
+bool TestMonkey::settle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    int quiet = 0;
+    while (clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        MainWindow* w = window();
+        const bool busy = mPendingInterrupts > 0
+            || (w
+                && (w->isRebuilding() || w->timerInvalidateInputItems->isActive() || !w->ChasingArrowsSel->isHidden()));
+        // A user who waits for the live filter: its timer's work, done now rather than after the
+        // rest of its half second.
+        if (!busy && w && w->timerSearch->isActive()) {
+            w->timerSearch->stop();
+            w->ProcessFilter();
+            quiet = 0;
+            continue;
+        }
+        if (busy) {
+            quiet = 0;
+            QThread::msleep(1);
+        } else if (++quiet >= 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TestMonkey::run()
+{
+    const quint32 seed = envNumber("MONKEY_SEED", DefaultSeed);
+    const int actions = int(envNumber("MONKEY_ACTIONS", DefaultActions));
+    qInfo().noquote() << QStringLiteral("monkey: seed %1, %2 actions").arg(seed).arg(actions);
+    QRandomGenerator rng(seed);
+    QElapsedTimer clock;
+    clock.start();
+
+    start();
+    for (mStep = 1; mStep <= actions; ++mStep) {
+        mSubStep = 0;
+        int pick = rng.bounded(mTotalWeight);
+        const Action* chosen = nullptr;
+        for (const Action& action : mActions) {
+            if (pick < action.weight) {
+                chosen = &action;
+                break;
+            }
+            pick -= action.weight;
+        }
+        QString failure;
+        QElapsedTimer actionClock;
+        actionClock.start();
+        try {
+            if (chosen->interrupts)
+                scheduleInterrupts(rng);
+            perform(*chosen, rng, QString::number(mStep));
+            if (!settle())
+                throw Failure {u"The window never came to rest (a read, a reload or a pane fill never ended)"_qs};
+            if (!mInterruptFailure.isEmpty())
+                throw Failure {u"in an action from a timer: "_qs + std::exchange(mInterruptFailure, QString())};
+            if (mLogAll && window()) {
+                MainWindow* w = window();
+                const auto at = [w](QWidget* c) {
+                    const QRect r(c->mapTo(w->centralWidget(), QPoint(0, 0)), c->size());
+                    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                };
+                log(QStringLiteral("      content %1x%2, input area %3 %4, output area %5, nubs %6 and %7")
+                        .arg(w->centralWidget()->width())
+                        .arg(w->centralWidget()->height())
+                        .arg(w->btnShowInput->Value() ? u"open"_qs : u"closed"_qs, at(w->areaInput), at(w->areaOutput),
+                            at(w->nubInput), at(w->nubOutput)));
+            }
+            checkAll();
+        } catch (const Failure& f) {
+            failure = f.what;
+        } catch (const std::exception& e) {
+            failure = u"the action threw: "_qs + QString::fromUtf8(e.what());
+        }
+        if (!failure.isEmpty()) {
+            qWarning().noquote() << "monkey: the last actions:";
+            for (const QString& line : mRecent)
+                qWarning().noquote() << "   " << line;
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1, action %2 (%3): %4\n   replay: MONKEY_SEED=%1 MONKEY_ACTIONS=%2 tst_monkey")
+                    .arg(seed)
+                    .arg(mStep)
+                    .arg(QString::fromLatin1(chosen->name), failure)));
+        }
+        mTimeByAction[chosen->name] += actionClock.elapsed();
+        if (mStep % 1000 == 0)
+            qInfo().noquote() << QStringLiteral("monkey: %1 actions, %2 s").arg(mStep).arg(clock.elapsed() / 1000.0);
+    }
+    qInfo().noquote() << QStringLiteral("monkey: %1 actions clean in %2 s (%3 settings files read back, %4 prints)")
+                             .arg(actions)
+                             .arg(clock.elapsed() / 1000.0)
+                             .arg(mSettingsChecks)
+                             .arg(mPrintedPdfs);
+    reportTimes();
+}
+
+void TestMonkey::checkAll()
+{
+    checkRestored();
+    checkList();
+    checkCounts();
+    checkPane();
+    checkLayout();
+    checkSettingsFile();
+}
+
+// After a reopening or a restart the window shows what it had when it closed.
+void TestMonkey::checkRestored()
+{
+    if (!mQuitState)
+        return;
+    const WindowState now = stateOf(window());
+    const WindowState before = *mQuitState;
+    mQuitState.reset();
+    QStringList before_files, now_files;
+    for (const auto& [path, checked] : before.files)
+        before_files << path + (checked ? u" [x]"_qs : u" [ ]"_qs);
+    for (const auto& [path, checked] : now.files)
+        now_files << path + (checked ? u" [x]"_qs : u" [ ]"_qs);
+    require(before_files == now_files,
+        u"The restored input files differ: before "_qs + before_files.join(u", ") + u"; now "_qs
+            + now_files.join(u", "));
+    require(before.filter == now.filter,
+        u"The restored filter differs: "_qs + quoted(before.filter) + u" became "_qs + quoted(now.filter));
+    require(before.useFilter == now.useFilter && before.allWords == now.allWords && before.dupes == now.dupes
+            && before.showInput == now.showInput,
+        u"A restored check box or choice differs"_qs);
+}
+
+// The table is the one the checked files give, with or without duplicates; the list shows the
+// rows of the table that the filter's words give, in order, each with the table's cells.
+void TestMonkey::checkList()
+{
+    MainWindow* w = window();
+    const std::shared_ptr<const StringTable> table = w->Table();
+    QStringList paths;
+    for (const QFileInfo& file : w->ActiveFiles())
+        paths.append(file.absoluteFilePath());
+    // The files never change during a run: a set of files read once is known from then on.
+    const QString key = paths.join(u'\n') + (w->btnShowDupes->isChecked() ? u"\ndupes"_qs : u"\nno dupes"_qs);
+    if (!mExpectedTables.contains(key)) {
+        if (mExpectedTables.size() > 64)
+            mExpectedTables.clear();
+        mExpectedTables.insert(key, TableBuild::Build(paths, !w->btnShowDupes->isChecked(), false));
+    }
+    const BuiltTable& expected = mExpectedTables[key];
+    require(table->RowCount() == expected.table->RowCount(),
+        QStringLiteral("The table has %1 rows; the checked files give %2")
+            .arg(table->RowCount())
+            .arg(expected.table->RowCount()));
+    QString got, want;
+    for (int row = 0; row < table->RowCount(); ++row) {
+        table->GetRow(got, row);
+        expected.table->GetRow(want, row);
+        require(got == want,
+            QStringLiteral("Table row %1 is %2; the files give %3").arg(row).arg(quoted(got), quoted(want)));
+    }
+
+    // With live filtering off, words typed and not yet applied with OK don't count yet.
+    if (w->btnOk->isVisible() && w->btnOk->isEnabled())
+        return;
+    QStringList words = w->btnUseFilter->isChecked() ? StringHelpers::Words(w->txtFilter->text(), QStringLiteral("\""))
+                                                     : QStringList();
+    StringTableHelpers::CleanWords(words);
+    const QList<int> rows = table->ColCount() == 0
+        ? QList<int>()
+        : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked());
+    ListBox* list = w->boxContents;
+    require(list->ListCount() == rows.size(),
+        QStringLiteral("The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5)")
+            .arg(list->ListCount())
+            .arg(quoted(words.join(u'|')))
+            .arg(rows.size())
+            .arg(table->RowCount())
+            .arg(w->ProcessingIsSuspended));
+    for (int i = 0; i < rows.size(); ++i) {
+        require(list->CellTag(i, 0).toInt() == rows.at(i),
+            QStringLiteral("List row %1 shows table row %2; the filter gives %3")
+                .arg(i)
+                .arg(list->CellTag(i, 0).toInt())
+                .arg(rows.at(i)));
+        // A cell shows on one line: its line feeds show as spaces.
+        for (int c = 0; c < table->ColCount(); ++c) {
+            const QString cell = StringTableHelpers::Item(*table, rows.at(i), c).replace(u'\n', u' ');
+            require(list->Cell(i, c) == cell,
+                QStringLiteral("List row %1 column %2 is %3, not the table's %4")
+                    .arg(i)
+                    .arg(c)
+                    .arg(quoted(list->Cell(i, c)), quoted(cell)));
+        }
+    }
+}
+
+void TestMonkey::checkCounts()
+{
+    MainWindow* w = window();
+    require(w->txtItemCount->text() == QString::number(w->boxContents->ListCount()) + u" items shown",
+        u"The count says "_qs + quoted(w->txtItemCount->text())
+            + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount()));
+    const int active = int(w->ActiveFiles().size());
+    const QString label = active >= 2 ? QString::number(active) + u" input files:"_qs : u"Input file:"_qs;
+    require(w->txtInputItemsLabel->text() == label,
+        u"The input count says "_qs + quoted(w->txtInputItemsLabel->text())
+            + QStringLiteral(" with %1 checked files").arg(active));
+    if (active > 0 && !w->ShowingFullPaths()) {
+        QStringList names;
+        for (const QFileInfo& file : w->ActiveFiles())
+            names.append(file.fileName());
+        require(w->txtInputItems->text() == names.join(u",   "),
+            u"The names line says "_qs + quoted(w->txtInputItems->text()) + u", not "_qs + quoted(names.join(u",   ")));
+    }
+    require(w->txtInputItems->isVisible() != w->txtReadProgress->isVisible() || !w->isVisible(),
+        u"The names line and the progress line are both shown or both hidden at rest"_qs);
+}
+
+// The pane holds the summaries of the selected notes, in the list's order, and its label counts
+// them; after a cancelled fill, the first of them, as many as the label says.
+void TestMonkey::checkPane()
+{
+    MainWindow* w = window();
+    const std::shared_ptr<const StringTable> table = w->Table();
+    const QList<int> selected = w->boxContents->SelectedRows();
+    const QString label = w->txtSelectedLabel->text();
+    static const QRegularExpression counted(QStringLiteral("^(\\d+) (notes selected|note selected:|notes selected:)$"));
+    const QRegularExpressionMatch match = counted.match(label);
+    require(match.hasMatch(), u"The pane's label says "_qs + quoted(label));
+    const int shown = match.captured(1).toInt();
+    const QString wording = shown == 0 ? u"notes selected"_qs
+        : shown == 1                   ? u"note selected:"_qs
+                                       : u"notes selected:"_qs;
+    require(match.captured(2) == wording, u"The pane's label says "_qs + quoted(label));
+    if (mPaneMayBePartial) {
+        require(shown <= selected.size(),
+            QStringLiteral("The pane counts %1 notes of %2 selected").arg(shown).arg(selected.size()));
+    } else {
+        require(shown == selected.size(),
+            QStringLiteral("The pane counts %1 notes with %2 selected").arg(shown).arg(selected.size()));
+    }
+    if (shown == selected.size())
+        mPaneMayBePartial = false;
+    QStringList summaries;
+    for (int i = 0; i < shown; ++i) {
+        const int row = w->boxContents->CellTag(selected.at(i), 0).toInt();
+        require(row >= 0 && row < table->RowCount(), QStringLiteral("A selected row has the tag %1").arg(row));
+        summaries.append(table->RowSummary(row));
+    }
+    const QString expected = asPlainText(summaries.join(u"\n\n----------\n\n"_qs));
+    const QString pane = asPlainText(w->txtSelected->toPlainText());
+    require(pane == expected, u"The pane holds "_qs + quoted(pane) + u"; the selection gives "_qs + quoted(expected));
+}
+
+// From the design size up, every shown control lies inside the window's content and none covers
+// another of the same container.
+void TestMonkey::checkLayout()
+{
+    MainWindow* w = window();
+    if (!w->isVisible())
+        return;
+    QWidget* canvas = w->centralWidget();
+    if (canvas->width() < DesignWidth || canvas->height() < DesignHeight)
+        return;
+    const QRect inside = canvas->rect();
+    for (QWidget* container : {canvas, w->areaInput, w->areaOutput}) {
+        if (!container->isVisible())
+            continue;
+        QList<QWidget*> controls;
+        for (QObject* child : container->children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (!control || !control->isVisible() || control->isWindow() || control == w->areaInput
+                || control == w->areaOutput || control->geometry().isEmpty())
+                continue;
+            controls.append(control);
+        }
+        for (QWidget* control : controls) {
+            // A control beyond its area's edge is cut off by it.
+            require(container->rect().contains(control->geometry()),
+                QStringLiteral("%1 at %2,%3 %4x%5 lies beyond its area (%6x%7)")
+                    .arg(control->objectName())
+                    .arg(control->x())
+                    .arg(control->y())
+                    .arg(control->width())
+                    .arg(control->height())
+                    .arg(container->width())
+                    .arg(container->height()));
+            const QRect at(control->mapTo(canvas, QPoint(0, 0)), control->size());
+            require(inside.contains(at),
+                QStringLiteral("%1 at %2,%3 %4x%5 is outside the window's content (%6x%7)")
+                    .arg(control->objectName())
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height())
+                    .arg(inside.width())
+                    .arg(inside.height()));
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                const QRect a = drawnRect(controls.at(i));
+                const QRect b = drawnRect(controls.at(j));
+                require(!a.intersects(b),
+                    QStringLiteral("%1 (%2,%3 %4x%5) overlaps %6 (%7,%8 %9x%10)")
+                        .arg(controls.at(i)->objectName())
+                        .arg(a.x())
+                        .arg(a.y())
+                        .arg(a.width())
+                        .arg(a.height())
+                        .arg(controls.at(j)->objectName())
+                        .arg(b.x())
+                        .arg(b.y())
+                        .arg(b.width())
+                        .arg(b.height()));
+            }
+        }
+    }
+}
+
+// A settings file that was written reads back whole: when nothing changed since, it holds exactly
+// what the store holds.
+void TestMonkey::checkSettingsFile()
+{
+    Preferences* store = PreferencesModule::Existing();
+    if (!store)
+        return;
+    const QFileInfo file(store->PrefsFolderItem().absoluteFilePath());
+    if (!file.exists())
+        return;
+    if (file.lastModified() == mSettingsSeen && file.size() == mSettingsSizeSeen)
+        return;
+    mSettingsSeen = file.lastModified();
+    mSettingsSizeSeen = file.size();
+    Preferences readBack;
+    require(readBack.ReadFile(file.absoluteFilePath()), u"The settings file can't be read back"_qs);
+    ++mSettingsChecks;
+    if (store->HasUnsavedChanges())
+        return;
+    QStringList missing;
+    for (const auto& [key, value] : store->Items()) {
+        QString stored;
+        readBack.GetPref(key, stored);
+        if (stored != value)
+            missing.append(key + u'=' + quoted(value) + u" read back as "_qs + quoted(stored));
+    }
+    require(missing.isEmpty(), u"The settings file doesn't read back whole: "_qs + missing.join(u"; "));
+    require(readBack.Items().size() == store->Items().size(),
+        QStringLiteral("The settings file holds %1 settings; the store %2")
+            .arg(readBack.Items().size())
+            .arg(store->Items().size()));
+}
+
+QTEST_MAIN(TestMonkey)
+#include "tst_monkey.moc"
