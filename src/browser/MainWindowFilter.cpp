@@ -21,8 +21,8 @@
 #include "Text.h"
 #include "VersionRange.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>

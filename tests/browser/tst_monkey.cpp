@@ -27,11 +27,13 @@
 #include "StringTable_Multi.h"
 #include "StyledTextHelpers.h"
 #include "TableBuild.h"
+#include "VersionRange.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -197,6 +199,8 @@ private:
         bool allWords = true;
         bool dupes = false;
         bool showInput = true;
+        QString since;
+        QString until;
         friend bool operator==(const WindowState&, const WindowState&) = default;
     };
     WindowState stateOf(MainWindow* w) const;
@@ -236,6 +240,8 @@ private:
     int mSettingsChecks = 0;
     QHash<const char*, qint64> mTimeByAction;
     QHash<QString, BuiltTable> mExpectedTables;
+    // Why each checked file was not read, as the check of the list last found it (empty: read).
+    QHash<QString, QString> mExpectedWhyNot;
 };
 
 void TestMonkey::initTestCase()
@@ -442,6 +448,7 @@ void TestMonkey::filterAppliedWhileThePreferencesApply_reloadsTheList()
 QString TestMonkey::write(const QString& name, const QByteArray& bytes)
 {
     const QString path = mDir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
@@ -471,6 +478,26 @@ void TestMonkey::writeFiles()
         big += "[Fix][All] Topic " + QByteArray::number(i % 37) + ": big note number " + QByteArray::number(i) + "\n";
     big += "[Fix][Mac] Listbox: draws slowly on the Mac\n";
     mGood << write(u"REALbasic 2010r1.txt"_qs, big);
+    mGood << write(u"CHANGELOG.md"_qs,
+        "# Changelog\n\n## [Unreleased]\n\n### Fixed\n- **listbox**: draws slowly on the Mac "
+        "([#12](https://example.org/pull/12))\n"
+        "\n## [2.1.0-rc.1] - 2024-05-01\n\n### Added\n* Sockets: IPv6 `na\xc3\xafve` support\n  continued here\n"
+        "  - nested item\n\nA paragraph that is a note of its own.\n");
+    mGood << write(u"changelog.Debian"_qs,
+        "quorlin (1:2.1-1) unstable; urgency=medium\n\n  [ Someone ]\n  * Printing: crash on exit. Closes: #1002\n"
+        "    - sub item folded in\n\n -- Someone <someone@example.org>  Mon, 01 Jan 2024 12:00:00 +0000\n");
+    // The same kind of file, compressed.
+    static const char gzipped[]
+        = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x25\x8c\x31\x6b\xc3\x30\x14\x84\x77\xff\x8a\x83\x2e\x49"
+          "\x53\x19\x49\x74\x72\xda\x50\x08\xed\x10\x9a\x29\xd0\x5d\x76\x1e\xa9\xb0\xa4\xe7\xea\xd9\xd8\x59"
+          "\xfa\xdb\xab\x26\x70\xc3\x71\xdc\xf7\xfd\x4c\x9c\x83\x4f\x58\x99\xc6\xd6\x46\x99\xdf\x76\x60\x63"
+          "\x37\x66\x8d\x96\xb9\x9f\x39\x47\xd5\xba\xae\x1f\x38\x8f\xb2\xc5\x94\x2f\x94\xba\xeb\x6b\xa4\xb3"
+          "\x9f\x62\x55\x01\x8f\xf8\xf4\x32\xb6\xbc\x34\x38\x67\x37\x0b\x24\xf0\x1c\xae\xe0\x84\xf1\x9b\x70"
+          "\x74\x5d\x8d\x7d\x60\x21\x69\xf0\x60\xb4\x36\x37\xe6\xc3\x2f\xd8\x7f\xbd\x2b\xab\xed\xb3\xd2\x65"
+          "\x85\xbf\xff\x85\xbb\x9e\x46\xa9\x8b\x5a\x29\x9c\x38\x12\x27\xc2\x8b\xdc\xcb\x1b\x2d\x2e\x0e\x81"
+          "\x6a\xce\x97\x1d\x70\xe4\xf4\x84\xc2\x1e\x5c\xc2\xbf\x09\xc6\x36\x5a\x97\x60\x53\x9c\xba\xfa\x03"
+          "\xa9\x23\xca\x17\xdc\x00\x00\x00";
+    mGood << write(u"debian/changelog.Debian.gz"_qs, QByteArray(gzipped, sizeof gzipped - 1));
     QDir(mDir.path()).mkpath(u"many"_qs);
     const QDir examples(QStringLiteral(QUORLIN_EXAMPLES));
     for (const QString& name : examples.entryList(QDir::Files, QDir::Name))
@@ -486,6 +513,7 @@ void TestMonkey::writeFiles()
     mBad << write(u"binary.html"_qs, binary);
     mBad << write(u"broken.html"_qs, "<html><body><div><h2>1: [Mac] x</h2><p>[Fix] open</div></body>");
     mBad << write(u"notes.pdf"_qs, "%PDF-1.4\n");
+    mBad << write(u"broken.md.gz"_qs, "not gzip data at all\n");
     mBad << write(u"notes.doc"_qs, "REALbasic 2008 Release 9\n[Fix][All] Never: read\n");
     const QString unreadable = write(u"unreadable.txt"_qs, "REALbasic 2008 Release 8\n[Fix][All] Hidden: note\n");
     QFile::setPermissions(unreadable, QFileDevice::Permissions());
@@ -531,6 +559,8 @@ TestMonkey::WindowState TestMonkey::stateOf(MainWindow* w) const
     state.allWords = w->btnAllWords->isChecked();
     state.dupes = w->btnShowDupes->isChecked();
     state.showInput = w->btnShowInput->Value();
+    state.since = w->boxSince->currentText();
+    state.until = w->boxUntil->currentText();
     return state;
 }
 
@@ -552,7 +582,8 @@ QString TestMonkey::pickWords(QRandomGenerator& rng)
     static const QStringList words {u"listbox"_qs, u"MAC"_qs, u"sockets"_qs, u"printing"_qs, u"crash"_qs, u"menus"_qs,
         u"big"_qs, u"note"_qs, u"number 1"_qs, u"\"draws slowly\""_qs, u"\"crash on exit\""_qs,
         u"\"big note number 12\""_qs, u"reply"_qs, u"fix"_qs, u"12346"_qs, u"na\u00efve"_qs, u"caf\u00e9"_qs,
-        u"zzzz"_qs, u"\"unclosed phrase"_qs, u"  "_qs, u"\"\""_qs, u"topic 3"_qs, u"&"_qs, u"page setup"_qs};
+        u"zzzz"_qs, u"\"unclosed phrase"_qs, u"  "_qs, u"\"\""_qs, u"topic 3"_qs, u"&"_qs, u"page setup"_qs, u"-mac"_qs,
+        u"-\"crash on exit\""_qs, u"-"_qs, u"--"_qs, u"-zzzz"_qs, u"-listbox"_qs, u"closes"_qs};
     QStringList picked;
     const int count = 1 + rng.bounded(3);
     for (int i = 0; i < count; ++i)
@@ -693,6 +724,25 @@ void TestMonkey::buildActions()
                 const int keys = rng.bounded(2) == 0 ? int(filter->text().size()) : 1 + rng.bounded(6);
                 for (int i = 0; i < keys; ++i)
                     QTest::keyClick(filter, Qt::Key_Backspace);
+            }},
+        {"set a version bound", 5, true,
+            [w](QRandomGenerator& rng) {
+                QComboBox* box = rng.bounded(2) == 0 ? w()->boxSince : w()->boxUntil;
+                static const QStringList typed {u"2008 Release 2"_qs, u"2008r3"_qs, u" 2008r2 "_qs, u"2.1.0fc1"_qs,
+                    u"1:2.1-1"_qs, u"no version"_qs, u"2009"_qs, QString()};
+                switch (rng.bounded(3)) {
+                case 0: // one of the listed versions, or the empty entry
+                    box->setCurrentIndex(rng.bounded(box->count()));
+                    break;
+                case 1: // typed
+                    box->lineEdit()->setFocus();
+                    box->lineEdit()->selectAll();
+                    typeText(box->lineEdit(), typed.at(rng.bounded(int(typed.size()))));
+                    break;
+                default: // cleared
+                    box->setEditText(QString());
+                    break;
+                }
             }},
         {"filter on or off", 3, true, [w](QRandomGenerator&) { w()->btnUseFilter->click(); }},
         {"all or any word", 3, true,
@@ -1073,6 +1123,9 @@ void TestMonkey::checkRestored()
     require(before.useFilter == now.useFilter && before.allWords == now.allWords && before.dupes == now.dupes
             && before.showInput == now.showInput,
         u"A restored check box or choice differs"_qs);
+    require(before.since == now.since && before.until == now.until,
+        u"The restored version range differs: "_qs + quoted(before.since + u" to "_qs + before.until) + u" became "_qs
+            + quoted(now.since + u" to "_qs + now.until));
 }
 
 // The table is the one the checked files give, with or without duplicates; the list shows the
@@ -1092,6 +1145,9 @@ void TestMonkey::checkList()
         mExpectedTables.insert(key, TableBuild::Build(paths, !w->btnShowDupes->isChecked(), false));
     }
     const BuiltTable& expected = mExpectedTables[key];
+    mExpectedWhyNot.clear();
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        mExpectedWhyNot.insert(paths.at(i), expected.whyNot.value(i));
     require(table->RowCount() == expected.table->RowCount(),
         QStringLiteral("The table has %1 rows; the checked files give %2")
             .arg(table->RowCount())
@@ -1107,12 +1163,13 @@ void TestMonkey::checkList()
     // With live filtering off, words typed and not yet applied with OK don't count yet.
     if (w->btnOk->isVisible() && w->btnOk->isEnabled())
         return;
-    QStringList words = w->btnUseFilter->isChecked() ? StringHelpers::Words(w->txtFilter->text(), QStringLiteral("\""))
-                                                     : QStringList();
+    QStringList words
+        = w->btnUseFilter->isChecked() ? StringTableHelpers::FilterWords(w->txtFilter->text()) : QStringList();
     StringTableHelpers::CleanWords(words);
+    const VersionRange range(w->boxSince->currentText(), w->boxUntil->currentText());
     const QList<int> rows = table->ColCount() == 0
         ? QList<int>()
-        : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked());
+        : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked(), nullptr, range);
     ListBox* list = w->boxContents;
     require(list->ListCount() == rows.size(),
         QStringLiteral("The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5)")
@@ -1145,15 +1202,20 @@ void TestMonkey::checkCounts()
     require(w->txtItemCount->text() == QString::number(w->boxContents->ListCount()) + u" items shown",
         u"The count says "_qs + quoted(w->txtItemCount->text())
             + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount()));
-    const int active = int(w->ActiveFiles().size());
+    // Files that could not be read are named but not counted.
+    int active = 0;
+    for (const QFileInfo& file : w->ActiveFiles())
+        active += mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty() ? 1 : 0;
     const QString label = active >= 2 ? QString::number(active) + u" input files:"_qs : u"Input file:"_qs;
     require(w->txtInputItemsLabel->text() == label,
         u"The input count says "_qs + quoted(w->txtInputItemsLabel->text())
-            + QStringLiteral(" with %1 checked files").arg(active));
-    if (active > 0 && !w->ShowingFullPaths()) {
+            + QStringLiteral(" with %1 checked files read").arg(active));
+    if (!w->ActiveFiles().isEmpty() && !w->ShowingFullPaths()) {
         QStringList names;
-        for (const QFileInfo& file : w->ActiveFiles())
-            names.append(file.fileName());
+        for (const QFileInfo& file : w->ActiveFiles()) {
+            const bool read = mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty();
+            names.append(file.fileName() + (read ? QString() : u" (not read)"_qs));
+        }
         require(w->txtInputItems->text() == names.join(u",   "),
             u"The names line says "_qs + quoted(w->txtInputItems->text()) + u", not "_qs + quoted(names.join(u",   ")));
     }
