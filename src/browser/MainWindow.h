@@ -273,6 +273,9 @@ private:
     quint64 mListGeneration = 0;
     // The table whose versions the range lists hold, and the bounds the list was last loaded with.
     const StringTable* mVersionListsOf = nullptr;
+    // The versions of the table shown, latest first, as its build found them off the GUI thread.
+    QStringList mTableVersions;
+    const StringTable* mTableVersionsOf = nullptr;
     QString mLoadedSince;
     QString mLoadedUntil;
     QSizeF mLayoutScale {1.0, 1.0};

@@ -111,8 +111,11 @@ void MainWindow::UpdateVersionRange()
 
 void MainWindow::FillVersionLists()
 {
+    // The build lists its table's versions off the GUI thread; another table is looked through here.
     mVersionListsOf = mTable.get();
-    const QStringList versions = VersionOrder::VersionsOf(*mTable, StringTableHelpers::VersionColumn);
+    const QStringList versions = mTableVersionsOf == mTable.get()
+        ? mTableVersions
+        : VersionOrder::VersionsOf(*mTable, StringTableHelpers::VersionColumn);
     for (QComboBox* box : {boxSince, boxUntil}) {
         const QSignalBlocker quiet(box);
         const QString typed = box->currentText();

@@ -322,6 +322,8 @@ void MainWindow::showTable(const BuiltTable& built)
     }
     mTable = built.table;
     mIndex = built.index;
+    mTableVersions = built.versions;
+    mTableVersionsOf = built.index ? mTable.get() : nullptr;
     mRebuilding = false;
     txtReadProgress->hide();
     txtInputItems->show();

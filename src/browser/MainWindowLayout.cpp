@@ -313,8 +313,8 @@ void MainWindow::fitInputItemsLabel()
 }
 
 // Until the user sizes them, the narrow columns of the notes list are as wide as what they hold:
-// the longest version, marker, ID and topic of the table (looked at in its first rows, and never
-// more than three design widths), so that "2008r3b2" reads whole.
+// the longest version, marker, ID and topic of the table (looked at in rows spread over it, and
+// never more than three design widths), so that "2008r3b2" reads whole.
 void MainWindow::fitColumnsToContent()
 {
     if (mUserColumnWidths || !mTable)
@@ -324,7 +324,9 @@ void MainWindow::fitColumnsToContent()
     // The cell's margins as the style draws them, and a little air.
     const int padding = 2 * (boxContents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, boxContents) + 1)
         + metrics.horizontalAdvance(u' ');
-    const int rows = std::min(mTable->RowCount(), 20000);
+    // Rows from all over the table, a few thousand at most: this runs as the table is shown.
+    const int rows = mTable->RowCount();
+    const int step = std::max(1, rows / 2000);
     const QStringList design = {
         QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("65"), QStringLiteral("80")};
     bool changed = false;
@@ -336,7 +338,7 @@ void MainWindow::fitColumnsToContent()
         const int designWidth = ScaledX(design.at(column).toInt());
         int wanted = metrics.horizontalAdvance(boxContents->Heading(column)) + padding;
         QSet<QString> seen;
-        for (int row = 0; row < rows; ++row) {
+        for (int row = 0; row < rows; row += step) {
             QString cell;
             mTable->GetItem(cell, row, column);
             if (seen.contains(cell))

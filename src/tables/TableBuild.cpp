@@ -6,6 +6,7 @@
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
+#include "VersionRange.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -93,8 +94,10 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
     CancelWatch watch(cancelled);
     if (removeDuplicates)
         StringTableHelpers::DedupeOnColumn(*result.table, 5, 0);
-    if (makeIndex)
+    if (makeIndex) {
         result.index = std::make_shared<RowTextIndex>(*result.table);
+        result.versions = VersionOrder::VersionsOf(*result.table, StringTableHelpers::VersionColumn);
+    }
     if (isCancelled(cancelled))
         throw ReadCancelled();
     return result;

@@ -23,6 +23,8 @@ struct BuiltTable
     std::shared_ptr<RowTextIndex> index;
     // Per file, in the files' order: why it was not read, or empty when it was.
     QStringList whyNot;
+    // With the index: the table's distinct versions, latest first, for the window's range lists.
+    QStringList versions;
 };
 
 namespace TableBuild {
