@@ -235,6 +235,8 @@ private:
     void markUnreadableFiles();
     QString inputItemName(const QFileInfo& file, bool versions, bool& read) const;
     void showInputItemnames();
+    // The names line and the count label for names (unread ones marked) and the files read.
+    void showInputItemnames(const QStringList& names, int counted);
     void createRebuildMachinery();
     void startRebuild();
     void tableBuilt(const BuiltTable& built);

@@ -174,8 +174,7 @@ void MainWindow::UpdateInputItemnames()
         if (!alive || call != latest)
             return;
     }
-    txtInputItems->setToolTip(names.join(u'\n'));
-    txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));
+    showInputItemnames(names, counted);
 }
 
 // After a read the names line marks the files that turned out unreadable; nothing yields here.
@@ -192,6 +191,11 @@ void MainWindow::showInputItemnames()
         names.append(inputItemName(file, versions, read));
         counted += read ? 1 : 0;
     }
+    showInputItemnames(names, counted);
+}
+
+void MainWindow::showInputItemnames(const QStringList& names, int counted)
+{
     txtInputItems->setText(names.join(QStringLiteral(",   ")));
     txtInputItems->setToolTip(names.join(u'\n'));
     txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));

@@ -5,6 +5,9 @@
 #include "EventLoopYield.h"
 #include "Text.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace StringHelpers {
 
 QString After(const QString& text, const QString& find)
@@ -133,6 +136,22 @@ QStringList Words(const QString& text, const QString& quote)
     }
     endWord();
     return words;
+}
+
+std::vector<int> Ranks(const QStringList& texts, const std::function<int(const QString&, const QString&)>& compare)
+{
+    const size_t n = size_t(texts.size());
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(texts.at(a), texts.at(b)) < 0; });
+    std::vector<int> ranks(n, 0);
+    int rank = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && compare(texts.at(order[i - 1]), texts.at(order[i])) != 0)
+            ++rank;
+        ranks[size_t(order[i])] = rank;
+    }
+    return ranks;
 }
 
 } // namespace StringHelpers

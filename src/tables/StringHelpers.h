@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 // Small text functions built on the text layer; all of them ignore letter case.
 namespace StringHelpers {
@@ -21,5 +23,9 @@ QString Str(bool value);
 
 // Cuts a filter text into search words; a part between quote characters is one word.
 QStringList Words(const QString& text, const QString& quote);
+
+// A rank per text, so that comparing two ranks orders the texts as compare (negative, zero,
+// positive) does: 0 for the first, equal ranks for texts that compare equal.
+std::vector<int> Ranks(const QStringList& texts, const std::function<int(const QString&, const QString&)>& compare);
 
 } // namespace StringHelpers

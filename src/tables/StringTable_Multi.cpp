@@ -60,6 +60,14 @@ std::unique_ptr<StringTable> emptyReader(Reader kind)
     return nullptr;
 }
 
+// The notes of a whole text, for the readers that take any text without an error.
+template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& text)
+{
+    auto table = std::make_unique<Table>();
+    table->AddText(text);
+    return table;
+}
+
 } // namespace
 
 bool StringTable_Multi::HasReaderFor(const QString& file)
@@ -90,21 +98,16 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     QString text = TextFile::Decode(bytes);
     bytes = QByteArray();
 
-    if (kind == Reader::Markdown) {
-        auto table = std::make_unique<ReleaseNoteList_Markdown>();
-        table->AddText(text);
-        return table;
-    }
-    if (kind == Reader::DebianChangelog) {
-        auto table = std::make_unique<ReleaseNoteList_Debian>();
-        table->AddText(text);
-        return table;
-    }
-
-    if (kind == Reader::VendorText) {
-        auto table = std::make_unique<ReleaseNoteList_RS>();
-        table->AddText(text);
-        return table;
+    switch (kind) {
+    case Reader::Markdown:
+        return tableOfText<ReleaseNoteList_Markdown>(text);
+    case Reader::DebianChangelog:
+        return tableOfText<ReleaseNoteList_Debian>(text);
+    case Reader::VendorText:
+        return tableOfText<ReleaseNoteList_RS>(text);
+    case Reader::BugTracker:
+    case Reader::None:
+        break;
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();
     QString parserSays;

@@ -3,6 +3,7 @@
 #include "VersionRange.h"
 
 #include "ReleaseNoteHelpers.h"
+#include "StringHelpers.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -139,19 +140,7 @@ QStringList VersionsOf(const StringTable& table, int column)
 
 std::vector<int> Ranks(const QStringList& versions)
 {
-    const size_t n = size_t(versions.size());
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-        [&versions](int a, int b) { return CompareNormalizedReleaseVersions(versions.at(a), versions.at(b)) < 0; });
-    std::vector<int> ranks(n, 0);
-    int rank = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && CompareNormalizedReleaseVersions(versions.at(order[i - 1]), versions.at(order[i])) != 0)
-            ++rank;
-        ranks[size_t(order[i])] = rank;
-    }
-    return ranks;
+    return StringHelpers::Ranks(versions, CompareNormalizedReleaseVersions);
 }
 
 } // namespace VersionOrder

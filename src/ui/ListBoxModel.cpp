@@ -3,6 +3,7 @@
 #include "ListBoxModel.h"
 
 #include "Exceptions.h"
+#include "StringHelpers.h"
 #include "StringTable.h"
 
 #include <QCoreApplication>
@@ -427,18 +428,8 @@ std::vector<int> ListBoxModel::orderByCompare(int column, const Compare& compare
         }
         textOfRow[i] = lastIndex;
     }
-    std::vector<int> sorted(size_t(distinct.size()));
-    std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(
-        sorted.begin(), sorted.end(), [&](int a, int b) { return compare(distinct.at(a), distinct.at(b)) < 0; });
-    std::vector<int> rank(sorted.size(), 0);
-    int ranks = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && compare(distinct.at(sorted[i - 1]), distinct.at(sorted[i])) != 0)
-            ++ranks;
-        rank[size_t(sorted[i])] = ranks;
-    }
-    ++ranks;
+    const std::vector<int> rank = StringHelpers::Ranks(distinct, compare);
+    const int ranks = rank.empty() ? 1 : *std::max_element(rank.begin(), rank.end()) + 1;
     // Counting sort by rank.
     std::vector<int> start(size_t(ranks) + 1, 0);
     for (int t : textOfRow) {
