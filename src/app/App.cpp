@@ -54,6 +54,7 @@ App::App(QObject* parent)
 {
     theApp = this;
     Menu::Instance().Dispatch()->SetApplicationHandler(this);
+    mSaveTimer->setObjectName(QStringLiteral("saveTimer"));
     mSaveTimer->setSingleShot(true);
     connect(mSaveTimer, &QTimer::timeout, this, &App::saveNow);
 }

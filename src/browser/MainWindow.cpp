@@ -474,6 +474,13 @@ void MainWindow::connectControls()
         if (!SuppressSelectionUpdate)
             UpdateSelectedContent();
     });
+    // Whatever changes the list's rows (a reload, a sort, emptying it) moves its generation on.
+    const QAbstractItemModel* notes = boxContents->model();
+    const auto moved = [this] { ++mListGeneration; };
+    connect(notes, &QAbstractItemModel::modelAboutToBeReset, this, moved);
+    connect(notes, &QAbstractItemModel::rowsAboutToBeInserted, this, moved);
+    connect(notes, &QAbstractItemModel::rowsAboutToBeRemoved, this, moved);
+    connect(notes, &QAbstractItemModel::layoutAboutToBeChanged, this, moved);
 
     connect(nubInput, &Nub::GetBounds, this, &MainWindow::nubInput_GetBounds, Qt::DirectConnection);
     connect(nubOutput, &Nub::GetBounds, this, &MainWindow::nubOutput_GetBounds, Qt::DirectConnection);

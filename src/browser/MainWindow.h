@@ -74,7 +74,8 @@ public:
     QStringList GetInitColumnWidths() const override { return InitColumnWidths; }
     int GetInitTextSize() const override { return InitTextSize; }
     bool GetProcessingIsSuspended() const override { return ProcessingIsSuspended; }
-    // Resuming reloads the list when the filter was applied meanwhile.
+    // Resuming rebuilds the table when the files changed meanwhile, or reloads the list when the
+    // filter was applied meanwhile.
     void SetProcessingIsSuspended(bool suspended) override;
     void Refresh() override { update(); }
 
@@ -272,7 +273,12 @@ private:
     int mReadProgressAll = 0;
     bool mFilling = false;
     bool mFillPending = false;
+    // Advances whenever the notes list's rows change: a loop that yields over list rows stops
+    // when it moved.
     quint64 mListGeneration = 0;
+    // Advances with each application of the filter; a call that yielded loads the list only when
+    // no later call started meanwhile.
+    quint64 mFilterCalls = 0;
     // The table whose versions the range lists hold, and the bounds the list was last loaded with.
     const StringTable* mVersionListsOf = nullptr;
     // The versions of the table shown, latest first, as its build found them off the GUI thread.
@@ -286,4 +292,6 @@ private:
     bool mSettingColumnWidths = false;
     // The filter was applied while processing was suspended: the list reloads when it resumes.
     bool mFilterPending = false;
+    // The files changed while processing was suspended: the table is rebuilt when it resumes.
+    bool mRebuildPending = false;
 };

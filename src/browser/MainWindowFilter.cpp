@@ -177,7 +177,11 @@ void MainWindow::createVersionRange()
 void MainWindow::SetProcessingIsSuspended(bool suspended)
 {
     ProcessingIsSuspended = suspended;
-    if (!suspended && mFilterPending)
+    if (suspended)
+        return;
+    if (mRebuildPending)
+        ProcessInputItems();
+    else if (mFilterPending)
         ProcessFilter();
 }
 
@@ -186,27 +190,42 @@ void MainWindow::InvalidateFilter()
     ProcessFilter();
 }
 
+// Finding the rows yields to the event loop, where the filter may be applied again (typing, a new
+// table, a preference): the latest call loads the list, and one that a later call overtook leaves
+// it alone.
 void MainWindow::ProcessFilter()
 {
     timerSearch->stop();
+    const quint64 call = ++mFilterCalls;
     mFilterPending = ProcessingIsSuspended;
     if (!ProcessingIsSuspended) {
+        QPointer<MainWindow> alive(this);
         ChasingArrowsFilter->show();
         ChasingArrowsFilter->repaint();
         const bool allWords = btnAllWords->isChecked();
         QStringList words = btnUseFilter->isChecked() ? CleanedFilter() : QStringList();
+        if (!alive || call != mFilterCalls)
+            return;
         if (mVersionListsOf != mTable.get())
             FillVersionLists();
         const VersionRange range = ShownRange();
         mLoadedSince = range.Since();
         mLoadedUntil = range.Until();
-        ++mListGeneration;
+        const std::shared_ptr<const StringTable> table = mTable;
+        const std::shared_ptr<const RowTextIndex> index = mIndex;
+        QList<int> rows;
         // Without any file the table has no columns; the list keeps its headings rather than
         // turning into a blank box.
-        if (mTable->ColCount() == 0)
+        if (table->ColCount() != 0) {
+            StringTableHelpers::CleanWords(words);
+            rows = StringTableHelpers::FilterRows(*table, words, allWords, index.get(), range);
+        }
+        if (!alive || call != mFilterCalls)
+            return;
+        if (table->ColCount() == 0)
             boxContents->DeleteAllRows();
         else
-            StringTableHelpers::Load(*boxContents, mTable, words, allWords, mIndex.get(), range);
+            StringTableHelpers::LoadRows(*boxContents, table, rows);
         // The words that chose the rows are marked in them.
         mMarkedCells->SetWords(StringTableHelpers::PlainWords(words));
     }

@@ -123,9 +123,10 @@ void MainWindow::AddInputItems(const QList<QFileInfo>& files, bool checked)
     ProcessingIsSuspended = wasSuspended;
     if (ProcessingIsSuspended)
         return;
-    // A file already in the list is only selected: nothing is read again. The filter applied
-    // meanwhile (OK pressed while the files came in) still reloads the list.
-    if (mAddedFiles != addedBefore)
+    // A file already in the list is only selected: nothing is read again, unless the files were
+    // changed meanwhile (checked, moved, removed). The filter applied meanwhile (OK pressed while
+    // the files came in) still reloads the list.
+    if (mAddedFiles != addedBefore || mRebuildPending)
         ProcessInputItems();
     else if (mFilterPending)
         ProcessFilter();
@@ -247,11 +248,14 @@ void MainWindow::createRebuildMachinery()
 void MainWindow::ProcessInputItems()
 {
     if (ProcessingIsSuspended) {
+        // The table is rebuilt when processing resumes.
+        mRebuildPending = true;
         if (!mRebuilding)
             ChasingArrowsFile->hide();
         ProcessFilter();
         return;
     }
+    mRebuildPending = false;
     if (mBuild) {
         mBuild->deleteWhenDone();
         mBuild = nullptr;
@@ -357,17 +361,22 @@ bool MainWindow::filesChangedSinceRead() const
 // where its notes are.
 void MainWindow::markUnreadableFiles()
 {
-    const int rows = boxInputItems->ListCount();
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < boxInputItems->ListCount(); ++row) {
         const QFileInfo file = InputItem(row);
-        QString text = file.absoluteFilePath();
+        const QString path = file.absoluteFilePath();
+        const bool checked = boxInputItems->CellCheck(row, 0);
+        QString text = path;
         const QString why = mWhyNotRead.value(text);
         if (!StringTable_Multi::HasReaderFor(text))
             text += noReaderMark;
         else if (!why.isEmpty())
             text += QStringLiteral("   (") + why + u')';
-        else if (!boxInputItems->CellCheck(row, 0) && (!file.isFile() || !file.isReadable()))
+        else if (!checked && (!file.isFile() || !file.isReadable()))
             text += unreadableMark;
+        // The checks yield to the event loop: a row removed or moved meanwhile is left to the
+        // rebuild that its change asked for.
+        if (row >= boxInputItems->ListCount() || InputItem(row).absoluteFilePath() != path)
+            continue;
         if (boxInputItems->Cell(row, 1) != text)
             boxInputItems->SetCell(row, 1, text);
     }

@@ -93,6 +93,16 @@ void MainWindow::UpdateLayout()
 
     const bool shown = btnShowInput->Value();
     areaInput->setVisible(shown);
+    // A window made lower pushes the splitter up, as far as the input list's smallest height
+    // allows: the notes area keeps its share.
+    if (shown && isVisible()) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        nubInput_GetBounds(left, top, right, bottom);
+        const int offsetY = mCanvas->mapTo(this, QPoint(0, 0)).y();
+        const int lowest = bottom - nubInput->height();
+        if (windowRect(nubInput).top() + offsetY > lowest)
+            setWindowTop(nubInput, lowest - offsetY);
+    }
 
     const int outputTop = shown ? bottomOf(rectOf(nubInput)) : bottomOf(rectOf(btnShowInput));
     const QRect output = rectOf(areaOutput);

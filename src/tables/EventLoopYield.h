@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 // Long loops call this after each step. On the GUI thread it lets the event loop run only when
 // an application object exists and about 10 ms have passed since the last time, so the window
@@ -23,3 +24,7 @@ void CancelReadsOnThisThread(const std::atomic<bool>* cancelled);
 
 // The flag the calling thread watches, or nullptr; for work that it hands to other threads.
 const std::atomic<bool>* CancelFlagOfThisThread();
+
+// Tests: runs `action` once, inside the next call on the GUI thread, whatever the time since the
+// event loop last ran; what a user does while a loop yields then happens at a known step.
+void RunAtNextYield(std::function<void()> action);

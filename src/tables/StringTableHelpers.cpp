@@ -169,6 +169,12 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
 void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table, QStringList& words, bool allWords,
     const RowTextIndex* index, const VersionRange& range)
 {
+    CleanWords(words);
+    LoadRows(list, table, FilterRows(*table, words, allWords, index, range));
+}
+
+void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows)
+{
     list.DeleteAllRows();
     list.SetColumnCount(table->ColCount());
     if (table->HasHeader()) {
@@ -176,8 +182,7 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
         for (int c = 0; c < columns; ++c)
             list.SetHeading(c, table->Header(c));
     }
-    CleanWords(words);
-    list.AddTableRows(table, FilterRows(*table, words, allWords, index, range));
+    list.AddTableRows(table, tableRows);
 }
 
 // Of each group of rows with one key, the row that stays is the first of the earliest version. The

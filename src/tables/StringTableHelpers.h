@@ -45,8 +45,11 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
 
 // Replaces the list's columns, headings and rows by the table's columns and headings and the rows
 // that pass the filter; each list row's tag in column 0 is its table row. Cleans words in place.
+// The list changes only once the rows are known, in one step that doesn't yield to the event loop.
 void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table, QStringList& words, bool allWords,
     const RowTextIndex* index = nullptr, const VersionRange& range = {});
+// The step that changes the list: the table's columns and headings, and the given table rows.
+void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows);
 
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
 // version, the first in table order among equal versions, and removes the others.

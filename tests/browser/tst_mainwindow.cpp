@@ -67,6 +67,7 @@ private Q_SLOTS:
     void largeFill_paneHoldsTheSelectedSummaries();
     void narrowWindow_layoutComesBackWhole_data();
     void narrowWindow_layoutComesBackWhole();
+    void lowerWindow_pushesTheSplitterUp();
     void returnKey_pressesOk_data();
     void returnKey_pressesOk();
     void restoredFilter_selectedAfterALongLoad();
@@ -628,6 +629,30 @@ void TestMainWindow::narrowWindow_layoutComesBackWhole()
     w->UpdateLayout();
     for (QWidget* c : QList<QWidget*> {w->txtSelected, w->txtSelectedLabel, w->txtAppInfo, w->txtAppUrl})
         QCOMPARE(rect(c).right() + 1, canvas->width() - 17);
+}
+
+// With the input area dragged large, a lower window pushes the splitter up: the notes area keeps
+// its least height, and the pane's caption, text and the credit lines stay apart.
+void TestMainWindow::lowerWindow_pushesTheSplitterUp()
+{
+    MainWindow* w = window();
+    QWidget* canvas = w->centralWidget();
+    const auto rect = [canvas](QWidget* c) { return QRect(c->mapTo(canvas, QPoint(0, 0)), c->size()); };
+    w->resize(806, 700);
+    // As a drag of the horizontal splitter does: move it, then lay out.
+    w->nubInput->move(w->nubInput->x(), w->nubInput->y() + 300);
+    w->UpdateLayout();
+    const int inputBefore = w->areaInput->height();
+    w->resize(806, 423);
+    QVERIFY(w->areaInput->height() < inputBefore);
+    QVERIFY2(w->areaOutput->height() >= w->ScaledY(150), qPrintable(QString::number(w->areaOutput->height())));
+    QVERIFY(rect(w->boxInputItems).height() > 0);
+    QVERIFY(rect(w->txtSelected).height() > 0);
+    for (QWidget* above : {static_cast<QWidget*>(w->txtSelectedLabel), static_cast<QWidget*>(w->txtSelected)}) {
+        for (QWidget* credit : {static_cast<QWidget*>(w->txtAppInfo), static_cast<QWidget*>(w->txtAppUrl)})
+            QVERIFY2(!rect(above).intersects(rect(credit)),
+                qPrintable(above->objectName() + u" overlaps "_qs + credit->objectName()));
+    }
 }
 
 void TestMainWindow::returnKey_pressesOk_data()

@@ -3,7 +3,9 @@
 // The window's table is read on worker threads: requests that overtake each other, the window
 // closed or the files removed while a read runs, files that change on disk.
 #include "ChasingArrows.h"
+#include "EventLoopYield.h"
 #include "ListBox.h"
+#include "MarkedCellDelegate.h"
 #include "MainWindow.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +48,9 @@ private Q_SLOTS:
     void vanishedFile_isMarkedMissingAndKept();
     void fileChangedDuringRead_endsWithTheNewText();
     void longRead_showsProgressUntilDone();
+    void filterAppliedWhileItYields_latestWins();
+    void inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow();
+    void filesChangedWhileProcessingIsSuspended_rebuildAfterwards();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -362,6 +368,65 @@ void TestMainWindowRebuild::longRead_showsProgressUntilDone()
     QVERIFY(!window()->txtReadProgress->isVisible());
     QVERIFY(window()->txtInputItems->isVisible());
     QVERIFY(window()->ChasingArrowsFile->isHidden());
+}
+
+// The filter is applied again while an application of it yields (typing, a new table): the list
+// ends with the latest words' rows, whichever call finishes last.
+void TestMainWindowRebuild::filterAppliedWhileItYields_latestWins()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->boxContents->ListCount(), 4);
+    w->txtFilter->setText(u"printing"_qs);
+    RunAtNextYield([w] {
+        w->txtFilter->setText(u"sockets"_qs);
+        w->ProcessFilter();
+    });
+    w->ProcessFilter();
+    QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
+    QCOMPARE(w->txtItemCount->text(), u"1 items shown"_qs);
+    QCOMPARE(w->mMarkedCells->Words(), QStringList {u"sockets"_qs});
+}
+
+// Files removed from the list while the window marks the files it could not read: the marking
+// goes on with the rows that are left, and the table follows the removal.
+void TestMainWindowRebuild::inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    w->ProcessInputItems();
+    RunAtNextYield([w] {
+        w->ClearListboxSelection();
+        w->boxInputItems->SetSelected(0, true);
+        w->boxInputItems->SetSelected(1, true);
+        w->btnDeleteInputItem->click();
+    });
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->boxInputItems->ListCount(), 1);
+    QCOMPARE(w->InputItem(0).absoluteFilePath(), QFileInfo(mA).absoluteFilePath());
+    QCOMPARE(notes(), (QStringList {u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
+}
+
+// A file unchecked while files are being added (processing is suspended then): the table is
+// rebuilt once the adding ends, even when no file was new.
+void TestMainWindowRebuild::filesChangedWhileProcessingIsSuspended_rebuildAfterwards()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->Table()->RowCount(), 4);
+    RunAtNextYield([w] {
+        // As a click on the check box of the first row (the file added last) does.
+        QAbstractItemModel* files = w->boxInputItems->model();
+        QVERIFY(files->setData(files->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole));
+    });
+    w->AddInputItems({QFileInfo(mA)}, true);
+    QVERIFY(w->WaitForTable());
+    QVERIFY(!w->boxInputItems->CellCheck(0, 0));
+    QCOMPARE(w->Table()->RowCount(), 3);
+    QCOMPARE(notes(), (QStringList {u"Printing: crash"_qs, u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
 }
 
 QTEST_MAIN(TestMainWindowRebuild)

@@ -15,6 +15,7 @@
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "Menu.h"
+#include "MarkedCellDelegate.h"
 #include "MenuDispatch.h"
 #include "MessageBox.h"
 #include "Nub.h"
@@ -225,6 +226,8 @@ private:
     int mInterruptWeight = 0;
     int mPendingInterrupts = 0;
     QString mInterruptFailure;
+    // What was still under way when the window didn't come to rest.
+    QString mBusyWith;
     int mStep = 0;
     int mSubStep = 0;
     std::deque<QString> mRecent;
@@ -891,7 +894,18 @@ void TestMonkey::buildActions()
                 }
             }},
         {"wait for the settings to be written", 1, false,
-            [](QRandomGenerator&) { QTest::qWait(App::SaveDelayMs + 300); }},
+            [](QRandomGenerator&) {
+                // The user waits out the save's delay; its work is done now rather than after it.
+                auto* save = App::Instance()->findChild<QTimer*>(QStringLiteral("saveTimer"));
+                require(save, u"The application has no save timer"_qs);
+                QElapsedTimer clock;
+                clock.start();
+                while (save->isActive() && clock.elapsed() < 30000) {
+                    save->start(0);
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
+                require(!save->isActive(), u"The settings were never written"_qs);
+            }},
         {"close and reopen the window", 2, false,
             [this, w](QRandomGenerator&) {
                 w()->close();
@@ -999,9 +1013,17 @@ bool TestMonkey::settle()
     while (clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         MainWindow* w = window();
-        const bool busy = mPendingInterrupts > 0
-            || (w
-                && (w->isRebuilding() || w->timerInvalidateInputItems->isActive() || !w->ChasingArrowsSel->isHidden()));
+        QStringList busyWith;
+        if (mPendingInterrupts > 0)
+            busyWith << u"actions from timers"_qs;
+        if (w && w->isRebuilding())
+            busyWith << u"a rebuild"_qs;
+        if (w && w->timerInvalidateInputItems->isActive())
+            busyWith << u"the reorder's timer"_qs;
+        if (w && !w->ChasingArrowsSel->isHidden())
+            busyWith << u"a pane fill"_qs;
+        mBusyWith = busyWith.join(u", ");
+        const bool busy = !busyWith.isEmpty();
         // A user who waits for the live filter: its timer's work, done now rather than after the
         // rest of its half second.
         if (!busy && w && w->timerSearch->isActive()) {
@@ -1049,7 +1071,7 @@ void TestMonkey::run()
                 scheduleInterrupts(rng);
             perform(*chosen, rng, QString::number(mStep));
             if (!settle())
-                throw Failure {u"The window never came to rest (a read, a reload or a pane fill never ended)"_qs};
+                throw Failure {u"The window never came to rest: "_qs + mBusyWith + u" never ended"_qs};
             if (!mInterruptFailure.isEmpty())
                 throw Failure {u"in an action from a timer: "_qs + std::exchange(mInterruptFailure, QString())};
             if (mLogAll && window()) {
@@ -1172,12 +1194,17 @@ void TestMonkey::checkList()
         : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked(), nullptr, range);
     ListBox* list = w->boxContents;
     require(list->ListCount() == rows.size(),
-        QStringLiteral("The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5)")
+        QStringLiteral("The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5; "
+                       "the list's words %6, OK %7, live filtering %8, its timer %9)")
             .arg(list->ListCount())
             .arg(quoted(words.join(u'|')))
             .arg(rows.size())
             .arg(table->RowCount())
-            .arg(w->ProcessingIsSuspended));
+            .arg(w->ProcessingIsSuspended)
+            .arg(quoted(w->mMarkedCells->Words().join(u'|')),
+                w->btnOk->isVisible() ? (w->btnOk->isEnabled() ? u"enabled"_qs : u"disabled"_qs) : u"hidden"_qs,
+                w->LiveFilteringIsOn() ? u"on"_qs : u"off"_qs,
+                w->timerSearch->isActive() ? u"running"_qs : u"idle"_qs));
     for (int i = 0; i < rows.size(); ++i) {
         require(list->CellTag(i, 0).toInt() == rows.at(i),
             QStringLiteral("List row %1 shows table row %2; the filter gives %3")
