@@ -108,7 +108,11 @@ void MainWindow::fillSelectedPane()
         YieldToEventLoop();
         if (!alive)
             return;
-        if (generation != mListGeneration || mFillPending)
+        // The list changed under the fill (its rows are others now): it starts again with the
+        // rows selected then.
+        if (generation != mListGeneration)
+            mFillPending = true;
+        if (mFillPending)
             return;
     }
     text.Append(pending);

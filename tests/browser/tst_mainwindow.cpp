@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
+#include "EventLoopYield.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MainWindow.h"
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void narrowWindow_layoutComesBackWhole_data();
     void narrowWindow_layoutComesBackWhole();
     void lowerWindow_pushesTheSplitterUp();
+    void sortDuringFill_paneFollowsTheNewOrder();
     void returnKey_pressesOk_data();
     void returnKey_pressesOk();
     void restoredFilter_selectedAfterALongLoad();
@@ -653,6 +656,30 @@ void TestMainWindow::lowerWindow_pushesTheSplitterUp()
             QVERIFY2(!rect(above).intersects(rect(credit)),
                 qPrintable(above->objectName() + u" overlaps "_qs + credit->objectName()));
     }
+}
+
+// The list is sorted while the pane fills: the fill starts again and the pane ends with the
+// selected notes in the list's new order.
+void TestMainWindow::sortDuringFill_paneFollowsTheNewOrder()
+{
+    drop({manyNotes(u"REALbasic 2009r1.txt"_qs, 50, "sorted")});
+    MainWindow* w = window();
+    QCOMPARE(w->boxContents->ListCount(), 50);
+    QList<int> rows;
+    for (int r = 0; r < 50; ++r)
+        rows.append(r);
+    w->SuppressSelectionUpdate = true;
+    w->boxContents->SetSelectedRows(rows);
+    w->SuppressSelectionUpdate = false;
+    RunAtNextYield([w] { w->boxContents->model()->sort(5, Qt::DescendingOrder); });
+    w->UpdateSelectedContent();
+    QVERIFY(w->ChasingArrowsSel->isHidden());
+    QCOMPARE(w->txtSelectedLabel->text(), u"50 notes selected:"_qs);
+    QStringList summaries;
+    for (int r = 0; r < 50; ++r)
+        summaries.append(w->Table()->RowSummary(w->boxContents->CellTag(r, 0).toInt()));
+    QCOMPARE(summaries.first(), w->Table()->RowSummary(9)); // "note 9" sorts last, and descending first
+    QCOMPARE(w->txtSelected->toPlainText(), summaries.join(u"\n\n----------\n\n"_qs));
 }
 
 void TestMainWindow::returnKey_pressesOk_data()
