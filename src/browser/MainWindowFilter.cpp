@@ -198,6 +198,7 @@ void MainWindow::ProcessFilter()
     timerSearch->stop();
     const quint64 call = ++mFilterCalls;
     mFilterPending = ProcessingIsSuspended;
+    bool selectionDropped = false;
     if (!ProcessingIsSuspended) {
         QPointer<MainWindow> alive(this);
         ChasingArrowsFilter->show();
@@ -222,10 +223,16 @@ void MainWindow::ProcessFilter()
         }
         if (!alive || call != mFilterCalls)
             return;
+        // Emptying the list drops its selection; the pane follows once the list is whole, since
+        // its fill yields and nothing may run while the list is half loaded.
+        const bool suppressed = SuppressSelectionUpdate;
+        selectionDropped = boxContents->SelCount() > 0 && !suppressed;
+        SuppressSelectionUpdate = true;
         if (table->ColCount() == 0)
             boxContents->DeleteAllRows();
         else
             StringTableHelpers::LoadRows(*boxContents, table, rows);
+        SuppressSelectionUpdate = suppressed;
         // The words that chose the rows are marked in them.
         mMarkedCells->SetWords(StringTableHelpers::PlainWords(words));
     }
@@ -235,6 +242,8 @@ void MainWindow::ProcessFilter()
     txtItemCount->setText(QString::number(rows) + tr(" items shown"));
     btnOk->setEnabled(false);
     ChasingArrowsFilter->hide();
+    if (selectionDropped)
+        UpdateSelectedContent();
 }
 
 void MainWindow::UpdateFilter()

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void fileChangedDuringRead_endsWithTheNewText();
     void longRead_showsProgressUntilDone();
     void filterAppliedWhileItYields_latestWins();
+    void filterAppliedWhileTheReloadEmptiesTheSelection_latestWins();
     void inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow();
     void filesChangedWhileProcessingIsSuspended_rebuildAfterwards();
 
@@ -387,6 +388,35 @@ void TestMainWindowRebuild::filterAppliedWhileItYields_latestWins()
     QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
     QCOMPARE(w->txtItemCount->text(), u"1 items shown"_qs);
     QCOMPARE(w->mMarkedCells->Words(), QStringList {u"sockets"_qs});
+}
+
+// Reloading the list drops its selection, and the pane's fill yields: the filter applied during
+// that fill leaves the list with the latest words' rows, not the rows of both.
+void TestMainWindowRebuild::filterAppliedWhileTheReloadEmptiesTheSelection_latestWins()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    w->boxContents->SetSelected(0, true);
+    QTRY_VERIFY(w->ChasingArrowsSel->isHidden());
+    w->txtFilter->setText(u"printing"_qs);
+    bool armed = false;
+    const QMetaObject::Connection reset
+        = connect(w->boxContents->model(), &QAbstractItemModel::modelAboutToBeReset, this, [w, &armed] {
+              if (std::exchange(armed, true))
+                  return;
+              RunAtNextYield([w] {
+                  w->txtFilter->setText(u"sockets"_qs);
+                  w->ProcessFilter();
+              });
+          });
+    w->ProcessFilter();
+    disconnect(reset);
+    QVERIFY(armed);
+    QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
+    QCOMPARE(w->txtItemCount->text(), u"1 items shown"_qs);
+    QVERIFY(w->ChasingArrowsSel->isHidden());
+    QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
 }
 
 // Files removed from the list while the window marks the files it could not read: the marking
