@@ -58,15 +58,18 @@ test-tsan: deps
 	    TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
 	    ctest --output-on-failure -j $(JOBS) -R '^($(shell echo $(TSAN_TESTS) | tr ' ' '|'))$$'
 
-# The monkey, long, in the sanitizer build: a new random seed each run unless SEED is given; the
-# seed is printed first, and SEED=... ACTIONS=<the failing action's number> replays a failure.
+# The monkey, long, under AddressSanitizer and UndefinedBehaviorSanitizer: a new random seed each
+# run unless SEED is given; the seed is printed first, and SEED=... ACTIONS=<the failing action's
+# number> replays a failure. Its tree of its own is optimised, with the sanitizers' checks whole:
+# a long run takes a fraction of the time it takes unoptimised.
 ACTIONS ?= 100000
+MONKEY_BUILD ?= build-monkey
 monkey: deps
-	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_SANITIZE=ON
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target tst_monkey
+	cmake -S . -B $(MONKEY_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_SANITIZE=ON
+	cmake --build $(MONKEY_BUILD) -j $(JOBS) --target tst_monkey
 	@seed="$(SEED)"; [ -n "$$seed" ] || seed=$$(od -An -N4 -tu4 /dev/urandom | tr -d ' '); \
 	echo "monkey: seed $$seed, $(ACTIONS) actions"; \
-	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.qpa.*=false' \
+	cd $(MONKEY_BUILD) && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.qpa.*=false' \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

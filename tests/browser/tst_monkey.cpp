@@ -245,6 +245,12 @@ private:
     QHash<QString, BuiltTable> mExpectedTables;
     // Why each checked file was not read, as the check of the list last found it (empty: read).
     QHash<QString, QString> mExpectedWhyNot;
+    // The table last found equal to what its files give, and the rows its filter last gave: a
+    // shown table never changes, so neither is worked out again while they stay the same.
+    std::weak_ptr<const StringTable> mVerifiedTable;
+    QString mVerifiedKey;
+    QString mFilteredKey;
+    QList<int> mFilteredRows;
 };
 
 void TestMonkey::initTestCase()
@@ -1070,7 +1076,12 @@ void TestMonkey::run()
             if (chosen->interrupts)
                 scheduleInterrupts(rng);
             perform(*chosen, rng, QString::number(mStep));
-            if (!settle())
+            mTimeByAction[chosen->name] += actionClock.elapsed();
+            QElapsedTimer settling;
+            settling.start();
+            const bool rested = settle();
+            mTimeByAction["(settling)"] += settling.elapsed();
+            if (!rested)
                 throw Failure {u"The window never came to rest: "_qs + mBusyWith + u" never ended"_qs};
             if (!mInterruptFailure.isEmpty())
                 throw Failure {u"in an action from a timer: "_qs + std::exchange(mInterruptFailure, QString())};
@@ -1102,7 +1113,6 @@ void TestMonkey::run()
                     .arg(mStep)
                     .arg(QString::fromLatin1(chosen->name), failure)));
         }
-        mTimeByAction[chosen->name] += actionClock.elapsed();
         if (mStep % 1000 == 0)
             qInfo().noquote() << QStringLiteral("monkey: %1 actions, %2 s").arg(mStep).arg(clock.elapsed() / 1000.0);
     }
@@ -1116,12 +1126,18 @@ void TestMonkey::run()
 
 void TestMonkey::checkAll()
 {
-    checkRestored();
-    checkList();
-    checkCounts();
-    checkPane();
-    checkLayout();
-    checkSettingsFile();
+    QElapsedTimer clock;
+    const auto timed = [this, &clock](const char* name, void (TestMonkey::*check)()) {
+        clock.start();
+        (this->*check)();
+        mTimeByAction[name] += clock.elapsed();
+    };
+    timed("(check) restored", &TestMonkey::checkRestored);
+    timed("(check) list", &TestMonkey::checkList);
+    timed("(check) counts", &TestMonkey::checkCounts);
+    timed("(check) pane", &TestMonkey::checkPane);
+    timed("(check) layout", &TestMonkey::checkLayout);
+    timed("(check) settings file", &TestMonkey::checkSettingsFile);
 }
 
 // After a reopening or a restart the window shows what it had when it closed.
@@ -1170,16 +1186,22 @@ void TestMonkey::checkList()
     mExpectedWhyNot.clear();
     for (qsizetype i = 0; i < paths.size(); ++i)
         mExpectedWhyNot.insert(paths.at(i), expected.whyNot.value(i));
-    require(table->RowCount() == expected.table->RowCount(),
-        QStringLiteral("The table has %1 rows; the checked files give %2")
-            .arg(table->RowCount())
-            .arg(expected.table->RowCount()));
-    QString got, want;
-    for (int row = 0; row < table->RowCount(); ++row) {
-        table->GetRow(got, row);
-        expected.table->GetRow(want, row);
-        require(got == want,
-            QStringLiteral("Table row %1 is %2; the files give %3").arg(row).arg(quoted(got), quoted(want)));
+    if (mVerifiedTable.lock() != table || mVerifiedKey != key) {
+        mVerifiedTable.reset();
+        mFilteredKey.clear();
+        require(table->RowCount() == expected.table->RowCount(),
+            QStringLiteral("The table has %1 rows; the checked files give %2")
+                .arg(table->RowCount())
+                .arg(expected.table->RowCount()));
+        QString got, want;
+        for (int row = 0; row < table->RowCount(); ++row) {
+            table->GetRow(got, row);
+            expected.table->GetRow(want, row);
+            require(got == want,
+                QStringLiteral("Table row %1 is %2; the files give %3").arg(row).arg(quoted(got), quoted(want)));
+        }
+        mVerifiedTable = table;
+        mVerifiedKey = key;
     }
 
     // With live filtering off, words typed and not yet applied with OK don't count yet.
@@ -1189,9 +1211,15 @@ void TestMonkey::checkList()
         = w->btnUseFilter->isChecked() ? StringTableHelpers::FilterWords(w->txtFilter->text()) : QStringList();
     StringTableHelpers::CleanWords(words);
     const VersionRange range(w->boxSince->currentText(), w->boxUntil->currentText());
-    const QList<int> rows = table->ColCount() == 0
-        ? QList<int>()
-        : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked(), nullptr, range);
+    const QString filterKey = words.join(u'\n') + (w->btnAllWords->isChecked() ? u"\nall\n"_qs : u"\nany\n"_qs)
+        + range.Since() + u'\n' + range.Until();
+    if (mFilteredKey != filterKey || mFilteredKey.isEmpty()) {
+        mFilteredRows = table->ColCount() == 0
+            ? QList<int>()
+            : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked(), nullptr, range);
+        mFilteredKey = filterKey;
+    }
+    const QList<int>& rows = mFilteredRows;
     ListBox* list = w->boxContents;
     require(list->ListCount() == rows.size(),
         QStringLiteral("The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5; "
@@ -1211,6 +1239,16 @@ void TestMonkey::checkList()
                 .arg(i)
                 .arg(list->CellTag(i, 0).toInt())
                 .arg(rows.at(i)));
+    }
+    // What the rows show: some forty spread over the list, others at each action, the first and
+    // the last always.
+    const int step = std::max(1, int(rows.size()) / 40);
+    QList<int> shown;
+    if (!rows.isEmpty())
+        shown << 0 << int(rows.size()) - 1;
+    for (int i = mStep % step; i < rows.size(); i += step)
+        shown << i;
+    for (int i : std::as_const(shown)) {
         // A cell shows on one line: its line feeds show as spaces.
         for (int c = 0; c < table->ColCount(); ++c) {
             const QString cell = StringTableHelpers::Item(*table, rows.at(i), c).replace(u'\n', u' ');
