@@ -4,6 +4,7 @@
 
 #include "ColorButton.h"
 #include "EventLoopYield.h"
+#include "FontScale.h"
 #include "ListBox.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
@@ -50,15 +51,15 @@ const QString KeyShowColumnPrefix = QStringLiteral("Show");
 const QRect ShowColumnDesign(47, 340, 100, 16);
 const QRect ShowFullNoteDesign(47, 407, 100, 16);
 const QSize WindowDesignSize(438, 443);
+// Where the separators, the address field and the sliders' numbers end: the right margin.
+constexpr int DesignRight = 403;
 const QString ShowColumnDesignCaption = QStringLiteral("FieldName");
 
-// The window's geometry is in pixels, drawn for a 10-pixel Verdana; a font sized in points would
-// grow with the screen's resolution and no longer fit its controls.
-QFont controlFont(bool bold = false)
+// A caption in bold: only the weight is set, so that the text keeps the window's font and size.
+QFont boldFont()
 {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(10);
-    font.setBold(bold);
+    QFont font;
+    font.setBold(true);
     return font;
 }
 
@@ -73,7 +74,8 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text, QRect r
     Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* label = place(new QLabel(text, parent), name, rect.x(), rect.y(), rect.width(), rect.height());
-    label->setFont(controlFont(bold));
+    if (bold)
+        label->setFont(boldFont());
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
@@ -89,7 +91,6 @@ QFrame* newSeparator(QWidget* parent, const char* name, QRect rect)
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption, QRect rect, bool checked)
 {
     auto* box = place(new QCheckBox(caption, parent), name, rect.x(), rect.y(), rect.width(), rect.height());
-    box->setFont(controlFont());
     box->setChecked(checked);
     return box;
 }
@@ -180,10 +181,8 @@ void PreferencesWindow::layOut()
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing this window never ends the application; the browser window does.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(controlFont());
     setFixedSize(WindowDesignSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    mDesignSize = WindowDesignSize;
 
     txtBehaviorLabel = newLabel(this, "txtBehaviorLabel", QStringLiteral("Behavior"), {20, 18, 100, 20}, true);
     Separator3 = newSeparator(this, "Separator3", {20, 39, 383, 4});
@@ -194,13 +193,11 @@ void PreferencesWindow::layOut()
     StaticText1 = newLabel(this, "StaticText1", QStringLiteral("(Look for:"), {244, 77, 56, 20}, false, Qt::AlignRight);
     txtPartialPathMatch
         = place(new QLineEdit(QStringLiteral("REALbasic"), this), "txtPartialPathMatch", 302, 78, 87, 17);
-    txtPartialPathMatch->setFont(controlFont());
     txtPartialPathMatch->setTextMargins(1, 0, 1, 0);
     StaticText2 = newLabel(this, "StaticText2", QStringLiteral(")"), {392, 77, 11, 20});
     txtFeedbackUrlLabel = newLabel(this, "txtFeedbackUrlLabel", QStringLiteral("Feedback ID URL:"), {67, 106, 96, 16});
     // Tall enough for the address to wrap onto a second line, so that all of it can be seen.
     txtFeedbackUrl = place(new QPlainTextEdit(DefaultFeedbackUrl, this), "txtFeedbackUrl", 166, 105, 237, 30);
-    txtFeedbackUrl->setFont(controlFont());
     txtFeedbackUrl->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtFeedbackUrl->setWordWrapMode(QTextOption::WrapAnywhere);
     txtFeedbackUrl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,6 +245,111 @@ void PreferencesWindow::layOut()
     barRowHeight->setAccessibleName(tr("Custom row height"));
     btnFoundTextColor->setAccessibleName(tr("Found text color"));
     btnFoundTextColor->setAccessibleDescription(tr("Opens the color picker"));
+
+    // Every control's place as drawn; the window shows them scaled to its font.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        mDesign.push_back({control, control->geometry()});
+    fitToFont();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QRect PreferencesWindow::designOf(const QWidget* control) const
+{
+    for (const Design& entry : mDesign) {
+        if (entry.control == control)
+            return entry.rect;
+    }
+    return control->geometry();
+}
+
+void PreferencesWindow::setDesign(QWidget* control, const QRect& rect)
+{
+    for (Design& entry : mDesign) {
+        if (entry.control == control) {
+            entry.rect = rect;
+            return;
+        }
+    }
+    mDesign.push_back({control, rect});
+}
+
+// The design scaled to the window's font, then widened where a caption needs more room than the
+// scale gives it: a row whose captions grow pushes what follows it, the window grows by the widest
+// row, and the fields, sliders and lines that end at the right margin stretch to the new margin.
+void PreferencesWindow::fitToFont()
+{
+    const QSizeF scale = FontScale::Of(font());
+    std::erase_if(mDesign, [](const Design& entry) { return entry.control.isNull(); });
+    for (const Design& entry : mDesign)
+        entry.control->setGeometry(FontScale::Scaled(entry.rect, scale));
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control))
+            FontScale::FitHeight(control);
+    }
+
+    // The column check boxes stay in columns: all as wide as the widest caption needs.
+    int columnWidth = FontScale::Scaled(ShowColumnDesign, scale).width();
+    for (const QCheckBox* box : btnShowCol)
+        columnWidth = std::max(columnWidth, box->sizeHint().width());
+    const int columnLeft = FontScale::Scaled(ShowColumnDesign, scale).left();
+    for (size_t i = 0; i < btnShowCol.size(); ++i) {
+        QCheckBox* box = btnShowCol[i];
+        box->setGeometry(columnLeft + columnWidth * int(i % 3), box->y(), columnWidth, box->height());
+    }
+
+    const int margin = FontScale::Scaled(QSize(WindowDesignSize.width() - DesignRight, 0), scale).width();
+    int right = qRound(DesignRight * scale.width());
+    for (const auto row : {
+             FontScale::FitRow({txtBehaviorLabel}),
+             FontScale::FitRow({btnLiveFilter}),
+             FontScale::FitRow({btnShowInputItemPaths, StaticText1, txtPartialPathMatch, StaticText2}),
+             FontScale::FitRow({txtFeedbackUrlLabel, txtFeedbackUrl}),
+             FontScale::FitRow({txtCustomizeLabel}),
+             FontScale::FitRow({btnTextSize, barTextSize, txtTextSize}),
+             FontScale::FitRow({btnRowHeight, barRowHeight, txtRowHeight}),
+             FontScale::FitRow({btnFoundTextInColor, btnFoundTextColor}),
+             FontScale::FitRow({btnFoundTextInBold}),
+             FontScale::FitRow({txtShowLabel}),
+             FontScale::FitRow({btnShowFullNote}),
+             btnShowCol.back()->geometry().right() + 1,
+         })
+        right = std::max(right, row);
+
+    // The rows that end at the right margin end there again.
+    const auto stretchToRight = [right](QWidget* stretch, std::initializer_list<QWidget*> after) {
+        const QWidget* last = after.size() > 0 ? *(after.end() - 1) : stretch;
+        const int extra = right - (last->geometry().right() + 1);
+        stretch->resize(stretch->width() + extra, stretch->height());
+        for (QWidget* control : after)
+            control->move(control->x() + extra, control->y());
+    };
+    stretchToRight(txtPartialPathMatch, {StaticText2});
+    stretchToRight(txtFeedbackUrl, {});
+    stretchToRight(barTextSize, {txtTextSize});
+    stretchToRight(barRowHeight, {txtRowHeight});
+    for (QFrame* line : {Separator1, Separator2, Separator3})
+        stretchToRight(line, {});
+
+    // The address wraps: its field is as high as its lines.
+    const QMargins frame = txtFeedbackUrl->contentsMargins();
+    txtFeedbackUrl->document()->setTextWidth(txtFeedbackUrl->viewport()->width());
+    const int urlHeight = int(std::ceil(txtFeedbackUrl->document()->size().height())) + frame.top() + frame.bottom();
+    if (urlHeight > txtFeedbackUrl->height())
+        txtFeedbackUrl->resize(txtFeedbackUrl->width(), urlHeight);
+
+    // The window ends below "Full Note" with the gap between the Format and Content sections: as
+    // much lower as the rows above have made it.
+    const QRect fullNote = designOf(btnShowFullNote);
+    const int lower = MiscHelpers::Bottom(btnShowFullNote) - FontScale::Scaled(fullNote, scale).bottom() - 1;
+    setFixedSize(right + margin, FontScale::Scaled(mDesignSize, scale).height() + std::max(0, lower));
+}
+
+void PreferencesWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) && !mDesign.empty())
+        fitToFont();
 }
 
 QCheckBox* PreferencesWindow::newShowColumnBox()
@@ -354,10 +456,11 @@ void PreferencesWindow::Init()
         txtFeedbackUrl->setPlainText(text);
     readInto(KeyLiveFilter, btnLiveFilter);
 
-    // One check box per column of the notes list, in rows of three.
+    // One check box per column of the notes list, in rows of three. The places are the design's;
+    // the window then scales them to its font.
     ListBox* list = mTarget ? mTarget->GetBoxContents() : nullptr;
     const int columns = list ? list->ColumnCount() : 0;
-    const int step = btnRowHeight->y() - btnTextSize->y();
+    const int step = designOf(btnRowHeight).y() - designOf(btnTextSize).y();
     while (btnShowCol.size() > size_t(std::max(columns, 1))) {
         delete btnShowCol.back();
         btnShowCol.pop_back();
@@ -371,8 +474,8 @@ void PreferencesWindow::Init()
             btnShowCol.back()->show();
         }
         QCheckBox* box = btnShowCol[size_t(i)];
-        box->move(ShowColumnDesign.x() + ShowColumnDesign.width() * (i % 3),
-            ShowColumnDesign.y() + int(step * std::floor(i / 3.0)));
+        setDesign(
+            box, ShowColumnDesign.translated(ShowColumnDesign.width() * (i % 3), int(step * std::floor(i / 3.0))));
         box->setText(list->Heading(i));
         bool shown = true;
         prefs.GetPref(KeyShowColumnPrefix + box->text(), shown);
@@ -383,14 +486,18 @@ void PreferencesWindow::Init()
     // "Full Note" goes one row below the last column's row, and the window ends below it with the
     // gap that separates the Format and Content sections.
     if (columns >= 2) {
-        const QCheckBox* last = btnShowCol[size_t(columns - 1)];
-        btnShowFullNote->move(btnShowFullNote->x(), last->y() + step);
-        const int gap = txtShowLabel->y() - MiscHelpers::Bottom(btnFoundTextInBold);
-        setFixedSize(width(), MiscHelpers::Bottom(btnShowFullNote) + gap);
+        const QRect last = designOf(btnShowCol[size_t(columns - 1)]);
+        const QRect fullNote(
+            ShowFullNoteDesign.left(), last.top() + step, ShowFullNoteDesign.width(), ShowFullNoteDesign.height());
+        setDesign(btnShowFullNote, fullNote);
+        const QRect bold = designOf(btnFoundTextInBold);
+        const int gap = designOf(txtShowLabel).top() - (bold.top() + bold.height());
+        mDesignSize = QSize(WindowDesignSize.width(), fullNote.top() + fullNote.height() + gap);
     } else {
-        btnShowFullNote->setGeometry(ShowFullNoteDesign);
-        setFixedSize(WindowDesignSize);
+        setDesign(btnShowFullNote, ShowFullNoteDesign);
+        mDesignSize = WindowDesignSize;
     }
+    fitToFont();
 
     // The settings just read are the ones in force: opening the window changes nothing that
     // would reload the notes list or refill the pane, so the user's selection stays.
