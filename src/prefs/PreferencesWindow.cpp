@@ -12,6 +12,7 @@
 #include "PreferencesTarget.h"
 #include "Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -24,8 +25,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -184,20 +187,36 @@ void PreferencesWindow::layOut()
     setFixedSize(WindowDesignSize);
     mDesignSize = WindowDesignSize;
 
-    txtBehaviorLabel = newLabel(this, "txtBehaviorLabel", QStringLiteral("Behavior"), {20, 18, 100, 20}, true);
-    Separator3 = newSeparator(this, "Separator3", {20, 39, 383, 4});
-    btnLiveFilter
-        = newCheckBox(this, "btnLiveFilter", QStringLiteral("\"Live\" filtering as you type"), {47, 52, 179, 16}, true);
+    // The controls lie on a page that scrolls where the window, at a large text size, would be
+    // larger than the screen; otherwise the page is the whole window.
+    mScroll = new QScrollArea(this);
+    mScroll->setObjectName(QStringLiteral("PreferencesScroll"));
+    mScroll->setFrameShape(QFrame::NoFrame);
+    mScroll->setFocusPolicy(Qt::NoFocus);
+    mPage = new QWidget;
+    mPage->setObjectName(QStringLiteral("PreferencesPage"));
+    mScroll->setWidget(mPage);
+    // The control that takes the keyboard is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && mPage->isAncestorOf(now))
+            mScroll->ensureWidgetVisible(now);
+    });
+
+    txtBehaviorLabel = newLabel(mPage, "txtBehaviorLabel", QStringLiteral("Behavior"), {20, 18, 100, 20}, true);
+    Separator3 = newSeparator(mPage, "Separator3", {20, 39, 383, 4});
+    btnLiveFilter = newCheckBox(
+        mPage, "btnLiveFilter", QStringLiteral("\"Live\" filtering as you type"), {47, 52, 179, 16}, true);
     btnShowInputItemPaths = newCheckBox(
         this, "btnShowInputItemPaths", QStringLiteral("Smart input file version display"), {47, 79, 185, 16}, true);
-    StaticText1 = newLabel(this, "StaticText1", QStringLiteral("(Look for:"), {244, 77, 56, 20}, false, Qt::AlignRight);
+    StaticText1
+        = newLabel(mPage, "StaticText1", QStringLiteral("(Look for:"), {244, 77, 56, 20}, false, Qt::AlignRight);
     txtPartialPathMatch
-        = place(new QLineEdit(QStringLiteral("REALbasic"), this), "txtPartialPathMatch", 302, 78, 87, 17);
+        = place(new QLineEdit(QStringLiteral("REALbasic"), mPage), "txtPartialPathMatch", 302, 78, 87, 17);
     txtPartialPathMatch->setTextMargins(1, 0, 1, 0);
-    StaticText2 = newLabel(this, "StaticText2", QStringLiteral(")"), {392, 77, 11, 20});
-    txtFeedbackUrlLabel = newLabel(this, "txtFeedbackUrlLabel", QStringLiteral("Feedback ID URL:"), {67, 106, 96, 16});
+    StaticText2 = newLabel(mPage, "StaticText2", QStringLiteral(")"), {392, 77, 11, 20});
+    txtFeedbackUrlLabel = newLabel(mPage, "txtFeedbackUrlLabel", QStringLiteral("Feedback ID URL:"), {67, 106, 96, 16});
     // Tall enough for the address to wrap onto a second line, so that all of it can be seen.
-    txtFeedbackUrl = place(new QPlainTextEdit(DefaultFeedbackUrl, this), "txtFeedbackUrl", 166, 105, 237, 30);
+    txtFeedbackUrl = place(new QPlainTextEdit(DefaultFeedbackUrl, mPage), "txtFeedbackUrl", 166, 105, 237, 30);
     txtFeedbackUrl->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtFeedbackUrl->setWordWrapMode(QTextOption::WrapAnywhere);
     txtFeedbackUrl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -207,26 +226,26 @@ void PreferencesWindow::layOut()
     // An address is one line: Return doesn't break it.
     txtFeedbackUrl->installEventFilter(this);
 
-    txtCustomizeLabel = newLabel(this, "txtCustomizeLabel", QStringLiteral("Format"), {20, 148, 100, 20}, true);
-    Separator2 = newSeparator(this, "Separator2", {20, 169, 383, 4});
-    btnTextSize = newCheckBox(this, "btnTextSize", QStringLiteral("Use custom text size:"), {47, 180, 150, 20}, false);
-    barTextSize = newSlider(this, "barTextSize", {203, 184, 160, 16}, 8, 10, 16, 1, 2);
-    txtTextSize = newLabel(this, "txtTextSize", QStringLiteral("999"), {375, 180, 28, 20}, false, Qt::AlignRight);
+    txtCustomizeLabel = newLabel(mPage, "txtCustomizeLabel", QStringLiteral("Format"), {20, 148, 100, 20}, true);
+    Separator2 = newSeparator(mPage, "Separator2", {20, 169, 383, 4});
+    btnTextSize = newCheckBox(mPage, "btnTextSize", QStringLiteral("Use custom text size:"), {47, 180, 150, 20}, false);
+    barTextSize = newSlider(mPage, "barTextSize", {203, 184, 160, 16}, 8, 10, 16, 1, 2);
+    txtTextSize = newLabel(mPage, "txtTextSize", QStringLiteral("999"), {375, 180, 28, 20}, false, Qt::AlignRight);
     btnRowHeight
-        = newCheckBox(this, "btnRowHeight", QStringLiteral("Use custom row height:"), {47, 207, 150, 20}, false);
-    barRowHeight = newSlider(this, "barRowHeight", {203, 211, 160, 16}, 10, 10, 30, 1, 5);
-    txtRowHeight = newLabel(this, "txtRowHeight", QStringLiteral("999"), {375, 207, 28, 20}, false, Qt::AlignRight);
+        = newCheckBox(mPage, "btnRowHeight", QStringLiteral("Use custom row height:"), {47, 207, 150, 20}, false);
+    barRowHeight = newSlider(mPage, "barRowHeight", {203, 211, 160, 16}, 10, 10, 30, 1, 5);
+    txtRowHeight = newLabel(mPage, "txtRowHeight", QStringLiteral("999"), {375, 207, 28, 20}, false, Qt::AlignRight);
     btnFoundTextInColor = newCheckBox(
         this, "btnFoundTextInColor", QStringLiteral("Show found text in color:"), {47, 239, 150, 20}, true);
-    btnFoundTextColor = place(new ColorButton(QColor(0xAE, 0x03, 0x9C), QColor(0xB3, 0xB3, 0xB3), false, 3, this),
+    btnFoundTextColor = place(new ColorButton(QColor(0xAE, 0x03, 0x9C), QColor(0xB3, 0xB3, 0xB3), false, 3, mPage),
         "btnFoundTextColor", 203, 239, 20, 20);
     btnFoundTextInBold
-        = newCheckBox(this, "btnFoundTextInBold", QStringLiteral("Show found text in bold"), {47, 265, 150, 20}, true);
+        = newCheckBox(mPage, "btnFoundTextInBold", QStringLiteral("Show found text in bold"), {47, 265, 150, 20}, true);
 
-    txtShowLabel = newLabel(this, "txtShowLabel", QStringLiteral("Content"), {20, 308, 100, 20}, true);
-    Separator1 = newSeparator(this, "Separator1", {20, 330, 383, 4});
+    txtShowLabel = newLabel(mPage, "txtShowLabel", QStringLiteral("Content"), {20, 308, 100, 20}, true);
+    Separator1 = newSeparator(mPage, "Separator1", {20, 330, 383, 4});
     btnShowCol.push_back(newShowColumnBox());
-    btnShowFullNote = newCheckBox(this, "btnShowFullNote", QStringLiteral("Full Note"), ShowFullNoteDesign, true);
+    btnShowFullNote = newCheckBox(mPage, "btnShowFullNote", QStringLiteral("Full Note"), ShowFullNoteDesign, true);
 
     for (QCheckBox* box : {btnLiveFilter, btnShowInputItemPaths, btnTextSize, btnRowHeight, btnFoundTextInColor,
              btnFoundTextInBold, btnShowFullNote})
@@ -247,7 +266,7 @@ void PreferencesWindow::layOut()
     btnFoundTextColor->setAccessibleDescription(tr("Opens the color picker"));
 
     // Every control's place as drawn; the window shows them scaled to its font.
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* control : mPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         mDesign.push_back({control, control->geometry()});
     fitToFont();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -283,7 +302,7 @@ void PreferencesWindow::fitToFont()
     std::erase_if(mDesign, [](const Design& entry) { return entry.control.isNull(); });
     for (const Design& entry : mDesign)
         entry.control->setGeometry(FontScale::Scaled(entry.rect, scale));
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : mPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control))
             FontScale::FitHeight(control);
     }
@@ -342,7 +361,19 @@ void PreferencesWindow::fitToFont()
     // much lower as the rows above have made it.
     const QRect fullNote = designOf(btnShowFullNote);
     const int lower = MiscHelpers::Bottom(btnShowFullNote) - FontScale::Scaled(fullNote, scale).bottom() - 1;
-    setFixedSize(right + margin, FontScale::Scaled(mDesignSize, scale).height() + std::max(0, lower));
+    const QSize page(right + margin, FontScale::Scaled(mDesignSize, scale).height() + std::max(0, lower));
+    mPage->resize(page);
+
+    // No larger than the screen: the page then scrolls, with room for its scroll bars.
+    const QSize most = FontScale::MostOnScreen(this);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mScroll);
+    QSize window = page;
+    if (window.height() > most.height())
+        window = QSize(window.width() + bar, most.height());
+    if (window.width() > most.width())
+        window = QSize(most.width(), std::min(window.height() + bar, most.height()));
+    setFixedSize(window);
+    mScroll->setGeometry(rect());
 }
 
 void PreferencesWindow::changeEvent(QEvent* event)
@@ -355,7 +386,7 @@ void PreferencesWindow::changeEvent(QEvent* event)
 QCheckBox* PreferencesWindow::newShowColumnBox()
 {
     const int index = int(btnShowCol.size());
-    QCheckBox* box = newCheckBox(this, "btnShowCol", ShowColumnDesignCaption, ShowColumnDesign, true);
+    QCheckBox* box = newCheckBox(mPage, "btnShowCol", ShowColumnDesignCaption, ShowColumnDesign, true);
     connect(box, &QCheckBox::toggled, this, [this, index] { btnShowCol_Action(index); });
     return box;
 }

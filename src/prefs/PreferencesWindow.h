@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QSlider;
 
 // The window in which the user changes the application's settings. There is no OK or Cancel:
@@ -124,6 +125,8 @@ private:
     Marking marking() const;
 
     PreferencesTarget* mTarget = nullptr;
+    QScrollArea* mScroll = nullptr;
+    QWidget* mPage = nullptr;
     // Each control's rectangle as drawn for the design's text, and the window's size; the window
     // shows them scaled to its font.
     struct Design

@@ -125,23 +125,28 @@ void AboutBox::fitToFont()
              static_cast<QWidget*>(txtUrl), static_cast<QWidget*>(btnDone), static_cast<QWidget*>(btnHelp)})
         FontScale::FitHeight(label);
 
+    // The box is as wide as its link needs, and no wider than the screen allows: the credit line
+    // then wraps onto more lines.
+    const QSize scaled = FontScale::Scaled(DesignSize, scale);
+    const int urlRight = FontScale::FitRow({txtUrl});
+    const int widen = std::min(std::max(0, urlRight - (txtAppInfo->geometry().right() + 1)),
+        FontScale::MostOnScreen(this).width() - scaled.width());
+    for (QWidget* control : {static_cast<QWidget*>(txtAppInfo), static_cast<QWidget*>(Separator1)})
+        control->resize(control->width() + widen, control->height());
+    txtUrl->resize(std::min(txtUrl->width(), txtAppInfo->width()), txtUrl->height());
+    for (QWidget* control :
+        {static_cast<QWidget*>(txtAppVersion), static_cast<QWidget*>(btnHelp), static_cast<QWidget*>(btnDone)})
+        control->move(control->x() + widen, control->y());
+
     // The name and the version share the top line: the version keeps to the right margin and the
     // name ends before it.
     const int right = txtAppVersion->geometry().right() + 1;
-    const int nameGap = txtAppVersion->x() - (txtAppName->geometry().right() + 1);
+    const int nameGap = qRound((366 - 358) * scale.width());
     const int versionWidth = std::max(txtAppVersion->width(), txtAppVersion->sizeHint().width());
     txtAppVersion->setGeometry(right - versionWidth, txtAppVersion->y(), versionWidth, txtAppVersion->height());
     const int nameRoom = txtAppVersion->x() - nameGap - txtAppName->x();
     txtAppName->resize(
         std::max(txtAppName->sizeHint().width(), std::min(txtAppName->width(), nameRoom)), txtAppName->height());
-    // The link may be longer than its line: the box grows to hold it.
-    const int urlRight = FontScale::FitRow({txtUrl});
-    const int widen = std::max(0, urlRight - (txtAppInfo->geometry().right() + 1));
-    for (QWidget* control : {static_cast<QWidget*>(txtAppInfo), static_cast<QWidget*>(Separator1)})
-        control->resize(control->width() + widen, control->height());
-    for (QWidget* control :
-        {static_cast<QWidget*>(txtAppVersion), static_cast<QWidget*>(btnHelp), static_cast<QWidget*>(btnDone)})
-        control->move(control->x() + widen, control->y());
 
     // The buttons keep to the right margin and the gap between them; the credit line's wrapped
     // text pushes them down where it needs more lines than the design gave it.
@@ -157,7 +162,6 @@ void AboutBox::fitToFont()
     for (QPushButton* button : {btnDone, btnHelp})
         button->move(button->x(), button->y() + lower);
 
-    const QSize scaled = FontScale::Scaled(DesignSize, scale);
     const int bottomMargin = scaled.height() - qRound((123 + 20) * scale.height());
     setFixedSize(
         scaled.width() + widen, std::max(scaled.height() + lower, btnDone->geometry().bottom() + 1 + bottomMargin));

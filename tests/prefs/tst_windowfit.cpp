@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,16 +122,35 @@ void TestWindowFit::everyControlFits()
         // The design's text: the design's size, to the pixel.
         QCOMPARE(w->size(), designSize);
     } else {
-        // Larger text: at least the design scaled, as far as the screen allows for the resizable
-        // Help window.
+        // Larger text: at least the design scaled, as far as the screen allows.
         const QSize least = FontScale::Scaled(designSize, scale).boundedTo(FontScale::MostOnScreen(w.get()));
         QVERIFY2(w->width() >= least.width() && w->height() >= least.height(),
             qPrintable(u"%1x%2"_qs.arg(w->width()).arg(w->height())));
     }
 
-    const QRect inside = w->rect();
+    // Never larger than the screen.
+    const QSize most = FontScale::MostOnScreen(w.get());
+    QVERIFY2(w->width() <= most.width() && w->height() <= most.height(),
+        qPrintable(u"%1x%2 on a screen that takes %3x%4"_qs.arg(w->width())
+                       .arg(w->height())
+                       .arg(most.width())
+                       .arg(most.height())));
+
+    // The Preferences window's controls lie on a page that scrolls where the window would not fit
+    // the screen: the scroll bars then reach all of it.
+    QWidget* page = w.get();
+    if (auto* scroll = w->findChild<QScrollArea*>()) {
+        page = scroll->widget();
+        QVERIFY(page);
+        QCOMPARE(scroll->geometry(), w->rect());
+        QVERIFY(scroll->horizontalScrollBar()->maximum() >= page->width() - scroll->viewport()->width());
+        QVERIFY(scroll->verticalScrollBar()->maximum() >= page->height() - scroll->viewport()->height());
+        if (page->size().boundedTo(most) == page->size())
+            QCOMPARE(page->size(), w->size());
+    }
+    const QRect inside = page->rect();
     QList<QWidget*> shown;
-    for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden() || control->isWindow())
             continue;
         shown.append(control);
