@@ -207,7 +207,7 @@ void PreferencesWindow::layOut()
     btnLiveFilter = newCheckBox(
         mPage, "btnLiveFilter", QStringLiteral("\"Live\" filtering as you type"), {47, 52, 179, 16}, true);
     btnShowInputItemPaths = newCheckBox(
-        this, "btnShowInputItemPaths", QStringLiteral("Smart input file version display"), {47, 79, 185, 16}, true);
+        mPage, "btnShowInputItemPaths", QStringLiteral("Smart input file version display"), {47, 79, 185, 16}, true);
     StaticText1
         = newLabel(mPage, "StaticText1", QStringLiteral("(Look for:"), {244, 77, 56, 20}, false, Qt::AlignRight);
     txtPartialPathMatch
@@ -236,7 +236,7 @@ void PreferencesWindow::layOut()
     barRowHeight = newSlider(mPage, "barRowHeight", {203, 211, 160, 16}, 10, 10, 30, 1, 5);
     txtRowHeight = newLabel(mPage, "txtRowHeight", QStringLiteral("999"), {375, 207, 28, 20}, false, Qt::AlignRight);
     btnFoundTextInColor = newCheckBox(
-        this, "btnFoundTextInColor", QStringLiteral("Show found text in color:"), {47, 239, 150, 20}, true);
+        mPage, "btnFoundTextInColor", QStringLiteral("Show found text in color:"), {47, 239, 150, 20}, true);
     btnFoundTextColor = place(new ColorButton(QColor(0xAE, 0x03, 0x9C), QColor(0xB3, 0xB3, 0xB3), false, 3, mPage),
         "btnFoundTextColor", 203, 239, 20, 20);
     btnFoundTextInBold
@@ -297,6 +297,23 @@ void PreferencesWindow::setDesign(QWidget* control, const QRect& rect)
 // scale gives it: a row whose captions grow pushes what follows it, the window grows by the widest
 // row, and the fields, sliders and lines that end at the right margin stretch to the new margin.
 void PreferencesWindow::fitToFont()
+{
+    // Measuring a control polishes it, and a style may give it another font then: that change
+    // comes back here while the rows are half fitted, and is fitted once these are done.
+    if (mFitting) {
+        mFitAgain = true;
+        return;
+    }
+    mFitting = true;
+    const auto done = qScopeGuard([this] { mFitting = false; });
+    ensurePolished();
+    do {
+        mFitAgain = false;
+        fitRows();
+    } while (mFitAgain);
+}
+
+void PreferencesWindow::fitRows()
 {
     const QSizeF scale = FontScale::Of(font());
     std::erase_if(mDesign, [](const Design& entry) { return entry.control.isNull(); });

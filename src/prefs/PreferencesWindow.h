@@ -106,6 +106,7 @@ protected:
 private:
     void layOut();
     void fitToFont();
+    void fitRows();
     QRect designOf(const QWidget* control) const;
     void setDesign(QWidget* control, const QRect& rect);
     void Open();
@@ -136,6 +137,8 @@ private:
     };
     std::vector<Design> mDesign;
     QSize mDesignSize;
+    bool mFitting = false;
+    bool mFitAgain = false;
     bool mUpdating = false;
     bool mUpdateAgain = false;
     // What the target had when the last change was applied: the filter is reloaded only when

@@ -142,6 +142,9 @@ void TestWindowFit::everyControlFits()
     if (auto* scroll = w->findChild<QScrollArea*>()) {
         page = scroll->widget();
         QVERIFY(page);
+        // Every control is on the page.
+        for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(child == scroll || child->isWindow(), qPrintable(describe(child)));
         QCOMPARE(scroll->geometry(), w->rect());
         QVERIFY(scroll->horizontalScrollBar()->maximum() >= page->width() - scroll->viewport()->width());
         QVERIFY(scroll->verticalScrollBar()->maximum() >= page->height() - scroll->viewport()->height());
@@ -169,6 +172,14 @@ void TestWindowFit::everyControlFits()
             QVERIFY2(edit->contentsRect().height() >= lines * edit->fontMetrics().lineSpacing(),
                 qPrintable(describe(control)));
         }
+    }
+    // Each control that is in view takes the clicks on it: nothing lies over it.
+    for (QWidget* control : std::as_const(shown)) {
+        const QPoint centre = control->mapTo(w.get(), control->rect().center());
+        if (!w->rect().contains(centre) || !control->visibleRegion().contains(control->rect().center()))
+            continue;
+        QWidget* hit = w->childAt(centre);
+        QVERIFY2(hit == control || control->isAncestorOf(hit), qPrintable(describe(control)));
     }
     for (qsizetype i = 0; i < shown.size(); ++i) {
         for (qsizetype j = i + 1; j < shown.size(); ++j) {
