@@ -367,13 +367,6 @@ void PreferencesWindow::fitRows()
     for (QFrame* line : {Separator1, Separator2, Separator3})
         stretchToRight(line, {});
 
-    // The address wraps: its field is as high as its lines.
-    const QMargins frame = txtFeedbackUrl->contentsMargins();
-    txtFeedbackUrl->document()->setTextWidth(txtFeedbackUrl->viewport()->width());
-    const int urlHeight = int(std::ceil(txtFeedbackUrl->document()->size().height())) + frame.top() + frame.bottom();
-    if (urlHeight > txtFeedbackUrl->height())
-        txtFeedbackUrl->resize(txtFeedbackUrl->width(), urlHeight);
-
     // The window ends below "Full Note" with the gap between the Format and Content sections: as
     // much lower as the rows above have made it.
     const QRect fullNote = designOf(btnShowFullNote);

@@ -167,8 +167,10 @@ void TestWindowFit::everyControlFits()
         if (const auto* label = qobject_cast<const QLabel*>(control); label && label->wordWrap())
             QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(describe(control)));
         if (const auto* edit = qobject_cast<const QPlainTextEdit*>(control)) {
-            // The address wraps onto as many lines as it needs, and all of them show.
+            // The address wraps onto two lines at any text size, and both show (the layout of
+            // a plain text field counts its height in lines).
             const int lines = int(edit->document()->size().height());
+            QVERIFY(lines >= 2);
             QVERIFY2(edit->contentsRect().height() >= lines * edit->fontMetrics().lineSpacing(),
                 qPrintable(describe(control)));
         }
