@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "FontScale.h"
 #include "MenuDispatch.h"
 #include "PreferencesTarget.h"
 
@@ -196,7 +197,7 @@ public:
 
     // How much the desktop's text is larger than the text the layout was drawn for, across and
     // down (never below 1): the design's pixels are multiplied by it.
-    static QSizeF FontScale(const QFont& font);
+    static QSizeF FontScale(const QFont& font) { return ::FontScale::Of(font); }
     QSizeF LayoutScale() const { return mLayoutScale; }
     int ScaledX(int designPixels) const { return qRound(designPixels * mLayoutScale.width()); }
     int ScaledY(int designPixels) const { return qRound(designPixels * mLayoutScale.height()); }

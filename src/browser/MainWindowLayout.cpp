@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -200,26 +199,6 @@ void MainWindow::nubOutput_GetBounds(int& left, int& top, int& right, int& botto
     const int listRight = rightOf(meant(mCanvas, boxContents));
     // In a narrow window the range closes: the splitter then stays at its left bound.
     right = std::max(filterRight + (nubRight - listRight) + offset.x(), left + nubOutput->width());
-}
-
-namespace {
-
-// The layout was drawn for 10-pixel Verdana: its line spacing, and the average advance of a letter
-// of the window's captions.
-constexpr qreal DesignLineSpacing = 12.0;
-constexpr qreal DesignLetterWidth = 5.5;
-constexpr qreal LargestScale = 3.0;
-
-} // namespace
-
-QSizeF MainWindow::FontScale(const QFont& font)
-{
-    const QFontMetricsF metrics(font);
-    const QString sample = QStringLiteral("Show duplicate notes Filter on: All words Any word Remove");
-    const qreal across = metrics.horizontalAdvance(sample) / qreal(sample.size()) / DesignLetterWidth;
-    const qreal down = metrics.lineSpacing() / DesignLineSpacing;
-    // Smaller text keeps the design's pixels: the layout was not drawn to shrink.
-    return QSizeF(std::clamp(across, 1.0, LargestScale), std::clamp(down, 1.0, LargestScale));
 }
 
 QSize MainWindow::LayoutMinimumSize() const

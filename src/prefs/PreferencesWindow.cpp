@@ -4,6 +4,7 @@
 
 #include "ColorButton.h"
 #include "EventLoopYield.h"
+#include "FontScale.h"
 #include "ListBox.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
@@ -11,6 +12,7 @@
 #include "PreferencesTarget.h"
 #include "Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,8 +25,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -50,15 +54,15 @@ const QString KeyShowColumnPrefix = QStringLiteral("Show");
 const QRect ShowColumnDesign(47, 340, 100, 16);
 const QRect ShowFullNoteDesign(47, 407, 100, 16);
 const QSize WindowDesignSize(438, 443);
+// Where the separators, the address field and the sliders' numbers end: the right margin.
+constexpr int DesignRight = 403;
 const QString ShowColumnDesignCaption = QStringLiteral("FieldName");
 
-// The window's geometry is in pixels, drawn for a 10-pixel Verdana; a font sized in points would
-// grow with the screen's resolution and no longer fit its controls.
-QFont controlFont(bool bold = false)
+// A caption in bold: only the weight is set, so that the text keeps the window's font and size.
+QFont boldFont()
 {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(10);
-    font.setBold(bold);
+    QFont font;
+    font.setBold(true);
     return font;
 }
 
@@ -73,7 +77,8 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text, QRect r
     Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* label = place(new QLabel(text, parent), name, rect.x(), rect.y(), rect.width(), rect.height());
-    label->setFont(controlFont(bold));
+    if (bold)
+        label->setFont(boldFont());
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
@@ -89,7 +94,6 @@ QFrame* newSeparator(QWidget* parent, const char* name, QRect rect)
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption, QRect rect, bool checked)
 {
     auto* box = place(new QCheckBox(caption, parent), name, rect.x(), rect.y(), rect.width(), rect.height());
-    box->setFont(controlFont());
     box->setChecked(checked);
     return box;
 }
@@ -180,27 +184,39 @@ void PreferencesWindow::layOut()
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing this window never ends the application; the browser window does.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(controlFont());
     setFixedSize(WindowDesignSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    mDesignSize = WindowDesignSize;
 
-    txtBehaviorLabel = newLabel(this, "txtBehaviorLabel", QStringLiteral("Behavior"), {20, 18, 100, 20}, true);
-    Separator3 = newSeparator(this, "Separator3", {20, 39, 383, 4});
-    btnLiveFilter
-        = newCheckBox(this, "btnLiveFilter", QStringLiteral("\"Live\" filtering as you type"), {47, 52, 179, 16}, true);
+    // The controls lie on a page that scrolls where the window, at a large text size, would be
+    // larger than the screen; otherwise the page is the whole window.
+    mScroll = new QScrollArea(this);
+    mScroll->setObjectName(QStringLiteral("PreferencesScroll"));
+    mScroll->setFrameShape(QFrame::NoFrame);
+    mScroll->setFocusPolicy(Qt::NoFocus);
+    mPage = new QWidget;
+    mPage->setObjectName(QStringLiteral("PreferencesPage"));
+    mScroll->setWidget(mPage);
+    // The control that takes the keyboard is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && mPage->isAncestorOf(now))
+            mScroll->ensureWidgetVisible(now);
+    });
+
+    txtBehaviorLabel = newLabel(mPage, "txtBehaviorLabel", QStringLiteral("Behavior"), {20, 18, 100, 20}, true);
+    Separator3 = newSeparator(mPage, "Separator3", {20, 39, 383, 4});
+    btnLiveFilter = newCheckBox(
+        mPage, "btnLiveFilter", QStringLiteral("\"Live\" filtering as you type"), {47, 52, 179, 16}, true);
     btnShowInputItemPaths = newCheckBox(
-        this, "btnShowInputItemPaths", QStringLiteral("Smart input file version display"), {47, 79, 185, 16}, true);
-    StaticText1 = newLabel(this, "StaticText1", QStringLiteral("(Look for:"), {244, 77, 56, 20}, false, Qt::AlignRight);
+        mPage, "btnShowInputItemPaths", QStringLiteral("Smart input file version display"), {47, 79, 185, 16}, true);
+    StaticText1
+        = newLabel(mPage, "StaticText1", QStringLiteral("(Look for:"), {244, 77, 56, 20}, false, Qt::AlignRight);
     txtPartialPathMatch
-        = place(new QLineEdit(QStringLiteral("REALbasic"), this), "txtPartialPathMatch", 302, 78, 87, 17);
-    txtPartialPathMatch->setFont(controlFont());
+        = place(new QLineEdit(QStringLiteral("REALbasic"), mPage), "txtPartialPathMatch", 302, 78, 87, 17);
     txtPartialPathMatch->setTextMargins(1, 0, 1, 0);
-    StaticText2 = newLabel(this, "StaticText2", QStringLiteral(")"), {392, 77, 11, 20});
-    txtFeedbackUrlLabel = newLabel(this, "txtFeedbackUrlLabel", QStringLiteral("Feedback ID URL:"), {67, 106, 96, 16});
+    StaticText2 = newLabel(mPage, "StaticText2", QStringLiteral(")"), {392, 77, 11, 20});
+    txtFeedbackUrlLabel = newLabel(mPage, "txtFeedbackUrlLabel", QStringLiteral("Feedback ID URL:"), {67, 106, 96, 16});
     // Tall enough for the address to wrap onto a second line, so that all of it can be seen.
-    txtFeedbackUrl = place(new QPlainTextEdit(DefaultFeedbackUrl, this), "txtFeedbackUrl", 166, 105, 237, 30);
-    txtFeedbackUrl->setFont(controlFont());
+    txtFeedbackUrl = place(new QPlainTextEdit(DefaultFeedbackUrl, mPage), "txtFeedbackUrl", 166, 105, 237, 30);
     txtFeedbackUrl->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtFeedbackUrl->setWordWrapMode(QTextOption::WrapAnywhere);
     txtFeedbackUrl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -210,26 +226,26 @@ void PreferencesWindow::layOut()
     // An address is one line: Return doesn't break it.
     txtFeedbackUrl->installEventFilter(this);
 
-    txtCustomizeLabel = newLabel(this, "txtCustomizeLabel", QStringLiteral("Format"), {20, 148, 100, 20}, true);
-    Separator2 = newSeparator(this, "Separator2", {20, 169, 383, 4});
-    btnTextSize = newCheckBox(this, "btnTextSize", QStringLiteral("Use custom text size:"), {47, 180, 150, 20}, false);
-    barTextSize = newSlider(this, "barTextSize", {203, 184, 160, 16}, 8, 10, 16, 1, 2);
-    txtTextSize = newLabel(this, "txtTextSize", QStringLiteral("999"), {375, 180, 28, 20}, false, Qt::AlignRight);
+    txtCustomizeLabel = newLabel(mPage, "txtCustomizeLabel", QStringLiteral("Format"), {20, 148, 100, 20}, true);
+    Separator2 = newSeparator(mPage, "Separator2", {20, 169, 383, 4});
+    btnTextSize = newCheckBox(mPage, "btnTextSize", QStringLiteral("Use custom text size:"), {47, 180, 150, 20}, false);
+    barTextSize = newSlider(mPage, "barTextSize", {203, 184, 160, 16}, 8, 10, 16, 1, 2);
+    txtTextSize = newLabel(mPage, "txtTextSize", QStringLiteral("999"), {375, 180, 28, 20}, false, Qt::AlignRight);
     btnRowHeight
-        = newCheckBox(this, "btnRowHeight", QStringLiteral("Use custom row height:"), {47, 207, 150, 20}, false);
-    barRowHeight = newSlider(this, "barRowHeight", {203, 211, 160, 16}, 10, 10, 30, 1, 5);
-    txtRowHeight = newLabel(this, "txtRowHeight", QStringLiteral("999"), {375, 207, 28, 20}, false, Qt::AlignRight);
+        = newCheckBox(mPage, "btnRowHeight", QStringLiteral("Use custom row height:"), {47, 207, 150, 20}, false);
+    barRowHeight = newSlider(mPage, "barRowHeight", {203, 211, 160, 16}, 10, 10, 30, 1, 5);
+    txtRowHeight = newLabel(mPage, "txtRowHeight", QStringLiteral("999"), {375, 207, 28, 20}, false, Qt::AlignRight);
     btnFoundTextInColor = newCheckBox(
-        this, "btnFoundTextInColor", QStringLiteral("Show found text in color:"), {47, 239, 150, 20}, true);
-    btnFoundTextColor = place(new ColorButton(QColor(0xAE, 0x03, 0x9C), QColor(0xB3, 0xB3, 0xB3), false, 3, this),
+        mPage, "btnFoundTextInColor", QStringLiteral("Show found text in color:"), {47, 239, 150, 20}, true);
+    btnFoundTextColor = place(new ColorButton(QColor(0xAE, 0x03, 0x9C), QColor(0xB3, 0xB3, 0xB3), false, 3, mPage),
         "btnFoundTextColor", 203, 239, 20, 20);
     btnFoundTextInBold
-        = newCheckBox(this, "btnFoundTextInBold", QStringLiteral("Show found text in bold"), {47, 265, 150, 20}, true);
+        = newCheckBox(mPage, "btnFoundTextInBold", QStringLiteral("Show found text in bold"), {47, 265, 150, 20}, true);
 
-    txtShowLabel = newLabel(this, "txtShowLabel", QStringLiteral("Content"), {20, 308, 100, 20}, true);
-    Separator1 = newSeparator(this, "Separator1", {20, 330, 383, 4});
+    txtShowLabel = newLabel(mPage, "txtShowLabel", QStringLiteral("Content"), {20, 308, 100, 20}, true);
+    Separator1 = newSeparator(mPage, "Separator1", {20, 330, 383, 4});
     btnShowCol.push_back(newShowColumnBox());
-    btnShowFullNote = newCheckBox(this, "btnShowFullNote", QStringLiteral("Full Note"), ShowFullNoteDesign, true);
+    btnShowFullNote = newCheckBox(mPage, "btnShowFullNote", QStringLiteral("Full Note"), ShowFullNoteDesign, true);
 
     for (QCheckBox* box : {btnLiveFilter, btnShowInputItemPaths, btnTextSize, btnRowHeight, btnFoundTextInColor,
              btnFoundTextInBold, btnShowFullNote})
@@ -248,12 +264,139 @@ void PreferencesWindow::layOut()
     barRowHeight->setAccessibleName(tr("Custom row height"));
     btnFoundTextColor->setAccessibleName(tr("Found text color"));
     btnFoundTextColor->setAccessibleDescription(tr("Opens the color picker"));
+
+    // Every control's place as drawn; the window shows them scaled to its font.
+    for (QWidget* control : mPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        mDesign.push_back({control, control->geometry()});
+    fitToFont();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QRect PreferencesWindow::designOf(const QWidget* control) const
+{
+    for (const Design& entry : mDesign) {
+        if (entry.control == control)
+            return entry.rect;
+    }
+    return control->geometry();
+}
+
+void PreferencesWindow::setDesign(QWidget* control, const QRect& rect)
+{
+    for (Design& entry : mDesign) {
+        if (entry.control == control) {
+            entry.rect = rect;
+            return;
+        }
+    }
+    mDesign.push_back({control, rect});
+}
+
+// The design scaled to the window's font, then widened where a caption needs more room than the
+// scale gives it: a row whose captions grow pushes what follows it, the window grows by the widest
+// row, and the fields, sliders and lines that end at the right margin stretch to the new margin.
+void PreferencesWindow::fitToFont()
+{
+    // Measuring a control polishes it, and a style may give it another font then: that change
+    // comes back here while the rows are half fitted, and is fitted once these are done.
+    if (mFitting) {
+        mFitAgain = true;
+        return;
+    }
+    mFitting = true;
+    const auto done = qScopeGuard([this] { mFitting = false; });
+    ensurePolished();
+    do {
+        mFitAgain = false;
+        fitRows();
+    } while (mFitAgain);
+}
+
+void PreferencesWindow::fitRows()
+{
+    const QSizeF scale = FontScale::Of(font());
+    std::erase_if(mDesign, [](const Design& entry) { return entry.control.isNull(); });
+    for (const Design& entry : mDesign)
+        entry.control->setGeometry(FontScale::Scaled(entry.rect, scale));
+    for (QWidget* control : mPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control))
+            FontScale::FitHeight(control);
+    }
+
+    // The column check boxes stay in columns: all as wide as the widest caption needs.
+    int columnWidth = FontScale::Scaled(ShowColumnDesign, scale).width();
+    for (const QCheckBox* box : btnShowCol)
+        columnWidth = std::max(columnWidth, box->sizeHint().width());
+    const int columnLeft = FontScale::Scaled(ShowColumnDesign, scale).left();
+    for (size_t i = 0; i < btnShowCol.size(); ++i) {
+        QCheckBox* box = btnShowCol[i];
+        box->setGeometry(columnLeft + columnWidth * int(i % 3), box->y(), columnWidth, box->height());
+    }
+
+    const int margin = FontScale::Scaled(QSize(WindowDesignSize.width() - DesignRight, 0), scale).width();
+    int right = qRound(DesignRight * scale.width());
+    for (const auto row : {
+             FontScale::FitRow({txtBehaviorLabel}),
+             FontScale::FitRow({btnLiveFilter}),
+             FontScale::FitRow({btnShowInputItemPaths, StaticText1, txtPartialPathMatch, StaticText2}),
+             FontScale::FitRow({txtFeedbackUrlLabel, txtFeedbackUrl}),
+             FontScale::FitRow({txtCustomizeLabel}),
+             FontScale::FitRow({btnTextSize, barTextSize, txtTextSize}),
+             FontScale::FitRow({btnRowHeight, barRowHeight, txtRowHeight}),
+             FontScale::FitRow({btnFoundTextInColor, btnFoundTextColor}),
+             FontScale::FitRow({btnFoundTextInBold}),
+             FontScale::FitRow({txtShowLabel}),
+             FontScale::FitRow({btnShowFullNote}),
+             btnShowCol.back()->geometry().right() + 1,
+         })
+        right = std::max(right, row);
+
+    // The rows that end at the right margin end there again.
+    const auto stretchToRight = [right](QWidget* stretch, std::initializer_list<QWidget*> after) {
+        const QWidget* last = after.size() > 0 ? *(after.end() - 1) : stretch;
+        const int extra = right - (last->geometry().right() + 1);
+        stretch->resize(stretch->width() + extra, stretch->height());
+        for (QWidget* control : after)
+            control->move(control->x() + extra, control->y());
+    };
+    stretchToRight(txtPartialPathMatch, {StaticText2});
+    stretchToRight(txtFeedbackUrl, {});
+    stretchToRight(barTextSize, {txtTextSize});
+    stretchToRight(barRowHeight, {txtRowHeight});
+    for (QFrame* line : {Separator1, Separator2, Separator3})
+        stretchToRight(line, {});
+
+    // The window ends below "Full Note" with the gap between the Format and Content sections: as
+    // much lower as the rows above have made it.
+    const QRect fullNote = designOf(btnShowFullNote);
+    const int lower = MiscHelpers::Bottom(btnShowFullNote) - FontScale::Scaled(fullNote, scale).bottom() - 1;
+    const QSize page(right + margin, FontScale::Scaled(mDesignSize, scale).height() + std::max(0, lower));
+    mPage->resize(page);
+
+    // No larger than the screen: the page then scrolls, with room for its scroll bars.
+    const QSize most = FontScale::MostOnScreen(this);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mScroll);
+    QSize window = page;
+    if (window.height() > most.height())
+        window = QSize(window.width() + bar, most.height());
+    if (window.width() > most.width())
+        window = QSize(most.width(), std::min(window.height() + bar, most.height()));
+    setFixedSize(window);
+    mScroll->setGeometry(rect());
+}
+
+void PreferencesWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) && !mDesign.empty())
+        fitToFont();
 }
 
 QCheckBox* PreferencesWindow::newShowColumnBox()
 {
     const int index = int(btnShowCol.size());
-    QCheckBox* box = newCheckBox(this, "btnShowCol", ShowColumnDesignCaption, ShowColumnDesign, true);
+    QCheckBox* box = newCheckBox(mPage, "btnShowCol", ShowColumnDesignCaption, ShowColumnDesign, true);
     connect(box, &QCheckBox::toggled, this, [this, index] { btnShowCol_Action(index); });
     return box;
 }
@@ -354,10 +497,11 @@ void PreferencesWindow::Init()
         txtFeedbackUrl->setPlainText(text);
     readInto(KeyLiveFilter, btnLiveFilter);
 
-    // One check box per column of the notes list, in rows of three.
+    // One check box per column of the notes list, in rows of three. The places are the design's;
+    // the window then scales them to its font.
     ListBox* list = mTarget ? mTarget->GetBoxContents() : nullptr;
     const int columns = list ? list->ColumnCount() : 0;
-    const int step = btnRowHeight->y() - btnTextSize->y();
+    const int step = designOf(btnRowHeight).y() - designOf(btnTextSize).y();
     while (btnShowCol.size() > size_t(std::max(columns, 1))) {
         delete btnShowCol.back();
         btnShowCol.pop_back();
@@ -371,8 +515,8 @@ void PreferencesWindow::Init()
             btnShowCol.back()->show();
         }
         QCheckBox* box = btnShowCol[size_t(i)];
-        box->move(ShowColumnDesign.x() + ShowColumnDesign.width() * (i % 3),
-            ShowColumnDesign.y() + int(step * std::floor(i / 3.0)));
+        setDesign(
+            box, ShowColumnDesign.translated(ShowColumnDesign.width() * (i % 3), int(step * std::floor(i / 3.0))));
         box->setText(list->Heading(i));
         bool shown = true;
         prefs.GetPref(KeyShowColumnPrefix + box->text(), shown);
@@ -383,14 +527,18 @@ void PreferencesWindow::Init()
     // "Full Note" goes one row below the last column's row, and the window ends below it with the
     // gap that separates the Format and Content sections.
     if (columns >= 2) {
-        const QCheckBox* last = btnShowCol[size_t(columns - 1)];
-        btnShowFullNote->move(btnShowFullNote->x(), last->y() + step);
-        const int gap = txtShowLabel->y() - MiscHelpers::Bottom(btnFoundTextInBold);
-        setFixedSize(width(), MiscHelpers::Bottom(btnShowFullNote) + gap);
+        const QRect last = designOf(btnShowCol[size_t(columns - 1)]);
+        const QRect fullNote(
+            ShowFullNoteDesign.left(), last.top() + step, ShowFullNoteDesign.width(), ShowFullNoteDesign.height());
+        setDesign(btnShowFullNote, fullNote);
+        const QRect bold = designOf(btnFoundTextInBold);
+        const int gap = designOf(txtShowLabel).top() - (bold.top() + bold.height());
+        mDesignSize = QSize(WindowDesignSize.width(), fullNote.top() + fullNote.height() + gap);
     } else {
-        btnShowFullNote->setGeometry(ShowFullNoteDesign);
-        setFixedSize(WindowDesignSize);
+        setDesign(btnShowFullNote, ShowFullNoteDesign);
+        mDesignSize = WindowDesignSize;
     }
+    fitToFont();
 
     // The settings just read are the ones in force: opening the window changes nothing that
     // would reload the notes list or refill the pane, so the user's selection stays.

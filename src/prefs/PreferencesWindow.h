@@ -5,6 +5,8 @@
 #include "MenuDispatch.h"
 
 #include <QColor>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +20,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QSlider;
 
 // The window in which the user changes the application's settings. There is no OK or Cancel:
@@ -97,10 +100,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOut();
+    void fitToFont();
+    void fitRows();
+    QRect designOf(const QWidget* control) const;
+    void setDesign(QWidget* control, const QRect& rect);
     void Open();
     QCheckBox* newShowColumnBox();
     void applySettings();
@@ -118,6 +126,19 @@ private:
     Marking marking() const;
 
     PreferencesTarget* mTarget = nullptr;
+    QScrollArea* mScroll = nullptr;
+    QWidget* mPage = nullptr;
+    // Each control's rectangle as drawn for the design's text, and the window's size; the window
+    // shows them scaled to its font.
+    struct Design
+    {
+        QPointer<QWidget> control;
+        QRect rect;
+    };
+    std::vector<Design> mDesign;
+    QSize mDesignSize;
+    bool mFitting = false;
+    bool mFitAgain = false;
     bool mUpdating = false;
     bool mUpdateAgain = false;
     // What the target had when the last change was applied: the filter is reloaded only when

@@ -38,5 +38,7 @@ Q_SIGNALS:
     void HelpRequested();
 
 private:
+    void fitToFont();
+
     QString mHomePage;
 };

@@ -3,6 +3,7 @@
 #include "HelpWindow.h"
 
 #include "Anchoring.h"
+#include "FontScale.h"
 #include "MiscHelpers.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,8 @@
 #include <QShortcut>
 #include <QStringList>
 #include <QTextEdit>
+
+#include <algorithm>
 
 HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -25,12 +28,8 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(479, 418);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Text, Qt::black);
-    setPalette(white);
+    // A page of text: the whole window has the scheme's text background (white on a light one).
+    setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
     helpText->setObjectName(QStringLiteral("helpText"));
@@ -41,9 +40,11 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
     helpText->setReadOnly(true);
     helpText->setAcceptRichText(false);
     helpText->setLineWrapMode(QTextEdit::WidgetWidth);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(10);
-    helpText->setFont(font);
+
+    // The design's size at the desktop's text size, no larger than the screen allows; the text is
+    // in the desktop's font.
+    resize(FontScale::Scaled(size(), FontScale::Of(font())).boundedTo(FontScale::MostOnScreen(this)));
+    Anchoring::Of(this)->Apply();
 
     MiscHelpers::Standardize(this);
     setWindowTitle(MiscHelpers::ReplaceStandardStrings(QStringLiteral("{AppName} Help")));
@@ -51,7 +52,8 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
     // Near the top right corner of the main screen, unless a place has been stored.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect bounds = screen->geometry();
-        setGeometry(bounds.left() + bounds.width() - width() - 60, bounds.top() + 120, width(), height());
+        setGeometry(std::max(bounds.left(), bounds.left() + bounds.width() - width() - 60), bounds.top() + 120, width(),
+            height());
     }
     if (mStore.Restore)
         mStore.Restore(PositionName, this);

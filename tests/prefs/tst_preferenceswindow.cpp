@@ -8,6 +8,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -124,6 +125,10 @@ private:
 
 void TestPreferencesWindow::initTestCase()
 {
+    // The layout's numbers below are the design's: at text of the design's size nothing is scaled.
+    QFont designSized = QApplication::font();
+    designSized.setPointSizeF(7.5);
+    QApplication::setFont(designSized);
     QStandardPaths::setTestModeEnabled(true);
     mSavedHome = qgetenv("HOME");
     SetMessageBoxHook([this](const QString& message, const QString&) { mStrayMessages.append(message); });

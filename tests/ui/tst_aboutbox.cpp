@@ -32,6 +32,14 @@ class TestAboutBox : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The sizes below are the design's: at text of the design's size nothing is scaled.
+        QFont designSized = QApplication::font();
+        designSized.setPointSizeF(7.5);
+        QApplication::setFont(designSized);
+    }
+
     void open_showsNameVersionCreditAndLink()
     {
         QWidget parent;

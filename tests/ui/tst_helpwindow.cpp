@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "HelpWindow.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -39,6 +40,14 @@ class TestHelpWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The sizes below are the design's: at text of the design's size nothing is scaled.
+        QFont designSized = QApplication::font();
+        designSized.setPointSizeF(7.5);
+        QApplication::setFont(designSized);
+    }
+
     void firstOpen_nearTheTopRightOfTheScreen()
     {
         FakeStore store;
