@@ -31,6 +31,8 @@
 #include <QStyle>
 #include <QTextEdit>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -153,6 +155,18 @@ PreferencesWindow::~PreferencesWindow()
 {
     if (currentWindow() == this)
         currentWindow() = nullptr;
+}
+
+PreferencesWindow::BusyScope::BusyScope(PreferencesWindow* window)
+    : mWindow(window)
+{
+    ++mWindow->mBusy;
+}
+
+PreferencesWindow::BusyScope::~BusyScope()
+{
+    if (--mWindow->mBusy == 0 && std::exchange(mWindow->mCloseWhenDone, false))
+        mWindow->close();
 }
 
 PreferencesWindow* PreferencesWindow::Current()
@@ -409,6 +423,7 @@ void PreferencesWindow::btnShowCol_Action(int index)
 
 void PreferencesWindow::Open()
 {
+    const BusyScope busy(this);
     MiscHelpers::Standardize(this);
     setWindowTitle(MiscHelpers::ReplaceStandardStrings(windowTitle()));
     PreferencesModule::Prefs().GetWindowPos(WindowName, this);
@@ -416,8 +431,16 @@ void PreferencesWindow::Open()
     MiscHelpers::Standardize(this);
 }
 
+// Filling and applying the controls yields to the event loop, where the window may be asked to
+// close (Preferences chosen again, Escape); it closes once that work is done, since closing
+// deletes it.
 void PreferencesWindow::closeEvent(QCloseEvent* event)
 {
+    if (mBusy > 0) {
+        mCloseWhenDone = true;
+        event->ignore();
+        return;
+    }
     PreferencesModule::Prefs().SetWindowPos(WindowName, this);
     if (currentWindow() == this)
         currentWindow() = nullptr;
@@ -566,6 +589,7 @@ void PreferencesWindow::UpdateControls()
     }
     mUpdating = true;
     const auto done = qScopeGuard([this] { mUpdating = false; });
+    const BusyScope busy(this);
 
     do {
         mUpdateAgain = false;

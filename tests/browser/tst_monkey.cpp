@@ -802,7 +802,8 @@ void TestMonkey::buildActions()
             }},
         {"preferences", 6, true,
             [this, w](QRandomGenerator& rng) {
-                PreferencesWindow* prefs = PreferencesWindow::Current();
+                // The window may close while a change is applied (an action from a timer).
+                QPointer<PreferencesWindow> prefs = PreferencesWindow::Current();
                 if (!prefs || rng.bounded(6) == 0) {
                     Menu::Instance().Dispatch()->Dispatch(QStringLiteral("itemPreferences"));
                     prefs = PreferencesWindow::Current();
@@ -862,7 +863,7 @@ void TestMonkey::buildActions()
                     break;
                 }
                 }
-                if (rng.bounded(4) == 0)
+                if (prefs && rng.bounded(4) == 0)
                     prefs->close();
                 QApplication::setActiveWindow(w());
             }},
