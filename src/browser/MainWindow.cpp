@@ -77,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     createRebuildMachinery();
     connectControls();
     mTable = std::make_shared<StringTable>();
+    mListTable = mTable;
 }
 
 MainWindow::~MainWindow()

@@ -256,6 +256,10 @@ private:
     QWidget* mCanvas = nullptr;
     MenuDispatch* mMenu = nullptr;
     std::shared_ptr<const StringTable> mTable;
+    // The table whose rows the notes list shows (its rows' tags are rows of it). A new table
+    // becomes it when the list is loaded from it; until then the list and the pane go on with
+    // this one.
+    std::shared_ptr<const StringTable> mListTable;
     std::shared_ptr<const RowTextIndex> mIndex;
     bool mOpened = false;
     bool mRebuilding = false;

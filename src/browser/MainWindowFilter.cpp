@@ -228,6 +228,7 @@ void MainWindow::ProcessFilter()
         const bool suppressed = SuppressSelectionUpdate;
         selectionDropped = boxContents->SelCount() > 0 && !suppressed;
         SuppressSelectionUpdate = true;
+        mListTable = table;
         if (table->ColCount() == 0)
             boxContents->DeleteAllRows();
         else
@@ -276,7 +277,7 @@ void MainWindow::boxContents_CellClick(int row, int column)
         // A note that links to its own report (a pull request, a Debian bug) opens that address.
         const int tableRow = boxContents->CellTag(row, 0).toInt();
         QString address
-            = tableRow >= 0 && tableRow < mTable->RowCount() ? mTable->FeedbackUrl(tableRow, id) : QString();
+            = tableRow >= 0 && tableRow < mListTable->RowCount() ? mListTable->FeedbackUrl(tableRow, id) : QString();
         if (address.isEmpty()) {
             const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
             address = Text::ReplaceAll(feedbackUrl, QStringLiteral("{ID}"), encoded);
@@ -306,7 +307,7 @@ bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
         return false;
     }
     // The table of this moment stays alive while the export yields, whatever happens meanwhile.
-    const std::shared_ptr<const StringTable> table = mTable;
+    const std::shared_ptr<const StringTable> table = mListTable;
     const bool written = ExportFormat::Write(
         *table, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
     // The last bytes are still buffered: a failure to write them shows only in the flush, which

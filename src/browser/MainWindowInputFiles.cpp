@@ -431,12 +431,12 @@ QList<QByteArray> MainWindow::selectedRowTexts() const
     QByteArrayView bytes;
     for (int listRow : boxContents->SelectedRows()) {
         const int tableRow = boxContents->CellTag(listRow, 0).toInt();
-        if (tableRow < 0 || tableRow >= mTable->RowCount())
+        if (tableRow < 0 || tableRow >= mListTable->RowCount())
             continue;
-        if (mTable->RowUtf8(bytes, tableRow)) {
+        if (mListTable->RowUtf8(bytes, tableRow)) {
             texts.append(bytes.toByteArray());
         } else {
-            mTable->GetRow(row, tableRow);
+            mListTable->GetRow(row, tableRow);
             texts.append(row.toUtf8());
         }
     }
@@ -453,10 +453,10 @@ void MainWindow::reselectRows(const QList<QByteArray>& rowTexts)
     for (int listRow = 0; listRow < count; ++listRow) {
         const int tableRow = boxContents->CellTag(listRow, 0).toInt();
         bool found = false;
-        if (mTable->RowUtf8(bytes, tableRow)) {
+        if (mListTable->RowUtf8(bytes, tableRow)) {
             found = wanted.contains(bytes.toByteArray());
         } else {
-            mTable->GetRow(row, tableRow);
+            mListTable->GetRow(row, tableRow);
             found = wanted.contains(row.toUtf8());
         }
         if (found)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -61,13 +62,17 @@ void MainWindow::UpdateSelectedContent()
     }
     QPointer<MainWindow> alive(this);
     mFilling = true;
+    // However a fill ends, the next selection fills the pane again.
+    const auto done = qScopeGuard([this, alive] {
+        if (alive)
+            mFilling = false;
+    });
     do {
         mFillPending = false;
         fillSelectedPane();
         if (!alive)
             return;
     } while (mFillPending);
-    mFilling = false;
 }
 
 // The notes go into a new document that the pane shows only when it is complete: a document in
@@ -83,7 +88,7 @@ void MainWindow::fillSelectedPane()
     ResetUserCancelled();
 
     // The table and the rows of this moment: a reload meanwhile starts a new fill.
-    const std::shared_ptr<const StringTable> table = mTable;
+    const std::shared_ptr<const StringTable> table = mListTable;
     const quint64 generation = mListGeneration;
     const QList<int> rows = boxContents->SelectedRows();
     const QString separator

@@ -62,6 +62,7 @@ void MainWindow::Open()
 {
     ProcessingIsSuspended = true;
     mTable = std::make_shared<StringTable>();
+    mListTable = mTable;
     mTableVersionsOf = nullptr;
     mIndex.reset();
     for (int column : {1, 2, 3})

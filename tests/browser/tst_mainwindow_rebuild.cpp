@@ -22,10 +22,37 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
+
+#include <functional>
+#include <utility>
+
+// Runs an action when a widget is hidden.
+class OnHide final : public QObject
+{
+public:
+    OnHide(QWidget* widget, std::function<void()> action)
+        : QObject(widget)
+        , mAction(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && mAction)
+            std::exchange(mAction, {})();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> mAction;
+};
 
 class TestMainWindowRebuild : public QObject
 {
@@ -52,6 +79,7 @@ private Q_SLOTS:
     void filterAppliedWhileTheReloadEmptiesTheSelection_latestWins();
     void inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow();
     void filesChangedWhileProcessingIsSuspended_rebuildAfterwards();
+    void selectionWhileANewTableIsShown_fillsFromTheListsTable();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -457,6 +485,37 @@ void TestMainWindowRebuild::filesChangedWhileProcessingIsSuspended_rebuildAfterw
     QVERIFY(!w->boxInputItems->CellCheck(0, 0));
     QCOMPARE(w->Table()->RowCount(), 3);
     QCOMPARE(notes(), (QStringList {u"Printing: crash"_qs, u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
+}
+
+// Between a new table's arrival and the list's reload from it the window yields, and the list
+// still shows the rows of the table before: a selection made then shows the notes of the list's
+// rows (the new table has fewer rows than the row selected).
+void TestMainWindowRebuild::selectionWhileANewTableIsShown_fillsFromTheListsTable()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->boxContents->ListCount(), 4);
+    const QString lastNote = w->Table()->RowSummary(w->boxContents->CellTag(3, 0).toInt());
+    QString filled;
+    bool armed = false;
+    new OnHide(w->ChasingArrowsFile, [w, &armed, &filled] {
+        armed = true;
+        RunAtNextYield([w, &filled] {
+            w->boxContents->SetSelected(3, true);
+            filled = w->txtSelected->toPlainText();
+        });
+    });
+    // The two files added last are unchecked, as clicks on their boxes do.
+    QAbstractItemModel* files = w->boxInputItems->model();
+    QVERIFY(files->setData(files->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole));
+    QVERIFY(files->setData(files->index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole));
+    QVERIFY(w->WaitForTable());
+    QVERIFY(armed);
+    QCOMPARE(filled, lastNote);
+    QCOMPARE(notes(), (QStringList {u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
+    QTRY_VERIFY(w->ChasingArrowsSel->isHidden());
+    QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
 }
 
 QTEST_MAIN(TestMainWindowRebuild)

@@ -1082,6 +1082,8 @@ void TestMonkey::run()
             settling.start();
             const bool rested = settle();
             mTimeByAction["(settling)"] += settling.elapsed();
+            if (!mInterruptFailure.isEmpty())
+                throw Failure {u"in an action from a timer: "_qs + std::exchange(mInterruptFailure, QString())};
             if (!rested)
                 throw Failure {u"The window never came to rest: "_qs + mBusyWith + u" never ended"_qs};
             if (!mInterruptFailure.isEmpty())
