@@ -161,11 +161,9 @@ void MainWindow::UpdateInputItemnames()
     QString partial;
     PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
     QStringList names;
-    int counted = 0;
     for (const QFileInfo& file : ActiveFiles()) {
         bool read = false;
         names.append(inputItemName(file, versions, read));
-        counted += read ? 1 : 0;
         txtInputItems->setText(names.join(QStringLiteral(",   ")));
         QFont font = txtInputItems->font();
         font.setItalic(false);
@@ -175,15 +173,14 @@ void MainWindow::UpdateInputItemnames()
         if (!alive || call != latest)
             return;
     }
-    showInputItemnames(names, counted);
+    // A read may have ended meanwhile and found files unreadable: the line says what is known now.
+    showInputItemnames();
 }
 
-// After a read the names line marks the files that turned out unreadable; nothing yields here.
+// The names line and the count of the active files as they stand.
 void MainWindow::showInputItemnames()
 {
     const QList<QFileInfo> files = ActiveFiles();
-    if (files.isEmpty())
-        return;
     const bool versions = ShowingFullPaths();
     QStringList names;
     int counted = 0;

@@ -31,10 +31,9 @@
 #include <QStyle>
 #include <QTextEdit>
 
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "ChasingArrows.h"
 #include "EventLoopYield.h"
 #include "ListBox.h"
-#include "MarkedCellDelegate.h"
 #include "MainWindow.h"
+#include "MarkedCellDelegate.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
@@ -22,13 +22,12 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
-#include <sys/stat.h>
-
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 
 // Runs an action when a widget is hidden.
@@ -80,6 +79,7 @@ private Q_SLOTS:
     void inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow();
     void filesChangedWhileProcessingIsSuspended_rebuildAfterwards();
     void selectionWhileANewTableIsShown_fillsFromTheListsTable();
+    void namesLineBuiltWhileAReadEnds_countsWhatWasRead();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -484,7 +484,8 @@ void TestMainWindowRebuild::filesChangedWhileProcessingIsSuspended_rebuildAfterw
     QVERIFY(w->WaitForTable());
     QVERIFY(!w->boxInputItems->CellCheck(0, 0));
     QCOMPARE(w->Table()->RowCount(), 3);
-    QCOMPARE(notes(), (QStringList {u"Printing: crash"_qs, u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
+    QCOMPARE(
+        notes(), (QStringList {u"Printing: crash"_qs, u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
 }
 
 // Between a new table's arrival and the list's reload from it the window yields, and the list
@@ -516,6 +517,33 @@ void TestMainWindowRebuild::selectionWhileANewTableIsShown_fillsFromTheListsTabl
     QCOMPARE(notes(), (QStringList {u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
     QTRY_VERIFY(w->ChasingArrowsSel->isHidden());
     QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
+}
+
+// The names line is built file by file and yields; a read that ends meanwhile finds a file
+// unreadable: the line and the count say so when the line is done.
+void TestMainWindowRebuild::namesLineBuiltWhileAReadEnds_countsWhatWasRead()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA)}, true);
+    QVERIFY(w->WaitForTable());
+    const QString broken = write(u"broken.html"_qs, "<html><body><div><p>never closed");
+    w->AddInputItem(QFileInfo(broken), true);
+    QVERIFY(w->isRebuilding());
+    // The read ends once the line names the new file (counted then as read, for all it knew).
+    std::function<void()> onceNamed;
+    onceNamed = [w, &onceNamed] {
+        if (!w->txtInputItems->text().startsWith(u"broken.html"))
+            RunAtNextYield(onceNamed);
+        else
+            QVERIFY(w->WaitForTable());
+    };
+    w->txtInputItems->clear();
+    RunAtNextYield(onceNamed);
+    w->UpdateInputItemnames();
+    QVERIFY(!w->isRebuilding());
+    QVERIFY(!w->WhyNotRead(QFileInfo(broken).absoluteFilePath()).isEmpty());
+    QCOMPARE(w->txtInputItemsLabel->text(), u"Input file:"_qs);
+    QCOMPARE(w->txtInputItems->text(), u"broken.html (not read),   2008r1"_qs);
 }
 
 QTEST_MAIN(TestMainWindowRebuild)
