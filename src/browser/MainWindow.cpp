@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QToolButton>
 
 using Lock = Anchoring::Lock;
 
@@ -72,6 +73,9 @@ MainWindow::MainWindow(QWidget* parent)
     mMenu = sharedDispatch;
     if (sharedBar)
         setMenuBar(sharedBar);
+    // Before any control exists: a screen reader that is on asks for a control's description as
+    // soon as its text is set, and keeps the first one it gets.
+    InstallAccessibleControls();
     createControls();
     createVersionRange();
     createRebuildMachinery();
@@ -288,6 +292,10 @@ void MainWindow::setUpKeyboard()
     });
     txtFilter->installEventFilter(this);
     txtFilter->setClearButtonEnabled(true);
+    for (QToolButton* clear : txtFilter->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(tr("Clear the filter"));
+        clear->setToolTip(tr("Clear the filter"));
+    }
 
     // Return on a note with a feedback ID opens its report, as a click on the ID does; while the
     // OK button shows, Return is its key, as everywhere in the window.
@@ -324,7 +332,6 @@ void MainWindow::setUpKeyboard()
 // InstallAccessibleControls.
 void MainWindow::setUpAccessibility()
 {
-    InstallAccessibleControls();
     struct Text
     {
         QWidget* control;
