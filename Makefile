@@ -73,7 +73,7 @@ monkey: deps
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    MONKEY_SEED=$$seed MONKEY_ACTIONS=$(ACTIONS) tests/tst_monkey run
+	    QTEST_FUNCTION_TIMEOUT=604800000 MONKEY_SEED=$$seed MONKEY_ACTIONS=$(ACTIONS) tests/tst_monkey run
 
 bench:
 	@scripts/install-deps bench

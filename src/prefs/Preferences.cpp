@@ -175,6 +175,11 @@ bool Preferences::ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     ReadBytes(file.readAll());
+    // A store that has just read its own file holds what the file holds: nothing to save. (A
+    // second store that only reads the file, to look, would otherwise write what it read over a
+    // newer file when it goes.)
+    if (info.absoluteFilePath() == PrefsFolderItem().absoluteFilePath())
+        mSavedChanges = mChanges;
     return true;
 }
 

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void getWindowPos_offTheScreen_comesBackOntoIt();
     void save_withoutName_writesNothing();
     void destructor_saves();
+    void destructor_ofAStoreThatOnlyReadTheFile_leavesANewerFile();
     void module_prefsBeforeInitPrefs_showsErrorAndReturnsTheStore();
     void module_initPrefs_emptyName();
     void module_initPrefs_twice();
@@ -1031,6 +1032,22 @@ void TestPreferences::destructor_saves()
         store->SetPref(QStringLiteral("ShowInput"), false);
     }
     QCOMPARE(readPrefsFile(), QByteArray("ShowInput\tfalse\n"));
+}
+
+void TestPreferences::destructor_ofAStoreThatOnlyReadTheFile_leavesANewerFile()
+{
+    writePrefsFile("ShowInput\tfalse\n");
+    auto look = makeStore();
+    QVERIFY(look->ReadFile(prefsPath()));
+    QVERIFY(!look->HasUnsavedChanges());
+    {
+        auto store = makeStore();
+        store->Read();
+        store->SetPref(QStringLiteral("ShowInput"), true);
+        store->Save();
+    }
+    look.reset();
+    QCOMPARE(readPrefsFile(), QByteArray("ShowInput\ttrue\n"));
 }
 
 void TestPreferences::module_prefsBeforeInitPrefs_showsErrorAndReturnsTheStore()
