@@ -284,6 +284,9 @@ private:
     // Advances with each application of the filter; a call that yielded loads the list only when
     // no later call started meanwhile.
     quint64 mFilterCalls = 0;
+    // Advances with each building of the names line; a build that yielded writes the line only
+    // when no later one started meanwhile.
+    quint64 mNamesCalls = 0;
     // The table whose versions the range lists hold, and the bounds the list was last loaded with.
     const StringTable* mVersionListsOf = nullptr;
     // The versions of the table shown, latest first, as its build found them off the GUI thread.

@@ -154,8 +154,7 @@ QString MainWindow::inputItemName(const QFileInfo& file, bool versions, bool& re
 void MainWindow::UpdateInputItemnames()
 {
     // The loop yields: a change of the files meanwhile builds the line again, and that one stands.
-    static quint64 latest = 0;
-    const quint64 call = ++latest;
+    const quint64 call = ++mNamesCalls;
     QPointer<MainWindow> alive(this);
     const bool versions = ShowingFullPaths();
     QString partial;
@@ -163,14 +162,17 @@ void MainWindow::UpdateInputItemnames()
     QStringList names;
     for (const QFileInfo& file : ActiveFiles()) {
         bool read = false;
-        names.append(inputItemName(file, versions, read));
+        const QString name = inputItemName(file, versions, read);
+        if (!alive || call != mNamesCalls)
+            return;
+        names.append(name);
         txtInputItems->setText(names.join(QStringLiteral(",   ")));
         QFont font = txtInputItems->font();
         font.setItalic(false);
         txtInputItems->setFont(font);
         txtInputItems->setPalette(QPalette());
         YieldToEventLoop();
-        if (!alive || call != latest)
+        if (!alive || call != mNamesCalls)
             return;
     }
     // A read may have ended meanwhile and found files unreadable: the line says what is known now.
@@ -180,6 +182,9 @@ void MainWindow::UpdateInputItemnames()
 // The names line and the count of the active files as they stand.
 void MainWindow::showInputItemnames()
 {
+    // Looking at the files yields; a line begun meanwhile has the later word.
+    const quint64 call = ++mNamesCalls;
+    QPointer<MainWindow> alive(this);
     const QList<QFileInfo> files = ActiveFiles();
     const bool versions = ShowingFullPaths();
     QStringList names;
@@ -188,6 +193,8 @@ void MainWindow::showInputItemnames()
         bool read = false;
         names.append(inputItemName(file, versions, read));
         counted += read ? 1 : 0;
+        if (!alive || call != mNamesCalls)
+            return;
     }
     showInputItemnames(names, counted);
 }

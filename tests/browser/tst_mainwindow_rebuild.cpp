@@ -80,6 +80,7 @@ private Q_SLOTS:
     void filesChangedWhileProcessingIsSuspended_rebuildAfterwards();
     void selectionWhileANewTableIsShown_fillsFromTheListsTable();
     void namesLineBuiltWhileAReadEnds_countsWhatWasRead();
+    void namesLineBuiltAgainWhileItIsBuilt_laterOneStands();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -544,6 +545,22 @@ void TestMainWindowRebuild::namesLineBuiltWhileAReadEnds_countsWhatWasRead()
     QVERIFY(!w->WhyNotRead(QFileInfo(broken).absoluteFilePath()).isEmpty());
     QCOMPARE(w->txtInputItemsLabel->text(), u"Input file:"_qs);
     QCOMPARE(w->txtInputItems->text(), u"broken.html (not read),   2008r1"_qs);
+}
+
+// The names line is built again while a building of it yields: the later one stands whole, and
+// the earlier one doesn't write its part over it.
+void TestMainWindowRebuild::namesLineBuiltAgainWhileItIsBuilt_laterOneStands()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    const QString whole = w->txtInputItems->text();
+    QCOMPARE(whole.count(u','), 2);
+    w->txtInputItems->clear();
+    RunAtNextYield([w] { w->UpdateInputItemnames(); });
+    w->UpdateInputItemnames();
+    QCOMPARE(w->txtInputItems->text(), whole);
+    QCOMPARE(w->txtInputItemsLabel->text(), u"3 input files:"_qs);
 }
 
 QTEST_MAIN(TestMainWindowRebuild)
