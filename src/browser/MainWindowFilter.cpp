@@ -199,6 +199,8 @@ void MainWindow::ProcessFilter()
     const quint64 call = ++mFilterCalls;
     mFilterPending = ProcessingIsSuspended;
     bool selectionDropped = false;
+    // Words typed while the rows are found are not applied yet: OK stays on for them.
+    const QString applied = txtFilter->text();
     if (!ProcessingIsSuspended) {
         QPointer<MainWindow> alive(this);
         ChasingArrowsFilter->show();
@@ -241,7 +243,7 @@ void MainWindow::ProcessFilter()
     for (int row = 0; row < rows; ++row)
         boxContents->SetCellUnderline(row, 3, true);
     txtItemCount->setText(QString::number(rows) + tr(" items shown"));
-    btnOk->setEnabled(false);
+    btnOk->setEnabled(!ProcessingIsSuspended && txtFilter->text() != applied);
     ChasingArrowsFilter->hide();
     if (selectionDropped)
         UpdateSelectedContent();

@@ -87,14 +87,17 @@ void MainWindow::fillSelectedPane()
     ChasingArrowsSel->repaint();
     ResetUserCancelled();
 
+    const QString separator
+        = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
+    // Splitting the filter's words yields.
+    StyledTextHelpers::MarkedTextBuilder text(MarkedFilterWords(), QApplication::palette().color(QPalette::Text),
+        FoundTextColor(), FoundTextInBold(), txtSelected->document());
+    if (!alive)
+        return;
     // The table and the rows of this moment: a reload meanwhile starts a new fill.
     const std::shared_ptr<const StringTable> table = mListTable;
     const quint64 generation = mListGeneration;
     const QList<int> rows = boxContents->SelectedRows();
-    const QString separator
-        = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
-    StyledTextHelpers::MarkedTextBuilder text(MarkedFilterWords(), QApplication::palette().color(QPalette::Text),
-        FoundTextColor(), FoundTextInBold(), txtSelected->document());
     // Notes go in some thousands of characters at a time: a piece per note would cost a document
     // edit per note.
     QString pending;
@@ -121,6 +124,12 @@ void MainWindow::fillSelectedPane()
             return;
     }
     text.Append(pending);
+    if (!alive)
+        return;
+    if (generation != mListGeneration)
+        mFillPending = true;
+    if (mFillPending)
+        return;
 
     if (count == 0)
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected"));

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void selectionWhileANewTableIsShown_fillsFromTheListsTable();
     void namesLineBuiltWhileAReadEnds_countsWhatWasRead();
     void namesLineBuiltAgainWhileItIsBuilt_laterOneStands();
+    void wordsTypedWhileOkApplies_leaveOkOn();
+    void listReloadedWhileTheFillSplitsTheWords_fillsTheNewSelection();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -561,6 +563,46 @@ void TestMainWindowRebuild::namesLineBuiltAgainWhileItIsBuilt_laterOneStands()
     w->UpdateInputItemnames();
     QCOMPARE(w->txtInputItems->text(), whole);
     QCOMPARE(w->txtInputItemsLabel->text(), u"3 input files:"_qs);
+}
+
+// With live filtering off, words typed while OK's reload yields are not applied by it: OK stays on
+// for them, and a second press applies them.
+void TestMainWindowRebuild::wordsTypedWhileOkApplies_leaveOkOn()
+{
+    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
+    PreferencesWindow::ApplySettings(window());
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    w->txtFilter->setText(u"printing"_qs);
+    QVERIFY(w->btnOk->isVisible() && w->btnOk->isEnabled());
+    RunAtNextYield([w] { w->txtFilter->setText(u"sockets"_qs); });
+    w->btnOk->click();
+    QCOMPARE(notes(), QStringList {u"Printing: crash"_qs});
+    QVERIFY(w->btnOk->isEnabled());
+    w->btnOk->click();
+    QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
+    QVERIFY(!w->btnOk->isEnabled());
+}
+
+// The pane's fill splits the filter's words before it looks at the selection; the list reloaded
+// then (to fewer rows, the selection dropped) leaves the pane with the new selection: none.
+void TestMainWindowRebuild::listReloadedWhileTheFillSplitsTheWords_fillsTheNewSelection()
+{
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->boxContents->ListCount(), 4);
+    w->SuppressSelectionUpdate = true;
+    w->boxContents->SetSelectedRows({3});
+    w->SuppressSelectionUpdate = false;
+    w->txtFilter->setText(u"sockets"_qs);
+    RunAtNextYield([w] { w->ProcessFilter(); });
+    w->UpdateSelectedContent();
+    QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
+    QVERIFY(w->ChasingArrowsSel->isHidden());
+    QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
+    QVERIFY(w->txtSelected->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowRebuild)
