@@ -98,6 +98,13 @@ void MainWindow::fillSelectedPane()
     const std::shared_ptr<const StringTable> table = mListTable;
     const quint64 generation = mListGeneration;
     const QList<int> rows = boxContents->SelectedRows();
+    // A list that changed under the fill (its rows are others now) starts it again with the rows
+    // selected then, as a selection changed meanwhile does.
+    const auto overtaken = [this, generation] {
+        if (generation != mListGeneration)
+            mFillPending = true;
+        return mFillPending;
+    };
     // Notes go in some thousands of characters at a time: a piece per note would cost a document
     // edit per note.
     QString pending;
@@ -114,21 +121,11 @@ void MainWindow::fillSelectedPane()
             pending.clear();
         }
         YieldToEventLoop();
-        if (!alive)
-            return;
-        // The list changed under the fill (its rows are others now): it starts again with the
-        // rows selected then.
-        if (generation != mListGeneration)
-            mFillPending = true;
-        if (mFillPending)
+        if (!alive || overtaken())
             return;
     }
     text.Append(pending);
-    if (!alive)
-        return;
-    if (generation != mListGeneration)
-        mFillPending = true;
-    if (mFillPending)
+    if (!alive || overtaken())
         return;
 
     if (count == 0)
