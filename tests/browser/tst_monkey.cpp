@@ -90,6 +90,15 @@ void require(bool condition, const QString& what)
         throw Failure {what};
 }
 
+// The same, with the message made only when the check fails: checks of every row at every action
+// would otherwise spend most of a run formatting messages nobody reads.
+template<typename Message, typename = std::enable_if_t<std::is_invocable_r_v<QString, Message>>>
+void require(bool condition, Message&& what)
+{
+    if (!condition)
+        throw Failure {what()};
+}
+
 QString quoted(const QString& text)
 {
     QString shown = text.left(300);
@@ -1156,17 +1165,20 @@ void TestMonkey::checkRestored()
         before_files << path + (checked ? u" [x]"_qs : u" [ ]"_qs);
     for (const auto& [path, checked] : now.files)
         now_files << path + (checked ? u" [x]"_qs : u" [ ]"_qs);
-    require(before_files == now_files,
-        u"The restored input files differ: before "_qs + before_files.join(u", ") + u"; now "_qs
-            + now_files.join(u", "));
-    require(before.filter == now.filter,
-        u"The restored filter differs: "_qs + quoted(before.filter) + u" became "_qs + quoted(now.filter));
+    require(before_files == now_files, [&]() -> QString {
+        return u"The restored input files differ: before "_qs + before_files.join(u", ") + u"; now "_qs
+            + now_files.join(u", ");
+    });
+    require(before.filter == now.filter, [&]() -> QString {
+        return u"The restored filter differs: "_qs + quoted(before.filter) + u" became "_qs + quoted(now.filter);
+    });
     require(before.useFilter == now.useFilter && before.allWords == now.allWords && before.dupes == now.dupes
             && before.showInput == now.showInput,
         u"A restored check box or choice differs"_qs);
-    require(before.since == now.since && before.until == now.until,
-        u"The restored version range differs: "_qs + quoted(before.since + u" to "_qs + before.until) + u" became "_qs
-            + quoted(now.since + u" to "_qs + now.until));
+    require(before.since == now.since && before.until == now.until, [&]() -> QString {
+        return u"The restored version range differs: "_qs + quoted(before.since + u" to "_qs + before.until)
+            + u" became "_qs + quoted(now.since + u" to "_qs + now.until);
+    });
 }
 
 // The table is the one the checked files give, with or without duplicates; the list shows the
@@ -1192,16 +1204,18 @@ void TestMonkey::checkList()
     if (mVerifiedTable.lock() != table || mVerifiedKey != key) {
         mVerifiedTable.reset();
         mFilteredKey.clear();
-        require(table->RowCount() == expected.table->RowCount(),
-            QStringLiteral("The table has %1 rows; the checked files give %2")
+        require(table->RowCount() == expected.table->RowCount(), [&]() -> QString {
+            return QStringLiteral("The table has %1 rows; the checked files give %2")
                 .arg(table->RowCount())
-                .arg(expected.table->RowCount()));
+                .arg(expected.table->RowCount());
+        });
         QString got, want;
         for (int row = 0; row < table->RowCount(); ++row) {
             table->GetRow(got, row);
             expected.table->GetRow(want, row);
-            require(got == want,
-                QStringLiteral("Table row %1 is %2; the files give %3").arg(row).arg(quoted(got), quoted(want)));
+            require(got == want, [&]() -> QString {
+                return QStringLiteral("Table row %1 is %2; the files give %3").arg(row).arg(quoted(got), quoted(want));
+            });
         }
         mVerifiedTable = table;
         mVerifiedKey = key;
@@ -1224,9 +1238,10 @@ void TestMonkey::checkList()
     }
     const QList<int>& rows = mFilteredRows;
     ListBox* list = w->boxContents;
-    require(list->ListCount() == rows.size(),
-        QStringLiteral("The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5; "
-                       "the list's words %6, OK %7, live filtering %8, its timer %9)")
+    require(list->ListCount() == rows.size(), [&]() -> QString {
+        return QStringLiteral(
+            "The list shows %1 rows; the filter %2 gives %3 of the table's %4 (processing suspended: %5; "
+            "the list's words %6, OK %7, live filtering %8, its timer %9)")
             .arg(list->ListCount())
             .arg(quoted(words.join(u'|')))
             .arg(rows.size())
@@ -1234,14 +1249,15 @@ void TestMonkey::checkList()
             .arg(w->ProcessingIsSuspended)
             .arg(quoted(w->mMarkedCells->Words().join(u'|')),
                 w->btnOk->isVisible() ? (w->btnOk->isEnabled() ? u"enabled"_qs : u"disabled"_qs) : u"hidden"_qs,
-                w->LiveFilteringIsOn() ? u"on"_qs : u"off"_qs,
-                w->timerSearch->isActive() ? u"running"_qs : u"idle"_qs));
+                w->LiveFilteringIsOn() ? u"on"_qs : u"off"_qs, w->timerSearch->isActive() ? u"running"_qs : u"idle"_qs);
+    });
     for (int i = 0; i < rows.size(); ++i) {
-        require(list->CellTag(i, 0).toInt() == rows.at(i),
-            QStringLiteral("List row %1 shows table row %2; the filter gives %3")
+        require(list->CellTag(i, 0).toInt() == rows.at(i), [&]() -> QString {
+            return QStringLiteral("List row %1 shows table row %2; the filter gives %3")
                 .arg(i)
                 .arg(list->CellTag(i, 0).toInt())
-                .arg(rows.at(i)));
+                .arg(rows.at(i));
+        });
     }
     // What the rows show: some forty spread over the list, others at each action, the first and
     // the last always.
@@ -1255,11 +1271,12 @@ void TestMonkey::checkList()
         // A cell shows on one line: its line feeds show as spaces.
         for (int c = 0; c < table->ColCount(); ++c) {
             const QString cell = StringTableHelpers::Item(*table, rows.at(i), c).replace(u'\n', u' ');
-            require(list->Cell(i, c) == cell,
-                QStringLiteral("List row %1 column %2 is %3, not the table's %4")
+            require(list->Cell(i, c) == cell, [&]() -> QString {
+                return QStringLiteral("List row %1 column %2 is %3, not the table's %4")
                     .arg(i)
                     .arg(c)
-                    .arg(quoted(list->Cell(i, c)), quoted(cell)));
+                    .arg(quoted(list->Cell(i, c)), quoted(cell));
+            });
         }
     }
 }
@@ -1267,25 +1284,30 @@ void TestMonkey::checkList()
 void TestMonkey::checkCounts()
 {
     MainWindow* w = window();
-    require(w->txtItemCount->text() == QString::number(w->boxContents->ListCount()) + u" items shown",
-        u"The count says "_qs + quoted(w->txtItemCount->text())
-            + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount()));
+    require(
+        w->txtItemCount->text() == QString::number(w->boxContents->ListCount()) + u" items shown", [&]() -> QString {
+            return u"The count says "_qs + quoted(w->txtItemCount->text())
+                + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount());
+        });
     // Files that could not be read are named but not counted.
     int active = 0;
     for (const QFileInfo& file : w->ActiveFiles())
         active += mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty() ? 1 : 0;
     const QString label = active >= 2 ? QString::number(active) + u" input files:"_qs : u"Input file:"_qs;
-    require(w->txtInputItemsLabel->text() == label,
-        u"The input count says "_qs + quoted(w->txtInputItemsLabel->text())
-            + QStringLiteral(" with %1 checked files read").arg(active));
+    require(w->txtInputItemsLabel->text() == label, [&]() -> QString {
+        return u"The input count says "_qs + quoted(w->txtInputItemsLabel->text())
+            + QStringLiteral(" with %1 checked files read").arg(active);
+    });
     if (!w->ActiveFiles().isEmpty() && !w->ShowingFullPaths()) {
         QStringList names;
         for (const QFileInfo& file : w->ActiveFiles()) {
             const bool read = mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty();
             names.append(file.fileName() + (read ? QString() : u" (not read)"_qs));
         }
-        require(w->txtInputItems->text() == names.join(u",   "),
-            u"The names line says "_qs + quoted(w->txtInputItems->text()) + u", not "_qs + quoted(names.join(u",   ")));
+        require(w->txtInputItems->text() == names.join(u",   "), [&]() -> QString {
+            return u"The names line says "_qs + quoted(w->txtInputItems->text()) + u", not "_qs
+                + quoted(names.join(u",   "));
+        });
     }
     require(w->txtInputItems->isVisible() != w->txtReadProgress->isVisible() || !w->isVisible(),
         u"The names line and the progress line are both shown or both hidden at rest"_qs);
@@ -1301,30 +1323,35 @@ void TestMonkey::checkPane()
     const QString label = w->txtSelectedLabel->text();
     static const QRegularExpression counted(QStringLiteral("^(\\d+) (notes selected|note selected:|notes selected:)$"));
     const QRegularExpressionMatch match = counted.match(label);
-    require(match.hasMatch(), u"The pane's label says "_qs + quoted(label));
+    require(match.hasMatch(), [&]() -> QString { return u"The pane's label says "_qs + quoted(label); });
     const int shown = match.captured(1).toInt();
     const QString wording = shown == 0 ? u"notes selected"_qs
         : shown == 1                   ? u"note selected:"_qs
                                        : u"notes selected:"_qs;
-    require(match.captured(2) == wording, u"The pane's label says "_qs + quoted(label));
+    require(match.captured(2) == wording, [&]() -> QString { return u"The pane's label says "_qs + quoted(label); });
     if (mPaneMayBePartial) {
-        require(shown <= selected.size(),
-            QStringLiteral("The pane counts %1 notes of %2 selected").arg(shown).arg(selected.size()));
+        require(shown <= selected.size(), [&]() -> QString {
+            return QStringLiteral("The pane counts %1 notes of %2 selected").arg(shown).arg(selected.size());
+        });
     } else {
-        require(shown == selected.size(),
-            QStringLiteral("The pane counts %1 notes with %2 selected").arg(shown).arg(selected.size()));
+        require(shown == selected.size(), [&]() -> QString {
+            return QStringLiteral("The pane counts %1 notes with %2 selected").arg(shown).arg(selected.size());
+        });
     }
     if (shown == selected.size())
         mPaneMayBePartial = false;
     QStringList summaries;
     for (int i = 0; i < shown; ++i) {
         const int row = w->boxContents->CellTag(selected.at(i), 0).toInt();
-        require(row >= 0 && row < table->RowCount(), QStringLiteral("A selected row has the tag %1").arg(row));
+        require(row >= 0 && row < table->RowCount(),
+            [&]() -> QString { return QStringLiteral("A selected row has the tag %1").arg(row); });
         summaries.append(table->RowSummary(row));
     }
     const QString expected = asPlainText(summaries.join(u"\n\n----------\n\n"_qs));
     const QString pane = asPlainText(w->txtSelected->toPlainText());
-    require(pane == expected, u"The pane holds "_qs + quoted(pane) + u"; the selection gives "_qs + quoted(expected));
+    require(pane == expected, [&]() -> QString {
+        return u"The pane holds "_qs + quoted(pane) + u"; the selection gives "_qs + quoted(expected);
+    });
 }
 
 // From the design size up, every shown control lies inside the window's content and none covers
@@ -1351,32 +1378,34 @@ void TestMonkey::checkLayout()
         }
         for (QWidget* control : controls) {
             // A control beyond its area's edge is cut off by it.
-            require(container->rect().contains(control->geometry()),
-                QStringLiteral("%1 at %2,%3 %4x%5 lies beyond its area (%6x%7)")
+            require(container->rect().contains(control->geometry()), [&]() -> QString {
+                return QStringLiteral("%1 at %2,%3 %4x%5 lies beyond its area (%6x%7)")
                     .arg(control->objectName())
                     .arg(control->x())
                     .arg(control->y())
                     .arg(control->width())
                     .arg(control->height())
                     .arg(container->width())
-                    .arg(container->height()));
+                    .arg(container->height());
+            });
             const QRect at(control->mapTo(canvas, QPoint(0, 0)), control->size());
-            require(inside.contains(at),
-                QStringLiteral("%1 at %2,%3 %4x%5 is outside the window's content (%6x%7)")
+            require(inside.contains(at), [&]() -> QString {
+                return QStringLiteral("%1 at %2,%3 %4x%5 is outside the window's content (%6x%7)")
                     .arg(control->objectName())
                     .arg(at.x())
                     .arg(at.y())
                     .arg(at.width())
                     .arg(at.height())
                     .arg(inside.width())
-                    .arg(inside.height()));
+                    .arg(inside.height());
+            });
         }
         for (qsizetype i = 0; i < controls.size(); ++i) {
             for (qsizetype j = i + 1; j < controls.size(); ++j) {
                 const QRect a = drawnRect(controls.at(i));
                 const QRect b = drawnRect(controls.at(j));
-                require(!a.intersects(b),
-                    QStringLiteral("%1 (%2,%3 %4x%5) overlaps %6 (%7,%8 %9x%10)")
+                require(!a.intersects(b), [&]() -> QString {
+                    return QStringLiteral("%1 (%2,%3 %4x%5) overlaps %6 (%7,%8 %9x%10)")
                         .arg(controls.at(i)->objectName())
                         .arg(a.x())
                         .arg(a.y())
@@ -1386,7 +1415,8 @@ void TestMonkey::checkLayout()
                         .arg(b.x())
                         .arg(b.y())
                         .arg(b.width())
-                        .arg(b.height()));
+                        .arg(b.height());
+                });
             }
         }
     }
@@ -1418,11 +1448,13 @@ void TestMonkey::checkSettingsFile()
         if (stored != value)
             missing.append(key + u'=' + quoted(value) + u" read back as "_qs + quoted(stored));
     }
-    require(missing.isEmpty(), u"The settings file doesn't read back whole: "_qs + missing.join(u"; "));
-    require(readBack.Items().size() == store->Items().size(),
-        QStringLiteral("The settings file holds %1 settings; the store %2")
+    require(missing.isEmpty(),
+        [&]() -> QString { return u"The settings file doesn't read back whole: "_qs + missing.join(u"; "); });
+    require(readBack.Items().size() == store->Items().size(), [&]() -> QString {
+        return QStringLiteral("The settings file holds %1 settings; the store %2")
             .arg(readBack.Items().size())
-            .arg(store->Items().size()));
+            .arg(store->Items().size());
+    });
 }
 
 QTEST_MAIN(TestMonkey)
