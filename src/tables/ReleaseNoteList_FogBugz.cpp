@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <vector>
 
 using namespace StringHelpers;
 
@@ -80,11 +81,10 @@ template<class Reader> void skipChild(Reader& xml)
     }
 }
 
-// All the text inside the element just started, at any depth; the reader ends at its end. A loop
-// with a depth count, so that deeply nested pages can't exhaust the stack.
-template<class Reader> QString textInside(Reader& xml)
+// All the text inside the element just started, at any depth, appended to text; the reader ends
+// at its end. A loop with a depth count, so that deeply nested pages can't exhaust the stack.
+template<class Reader> void appendTextInside(Reader& xml, QString& text)
 {
-    QString text;
     for (qint64 depth = 1; depth > 0 && !xml.atEnd();) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -101,32 +101,81 @@ template<class Reader> QString textInside(Reader& xml)
             break;
         }
     }
-    return text;
 }
 
 // The first child of the element just started: its text, or for a child element the text inside
 // it, or for a comment or processing instruction its value (the comment's text, the instruction's
 // data). The reader ends at the element's end. False when the element has no child (an empty
-// paragraph or heading, or a rule).
+// paragraph or heading, or a rule). The value's string is reused from one element to the next.
 template<class Reader> bool firstChildValue(Reader& xml, QString& value)
 {
     if (!nextChild(xml))
         return false;
+    value.resize(0);
     if (xml.tokenType() == QXmlStreamReader::StartElement)
-        value = textInside(xml);
+        appendTextInside(xml, value);
     else if (xml.tokenType() == QXmlStreamReader::ProcessingInstruction)
-        value = xml.processingInstructionData().toString();
+        value.append(xml.processingInstructionData());
     else
-        value = xml.text().toString();
+        value.append(xml.text());
     while (nextChild(xml))
         skipChild(xml);
     return true;
 }
 
-// The part of text between its first "[" and the "]" that follows, trimmed.
-QString bracketed(const QString& text)
+bool isBlank(QChar c)
 {
-    return Text::Trim(Before(After(text, QStringLiteral("[")), QStringLiteral("]")));
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Text::Trim, on a view.
+QStringView trimmed(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// What follows the first c; nothing when there is no c.
+QStringView after(QStringView text, char16_t c)
+{
+    const qsizetype at = text.indexOf(QChar(c));
+    return at < 0 ? QStringView() : text.sliced(at + 1);
+}
+
+// What precedes the first c; all of it when there is no c.
+QStringView before(QStringView text, char16_t c)
+{
+    const qsizetype at = text.indexOf(QChar(c));
+    return at < 0 ? text : text.first(at);
+}
+
+// The part of text between its first "[" and the "]" that follows, trimmed.
+QStringView bracketed(QStringView text)
+{
+    return trimmed(before(after(text, u'['), u']'));
+}
+
+void assign(QString& to, std::initializer_list<QStringView> parts)
+{
+    to.resize(0);
+    for (QStringView part : parts)
+        to.append(part);
+}
+
+enum class Element { Other, H1, H2, P };
+
+Element elementNamed(QStringView name)
+{
+    if (name.compare(u"h1", Qt::CaseInsensitive) == 0)
+        return Element::H1;
+    if (name.compare(u"h2", Qt::CaseInsensitive) == 0)
+        return Element::H2;
+    if (name.compare(u"p", Qt::CaseInsensitive) == 0)
+        return Element::P;
+    return Element::Other;
 }
 
 // Text::ReplaceAll for a replacement no longer than what it replaces, done in place: the page is
@@ -197,7 +246,10 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
 bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, QString* whyNot)
 {
     const QString page = CleanedPage(std::move(text));
-    QList<QString> rows;
+    // The rows found, one after the other, and where each ends: held until the whole page is read,
+    // since a page the quick reader gives up on is read again from the start.
+    QString rows;
+    std::vector<qsizetype> rowEnds;
 
     // The walk: html, its second child body, body's first child div, then each element of the div.
     // A page of another shape is read to its end all the same, so that an error anywhere is seen.
@@ -217,17 +269,19 @@ bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, 
             return;
 
         QString version = fileVersion;
+        // What a heading says holds for the paragraphs after it, up to the first of them.
         QString caseNumber;
         QString title;
         QString misc;
         QString feedback;
+        QString value;
+        QString type;
         const QString delim = ColDelim();
 
         while (nextChild(xml)) {
             if (xml.tokenType() != QXmlStreamReader::StartElement)
                 continue;
-            const QString name = xml.qualifiedName().toString();
-            QString value;
+            const Element element = elementNamed(xml.qualifiedName());
             if (!firstChildValue(xml, value)) {
                 YieldToEventLoop();
                 continue;
@@ -235,34 +289,54 @@ bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, 
             // A tab would split a cell, so it reads as a blank.
             value.replace(u'\t', u' ');
 
-            if (name.compare(u"h1", Qt::CaseInsensitive) == 0) {
+            switch (element) {
+            case Element::H1:
                 if (version.isEmpty() && Contains(value, QStringLiteral(":")))
                     version = Text::Replace(
                         Text::Trim(After(value, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral("."));
-            } else if (name.compare(u"h2", Qt::CaseInsensitive) == 0) {
-                caseNumber = QStringLiteral("#") + Text::Trim(Text::NthField(value, QStringLiteral(":"), 1));
-                title = Text::Trim(Text::NthField(value, QStringLiteral(":"), 2));
-                if (StartsWith(title, {QStringLiteral("[")})) {
-                    misc = QStringLiteral("[") + bracketed(title) + QStringLiteral("]");
-                    title = Text::Trim(After(title, QStringLiteral("]")));
+                break;
+            case Element::H2: {
+                // "number: title" then perhaps ": more", which is dropped.
+                const QStringView heading(value);
+                const qsizetype colon = heading.indexOf(u':');
+                assign(caseNumber, {u"#", trimmed(colon < 0 ? heading : heading.first(colon))});
+                QStringView name = colon < 0 ? QStringView() : trimmed(before(heading.sliced(colon + 1), u':'));
+                if (name.startsWith(u'[')) {
+                    assign(misc, {u"[", bracketed(name), u"]"});
+                    name = trimmed(after(name, u']'));
                 }
-                if (Contains(title, QStringLiteral("["))) {
-                    feedback = bracketed(title);
-                    title = Text::Trim(Before(title, QStringLiteral("[")));
+                if (name.contains(u'[')) {
+                    assign(feedback, {bracketed(name)});
+                    name = trimmed(before(name, u'['));
                 }
-            } else if (name.compare(u"p", Qt::CaseInsensitive) == 0) {
-                QString type;
-                if (Contains(value, QStringLiteral("["))) {
-                    type = QStringLiteral("[") + bracketed(value) + QStringLiteral("]");
-                    value = Text::Trim(After(value, QStringLiteral("]")));
+                assign(title, {name});
+                break;
+            }
+            case Element::P: {
+                QStringView body(value);
+                type.resize(0);
+                if (body.contains(u'[')) {
+                    assign(type, {u"[", bracketed(body), u"]"});
+                    body = trimmed(after(body, u']'));
                 }
-                const QString note = title + QStringLiteral(": ") + value;
-                rows.append(
-                    version + delim + type + delim + misc + delim + feedback + delim + caseNumber + delim + note);
-                caseNumber.clear();
-                title.clear();
-                misc.clear();
-                feedback.clear();
+                rows.append(version);
+                for (const QString* cell : {&type, &misc, &feedback, &caseNumber}) {
+                    rows.append(delim);
+                    rows.append(*cell);
+                }
+                rows.append(delim);
+                rows.append(title);
+                rows.append(u": ");
+                rows.append(body);
+                rowEnds.push_back(rows.size());
+                caseNumber.resize(0);
+                title.resize(0);
+                misc.resize(0);
+                feedback.resize(0);
+                break;
+            }
+            case Element::Other:
+                break;
             }
             YieldToEventLoop();
         }
@@ -275,6 +349,7 @@ bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, 
         plain.readNext();
     if (plain.OutOfReach()) {
         rows.clear();
+        rowEnds.clear();
         QXmlStreamReader xml(page);
         // Prefixes are part of the name, as for a document model that doesn't process namespaces:
         // a prefix nobody declared is not an error.
@@ -282,38 +357,34 @@ bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, 
         walk(xml);
         while (!xml.atEnd())
             xml.readNext();
-        if (!addRowsOrSayWhy(xml, page, rows, whyNot))
+        if (!sayWhy(xml, page, whyNot))
             return false;
-    } else {
-        appendRows(rows);
     }
+    appendRows(rows, rowEnds);
     return true;
 }
 
-bool ReleaseNoteList_FogBugz::addRowsOrSayWhy(
-    const QXmlStreamReader& xml, const QString& page, const QList<QString>& rows, QString* whyNot)
+bool ReleaseNoteList_FogBugz::sayWhy(const QXmlStreamReader& xml, const QString& page, QString* whyNot)
 {
-    if (xml.hasError()) {
-        const XmlException error = errorOf(xml, page);
-        logXmlError(error);
-        if (whyNot)
-            *whyNot = QStringLiteral("line ") + error.Line + QStringLiteral(": ") + error.Message;
-        return false;
-    }
-    appendRows(rows);
-    return true;
+    if (!xml.hasError())
+        return true;
+    const XmlException error = errorOf(xml, page);
+    logXmlError(error);
+    if (whyNot)
+        *whyNot = QStringLiteral("line ") + error.Line + QStringLiteral(": ") + error.Message;
+    return false;
 }
 
-void ReleaseNoteList_FogBugz::appendRows(const QList<QString>& rows)
+void ReleaseNoteList_FogBugz::appendRows(const QString& rows, const std::vector<qsizetype>& rowEnds)
 {
     // Room for all of them at once, as many bytes as units and some for what isn't ASCII, so the
     // buffer doesn't move; what is left over is given back at the end, without a copy.
-    qsizetype units = 0;
-    for (const QString& row : rows)
-        units += row.size();
-    ReserveText(units + units / 2);
-    for (const QString& row : rows)
-        AppendRowCells({QStringView(row)});
+    ReserveText(rows.size() + rows.size() / 2);
+    qsizetype start = 0;
+    for (const qsizetype end : rowEnds) {
+        AppendRowCells({QStringView(rows).sliced(start, end - start)});
+        start = end;
+    }
     RowsComplete();
 }
 

@@ -4,6 +4,8 @@
 
 #include "ReleaseNoteList.h"
 
+#include <vector>
+
 class QXmlStreamReader;
 
 // Reads the release-note page the bug tracker exports as HTML: in the page's div, a heading per
@@ -34,6 +36,7 @@ public:
     static QString CleanedPage(QString text);
 
 private:
-    bool addRowsOrSayWhy(const QXmlStreamReader& xml, const QString& page, const QList<QString>& rows, QString* whyNot);
-    void appendRows(const QList<QString>& rows);
+    // False, with the reason logged and put in whyNot, when the parser found the page not well formed.
+    static bool sayWhy(const QXmlStreamReader& xml, const QString& page, QString* whyNot);
+    void appendRows(const QString& rows, const std::vector<qsizetype>& rowEnds);
 };
