@@ -204,15 +204,55 @@ void replaceAllInPlace(QString& text, const QString& find, const QString& replac
     text.truncate(out + rest);
 }
 
-void collapseBlankRuns(QString& text)
+// Every "<br />", then every "<br>", becomes a line end, in one pass: the two can't overlap, and a
+// line end put in never makes a new one.
+void lineBreaksInPlace(QString& text)
 {
+    const QStringView tag = u"<br";
+    qsizetype at = Text::IndexOf(text, tag, 0);
+    if (at < 0)
+        return;
     QChar* const data = text.data();
+    qsizetype in = 0;
+    qsizetype out = 0;
+    while (at >= 0) {
+        const QStringView rest = QStringView(text).sliced(at + tag.size());
+        const qsizetype length = rest.startsWith(u" />") ? 6 : rest.startsWith(u'>') ? 4 : 0;
+        if (length == 0) {
+            at = Text::IndexOf(text, tag, at + 1);
+            continue;
+        }
+        if (out != in)
+            memmove(data + out, data + in, size_t(at - in) * sizeof(QChar));
+        out += at - in;
+        data[out++] = u'\n';
+        in = at + length;
+        at = Text::IndexOf(text, tag, in);
+    }
+    const qsizetype rest = text.size() - in;
+    memmove(data + out, data + in, size_t(rest) * sizeof(QChar));
+    text.truncate(out + rest);
+}
+
+// Every CR and LF becomes a blank, then every run of blanks shrinks to one; in one pass.
+void blanksForLineEnds(QString& text)
+{
+    char16_t* const data = reinterpret_cast<char16_t*>(text.data());
     const qsizetype n = text.size();
     qsizetype out = 0;
+    bool afterBlank = false;
     for (qsizetype i = 0; i < n; ++i) {
-        if (data[i] == u' ' && out > 0 && data[out - 1] == u' ')
-            continue;
-        data[out++] = data[i];
+        char16_t c = data[i];
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+        if (c == u' ') {
+            if (afterBlank)
+                continue;
+            afterBlank = true;
+        } else {
+            afterBlank = false;
+        }
+        data[out++] = c;
     }
     text.truncate(out);
 }
@@ -221,18 +261,20 @@ void collapseBlankRuns(QString& text)
 
 QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
 {
+    CleanInPlace(text);
+    return XhtmlEntities::Resolved(text);
+}
+
+void ReleaseNoteList_FogBugz::CleanInPlace(QString& text)
+{
     replaceAllInPlace(
         text, QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"), QString());
     // Every line end becomes a blank (after CRs are gone no CR LF pair is left), then every run
     // of blanks shrinks to one, which is where replacing pairs of blanks until none is left ends.
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    collapseBlankRuns(text);
+    blanksForLineEnds(text);
     // "&amp;" is left to the parser, which reads it as "&"; a no-break space reads as a blank.
     replaceAllInPlace(text, QStringLiteral("&nbsp;"), blank);
-    replaceAllInPlace(text, QStringLiteral("<br />"), Text::EndOfLine);
-    replaceAllInPlace(text, QStringLiteral("<br>"), Text::EndOfLine);
-    return XhtmlEntities::Resolved(text);
+    lineBreaksInPlace(text);
 }
 
 void ReleaseNoteList_FogBugz::Add(const QString& file)
@@ -245,7 +287,13 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
 
 bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, QString* whyNot)
 {
-    const QString page = CleanedPage(std::move(text));
+    return AddPageInPlace(text, fileVersion, whyNot);
+}
+
+bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, const QString& fileVersion, QString* whyNot)
+{
+    CleanInPlace(text);
+    const QString page = XhtmlEntities::Resolved(text);
     // The rows found, one after the other, and where each ends: held until the whole page is read,
     // since a page the quick reader gives up on is read again from the start.
     QString rows;

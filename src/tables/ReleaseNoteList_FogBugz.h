@@ -28,12 +28,16 @@ public:
     // file's content. False for a page that is not well formed, with whyNot (when given) set to the
     // parser's line and message ("line 12: Opening and ending tag mismatch.").
     bool AddPage(QString text, const QString& version, QString* whyNot = nullptr);
+    // The same, cleaning the text where it stands: the caller's buffer is kept for its next page.
+    bool AddPageInPlace(QString& text, const QString& version, QString* whyNot = nullptr);
 
     QString RowSummary(int row) const override;
 
     // The page text as the parser gets it: line ends and runs of blanks merged, no-break spaces
     // and line-break tags replaced, and the XHTML entities the parser doesn't know resolved.
     static QString CleanedPage(QString text);
+    // The same cleaning, but for the entities, done where the text stands.
+    static void CleanInPlace(QString& text);
 
 private:
     // False, with the reason logged and put in whyNot, when the parser found the page not well formed.

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -60,6 +61,29 @@ std::unique_ptr<StringTable> emptyReader(Reader kind)
     return nullptr;
 }
 
+// A file's bytes and its decoded text. A thread that reads file after file, as a rebuild's reading
+// threads do, keeps them from one file to the next: fresh memory for each file's megabytes costs a
+// clearing of every page by the kernel, a good part of a rebuild's time.
+struct ReadBuffers
+{
+    QByteArray bytes;
+    QString text;
+    bool busy = false;
+
+    // Done with a file; the room that a very large one needed is not kept.
+    void release()
+    {
+        busy = false;
+        constexpr qsizetype kept = qsizetype(32) << 20;
+        if (bytes.capacity() > kept)
+            bytes = QByteArray();
+        if (text.capacity() * qsizetype(sizeof(QChar)) > kept)
+            text = QString();
+    }
+};
+
+thread_local ReadBuffers threadBuffers;
+
 // The notes of a whole text, for the readers that take any text without an error.
 template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& text)
 {
@@ -85,7 +109,6 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
 {
     whyNot.clear();
     const Reader kind = readerKind(file);
-    QByteArray bytes;
     if (kind == Reader::None) {
         // What keeps the file from being read says more than its kind: a missing "notes.pdf" is
         // not found. A file that is there is not read at all.
@@ -93,10 +116,17 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
             whyNot = QStringLiteral("no reader for this kind of file (.txt, .html, .md, changelog)");
         return nullptr;
     }
+    // The thread's buffers, unless a read on this thread is under way already (one that yielded to
+    // the event loop, which started another).
+    ReadBuffers own;
+    ReadBuffers& buffers = threadBuffers.busy ? own : threadBuffers;
+    buffers.busy = true;
+    const auto done = qScopeGuard([&buffers] { buffers.release(); });
+    QByteArray& bytes = buffers.bytes;
+    QString& text = buffers.text;
     if (!GzipFile::ReadFileBytes(file, nativePath, bytes, whyNot))
         return nullptr;
-    QString text = TextFile::Decode(bytes);
-    bytes = QByteArray();
+    TextFile::DecodeInto(bytes, text);
 
     switch (kind) {
     case Reader::Markdown:
@@ -111,7 +141,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();
     QString parserSays;
-    if (!table->AddPage(std::move(text), ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
+    if (!table->AddPageInPlace(text, ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
         whyNot = QStringLiteral("not read: ") + parserSays;
         return nullptr;
     }

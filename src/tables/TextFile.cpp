@@ -65,7 +65,6 @@ bool readToEnd(int fd, qint64 expectedSize, QByteArray& bytes)
         size += n;
     }
     bytes.resize(size);
-    bytes.squeeze();
     return true;
 }
 
@@ -90,7 +89,7 @@ bool IsRegularFile(const QByteArray& nativePath, QString& whyNot)
 
 bool ReadBytes(const QByteArray& nativePath, QByteArray& bytes, QString& whyNot)
 {
-    bytes.clear();
+    bytes.resize(0); // its room is kept for this file
     // Look before opening: opening a FIFO waits for a writer, and a device may never end.
     if (!IsRegularFile(nativePath, whyNot))
         return false;
@@ -110,7 +109,7 @@ bool ReadBytes(const QByteArray& nativePath, QByteArray& bytes, QString& whyNot)
         ok = false;
     else if (!readToEnd(fd, info.st_size, bytes)) {
         whyNot = reasonOf(errno);
-        bytes.clear();
+        bytes.resize(0);
         ok = false;
     }
     ::close(fd);
@@ -130,6 +129,13 @@ bool ReadAll(const QString& path, QString& content)
 
 QString Decode(QByteArrayView bytes)
 {
+    QString text;
+    DecodeInto(bytes, text);
+    return text;
+}
+
+void DecodeInto(QByteArrayView bytes, QString& text)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     // Stateless: a sequence cut off at the end is an error like any other, not a byte held back.
@@ -138,14 +144,14 @@ QString Decode(QByteArrayView bytes)
         QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     // Decoded into a buffer of the most it can take, as the decoder itself would, but one that is
     // first given huge pages: a file of megabytes decodes into twice that.
-    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
+    text.resize(utf8.requiredSpace(bytes.size()));
     AdviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     const QChar* end = utf8.appendToBuffer(text.data(), bytes);
     if (!utf8.hasError()) {
         text.truncate(end - text.constData());
-        return text;
+        return;
     }
-    return QString::fromLatin1(bytes);
+    text = QString::fromLatin1(bytes);
 }
 
 QString LineReader::ReadLine()

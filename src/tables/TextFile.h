@@ -26,6 +26,9 @@ bool ReadBytes(const QByteArray& nativePath, QByteArray& bytes, QString& whyNot)
 bool IsRegularFile(const QByteArray& nativePath, QString& whyNot);
 
 QString Decode(QByteArrayView bytes);
+// The same, into text, whose room is reused when it is large enough: a reader of many files keeps
+// one buffer instead of asking for fresh memory for each.
+void DecodeInto(QByteArrayView bytes, QString& text);
 
 // Splits text into lines the way the line reader returns them: a line ends at CR, LF or
 // CR LF; a last line without a line end counts; no empty line follows a final line end.

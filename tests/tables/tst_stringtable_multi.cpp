@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "EventLoopYield.h"
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
 #include "GzipBytes.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void readFile_saysWhyNot();
     void readFile_byteOrderMarkBeforeLatin1Text();
     void readFile_onSeveralThreadsAtOnce();
+    void readFile_afterALargerFileAndInsideAnotherRead();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -310,6 +312,45 @@ void TestStringTableMulti::readFile_onSeveralThreadsAtOnce()
     ExceptionHelpers::SetLogSink({});
     for (const QStringList& result : results)
         QCOMPARE(result, expected);
+}
+
+// A thread's reads share its buffers: a smaller file read after a larger one holds none of the
+// larger one's text, and a read started while another yields (on the GUI thread) leaves the
+// other's text whole.
+void TestStringTableMulti::readFile_afterALargerFileAndInsideAnotherRead()
+{
+    const QStringList threeRows {u"2008r1\t[Fix]\t[All]\t\tA\tA: a0"_qs, u"2008r1\t[Fix]\t[All]\t\tA\tA: a1"_qs,
+        u"2008r1\t[Fix]\t[All]\t\tA\tA: a2"_qs};
+    const QStringList twoRows {u"2008.2\t\t\t\t#1\tB: b0"_qs, u"2008.2\t\t\t\t#2\tB: b1"_qs};
+    QByteArray text = "2009r1\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "[New][Mac] Large: note " + QByteArray::number(i) + "\n";
+    const QString large = write(u"large.txt"_qs, text);
+    QByteArray page = "<html><head/><body><div>";
+    for (int i = 0; i < 3000; ++i)
+        page += "<h2>" + QByteArray::number(i) + ": Large</h2><p>[Fix] page note</p>";
+    const QString largePage = write(u"large.html"_qs, page + "</div></body></html>");
+
+    QString whyNot;
+    for (const QString& first : {large, largePage}) {
+        QCOMPARE(StringTable_Multi::ReadFile(first, whyNot)->RowCount(), 3000);
+        QCOMPARE(rowsOf(*StringTable_Multi::ReadFile(mThree, whyNot)), threeRows);
+        QCOMPARE(StringTable_Multi::ReadFile(first, whyNot)->RowCount(), 3000);
+        QCOMPARE(rowsOf(*StringTable_Multi::ReadFile(mTwo, whyNot)), twoRows);
+    }
+
+    for (const QString& outer : {large, largePage}) {
+        std::unique_ptr<StringTable> inner;
+        RunAtNextYield([&] {
+            QString innerWhyNot;
+            inner = StringTable_Multi::ReadFile(mTwo, innerWhyNot);
+        });
+        const std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(outer, whyNot);
+        QVERIFY(inner);
+        QCOMPARE(rowsOf(*inner), twoRows);
+        QCOMPARE(table->RowCount(), 3000);
+        QCOMPARE(rowsOf(*table), rowsOf(*StringTable_Multi::ReadFile(outer, whyNot)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStringTableMulti)
