@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isBlank(char16_t c)
@@ -28,6 +32,43 @@ bool isPlainChar(char16_t c)
     if (c < 0x20)
         return c == u'\t' || c == u'\n';
     return !(c >= 0xD800 && c <= 0xDFFF) && c < 0xFFFE;
+}
+
+// A character of text that needs no second look: plain, not a line end or tab, and none of the
+// three that may begin markup, a reference or the end of a CDATA section.
+bool isQuiet(char16_t c)
+{
+    return c >= 0x20 && c < 0xD800 && c != u'<' && c != u'&' && c != u']';
+}
+
+// How many characters from p on are quiet; text is mostly runs of them. Eight at a time where the
+// processor has the instructions for it.
+qsizetype quietRun(const char16_t* p, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lastControl = _mm_set1_epi16(0x1F);
+    const __m128i lastBelowSurrogates = _mm_set1_epi16(short(0xD7FF));
+    const __m128i lessThan = _mm_set1_epi16(u'<');
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    const __m128i bracket = _mm_set1_epi16(u']');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Unsigned comparisons through saturating subtraction: c - 0x1F is 0 for a control,
+        // c - 0xD7FF is 0 for anything below the surrogates.
+        const __m128i loud = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, lessThan), _mm_cmpeq_epi16(c, ampersand)),
+            _mm_or_si128(_mm_cmpeq_epi16(c, bracket), _mm_cmpeq_epi16(_mm_subs_epu16(c, lastControl), zero)));
+        const __m128i belowSurrogates = _mm_cmpeq_epi16(_mm_subs_epu16(c, lastBelowSurrogates), zero);
+        const unsigned mask
+            = unsigned(_mm_movemask_epi8(loud)) | (~unsigned(_mm_movemask_epi8(belowSurrogates)) & 0xFFFFu);
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(mask) / 2);
+    }
+#endif
+    while (i < n && isQuiet(p[i]))
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -172,8 +213,18 @@ PlainXmlReader::TokenType PlainXmlReader::characters()
     mDecoded = QString();
     mWhitespace = true;
     const qsizetype n = mText.size();
+    const char16_t* data = mText.utf16();
     while (mPos < n) {
-        const char16_t c = mText[mPos].unicode();
+        if (const qsizetype run = quietRun(data + mPos, n - mPos)) {
+            if (mWhitespace)
+                mWhitespace = std::all_of(data + mPos, data + mPos + run, [](char16_t c) { return c == u' '; });
+            if (!mDecoded.isNull())
+                mDecoded.append(QStringView(data + mPos, run));
+            mPos += run;
+            if (mPos >= n)
+                break;
+        }
+        const char16_t c = data[mPos];
         if (c == u'<')
             break;
         if (c == u'&') {

@@ -17,6 +17,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace StringHelpers;
 
 namespace {
@@ -167,23 +171,31 @@ void assign(QString& to, std::initializer_list<QStringView> parts)
 
 enum class Element { Other, H1, H2, P };
 
+// Names compare without regard to case; nothing but the ASCII capitals folds onto "h", "p" or a
+// digit, so folding ASCII is enough.
 Element elementNamed(QStringView name)
 {
-    if (name.compare(u"h1", Qt::CaseInsensitive) == 0)
-        return Element::H1;
-    if (name.compare(u"h2", Qt::CaseInsensitive) == 0)
-        return Element::H2;
-    if (name.compare(u"p", Qt::CaseInsensitive) == 0)
+    const auto lower = [](QChar c) { return c.unicode() | ((c >= u'A' && c <= u'Z') ? 0x20 : 0); };
+    if (name.size() == 1 && lower(name[0]) == u'p')
         return Element::P;
+    if (name.size() == 2 && lower(name[0]) == u'h') {
+        if (name[1] == u'1')
+            return Element::H1;
+        if (name[1] == u'2')
+            return Element::H2;
+    }
     return Element::Other;
 }
 
+using Search = qsizetype (*)(QStringView text, QStringView find, qsizetype from);
+
 // Text::ReplaceAll for a replacement no longer than what it replaces, done in place: the page is
 // written over from the left, behind the search, so a large page is not copied for each step.
-void replaceAllInPlace(QString& text, const QString& find, const QString& replacement)
+// search finds as Text::IndexOf does.
+void replaceAllInPlace(QString& text, const QString& find, const QString& replacement, Search search = Text::IndexOf)
 {
     Q_ASSERT(replacement.size() <= find.size());
-    int at = Text::InStr(1, text, find);
+    qsizetype at = search(text, find, 0) + 1;
     if (at == 0)
         return;
     QChar* const data = text.data();
@@ -197,7 +209,7 @@ void replaceAllInPlace(QString& text, const QString& find, const QString& replac
         memcpy(data + out, replacement.constData(), size_t(replacement.size()) * sizeof(QChar));
         out += replacement.size();
         in = match + find.size();
-        at = Text::InStr(int(in + 1), text, find);
+        at = search(text, find, in) + 1;
     }
     const qsizetype rest = text.size() - in;
     memmove(data + out, data + in, size_t(rest) * sizeof(QChar));
@@ -206,10 +218,48 @@ void replaceAllInPlace(QString& text, const QString& find, const QString& replac
 
 // Every "<br />", then every "<br>", becomes a line end, in one pass: the two can't overlap, and a
 // line end put in never makes a new one.
+// Where tag ("<", a letter other than "k" and "s", then anything) stands in text from from on,
+// in any case, as Text::IndexOf finds it; or -1. Markup has a "<" every few words: the search
+// looks for "<" and the letter side by side, eight places at a time where it can, and compares the
+// rest only there. (Only the capital folds onto such a letter; other letters fold from signs too.)
+qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
+{
+    Q_ASSERT(tag.size() >= 2 && tag[0] == u'<' && tag[1] >= u'a' && tag[1] <= u'z' && tag[1] != u'k' && tag[1] != u's');
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    const char16_t letter = tag[1].unicode();
+    const auto isTagAt = [&](qsizetype at) {
+        return at + tag.size() <= n && text.sliced(at, tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+    };
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    const __m128i lessThan = _mm_set1_epi16(u'<');
+    const __m128i lowerCase = _mm_set1_epi16(0x20);
+    const __m128i wanted = _mm_set1_epi16(short(letter));
+    for (; i + 9 <= n; i += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        // Only the letter and its capital have it with the lower-case bit set.
+        const __m128i both
+            = _mm_and_si128(_mm_cmpeq_epi16(here, lessThan), _mm_cmpeq_epi16(_mm_or_si128(next, lowerCase), wanted));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+            const qsizetype at = i + qsizetype(__builtin_ctz(mask) / 2);
+            if (isTagAt(at))
+                return at;
+        }
+    }
+#endif
+    for (; i + 1 < n; ++i) {
+        if (p[i] == u'<' && (p[i + 1] | 0x20) == letter && isTagAt(i))
+            return i;
+    }
+    return -1;
+}
+
 void lineBreaksInPlace(QString& text)
 {
     const QStringView tag = u"<br";
-    qsizetype at = Text::IndexOf(text, tag, 0);
+    qsizetype at = findTag(text, tag, 0);
     if (at < 0)
         return;
     QChar* const data = text.data();
@@ -219,7 +269,7 @@ void lineBreaksInPlace(QString& text)
         const QStringView rest = QStringView(text).sliced(at + tag.size());
         const qsizetype length = rest.startsWith(u" />") ? 6 : rest.startsWith(u'>') ? 4 : 0;
         if (length == 0) {
-            at = Text::IndexOf(text, tag, at + 1);
+            at = findTag(text, tag, at + 1);
             continue;
         }
         if (out != in)
@@ -227,7 +277,7 @@ void lineBreaksInPlace(QString& text)
         out += at - in;
         data[out++] = u'\n';
         in = at + length;
-        at = Text::IndexOf(text, tag, in);
+        at = findTag(text, tag, in);
     }
     const qsizetype rest = text.size() - in;
     memmove(data + out, data + in, size_t(rest) * sizeof(QChar));
@@ -241,7 +291,44 @@ void blanksForLineEnds(QString& text)
     const qsizetype n = text.size();
     qsizetype out = 0;
     bool afterBlank = false;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight at a time while there is no line end and no blank right after another: such a stretch
+    // stays as it is, only moved down. Anything else is done one character at a time below.
+    const __m128i space = _mm_set1_epi16(u' ');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    while (i + 8 <= n) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i lineEnds = _mm_or_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(c, lf));
+        // Two bits per character.
+        const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(lineEnds, _mm_cmpeq_epi16(c, space))));
+        const unsigned blankBefore = (blanks << 2) | (afterBlank ? 3u : 0u);
+        if (_mm_movemask_epi8(lineEnds) != 0 || (blanks & blankBefore) != 0) {
+            for (const qsizetype end = i + 8; i < end; ++i) {
+                char16_t ch = data[i];
+                if (ch == u'\r' || ch == u'\n')
+                    ch = u' ';
+                if (ch == u' ') {
+                    if (afterBlank)
+                        continue;
+                    afterBlank = true;
+                } else {
+                    afterBlank = false;
+                }
+                data[out++] = ch;
+            }
+            continue;
+        }
+        // The eight are read already, so writing them lower down overwrites nothing unread.
+        if (out != i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + out), c);
+        out += 8;
+        i += 8;
+        afterBlank = (blanks & 0x8000u) != 0;
+    }
+#endif
+    for (; i < n; ++i) {
         char16_t c = data[i];
         if (c == u'\r' || c == u'\n')
             c = u' ';
@@ -267,8 +354,8 @@ QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
 
 void ReleaseNoteList_FogBugz::CleanInPlace(QString& text)
 {
-    replaceAllInPlace(
-        text, QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"), QString());
+    replaceAllInPlace(text, QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"),
+        QString(), findTag);
     // Every line end becomes a blank (after CRs are gone no CR LF pair is left), then every run
     // of blanks shrinks to one, which is where replacing pairs of blanks until none is left ends.
     blanksForLineEnds(text);
@@ -287,16 +374,19 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
 
 bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, QString* whyNot)
 {
-    return AddPageInPlace(text, fileVersion, whyNot);
+    QString rows;
+    return AddPageInPlace(text, rows, fileVersion, whyNot);
 }
 
-bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, const QString& fileVersion, QString* whyNot)
+bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const QString& fileVersion, QString* whyNot)
 {
     CleanInPlace(text);
     const QString page = XhtmlEntities::Resolved(text);
     // The rows found, one after the other, and where each ends: held until the whole page is read,
-    // since a page the quick reader gives up on is read again from the start.
-    QString rows;
+    // since a page the quick reader gives up on is read again from the start. A page's rows take
+    // about as much as the page.
+    rows.resize(0);
+    rows.reserve(page.size());
     std::vector<qsizetype> rowEnds;
 
     // The walk: html, its second child body, body's first child div, then each element of the div.
@@ -396,7 +486,7 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, const QString& fileV
     while (!plain.atEnd())
         plain.readNext();
     if (plain.OutOfReach()) {
-        rows.clear();
+        rows.resize(0);
         rowEnds.clear();
         QXmlStreamReader xml(page);
         // Prefixes are part of the name, as for a document model that doesn't process namespaces:

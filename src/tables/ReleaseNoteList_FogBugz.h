@@ -28,8 +28,9 @@ public:
     // file's content. False for a page that is not well formed, with whyNot (when given) set to the
     // parser's line and message ("line 12: Opening and ending tag mismatch.").
     bool AddPage(QString text, const QString& version, QString* whyNot = nullptr);
-    // The same, cleaning the text where it stands: the caller's buffer is kept for its next page.
-    bool AddPageInPlace(QString& text, const QString& version, QString* whyNot = nullptr);
+    // The same, cleaning the text where it stands and gathering the rows in rowsBuffer before they
+    // go into the table: the caller keeps both buffers, and their room, for its next page.
+    bool AddPageInPlace(QString& text, QString& rowsBuffer, const QString& version, QString* whyNot = nullptr);
 
     QString RowSummary(int row) const override;
 

@@ -61,13 +61,15 @@ std::unique_ptr<StringTable> emptyReader(Reader kind)
     return nullptr;
 }
 
-// A file's bytes and its decoded text. A thread that reads file after file, as a rebuild's reading
-// threads do, keeps them from one file to the next: fresh memory for each file's megabytes costs a
-// clearing of every page by the kernel, a good part of a rebuild's time.
+// A file's bytes, its decoded text and the rows a page reader gathers. A thread that reads file
+// after file, as a rebuild's reading threads do, keeps them from one file to the next: fresh memory
+// for each file's megabytes costs a clearing of every page by the kernel, a good part of a
+// rebuild's time.
 struct ReadBuffers
 {
     QByteArray bytes;
     QString text;
+    QString rows;
     bool busy = false;
 
     // Done with a file; the room that a very large one needed is not kept.
@@ -79,6 +81,8 @@ struct ReadBuffers
             bytes = QByteArray();
         if (text.capacity() * qsizetype(sizeof(QChar)) > kept)
             text = QString();
+        if (rows.capacity() * qsizetype(sizeof(QChar)) > kept)
+            rows = QString();
     }
 };
 
@@ -141,7 +145,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();
     QString parserSays;
-    if (!table->AddPageInPlace(text, ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
+    if (!table->AddPageInPlace(text, buffers.rows, ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
         whyNot = QStringLiteral("not read: ") + parserSays;
         return nullptr;
     }

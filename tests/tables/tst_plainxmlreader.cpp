@@ -133,7 +133,9 @@ void TestPlainXmlReader::pages()
 // alone, the full parser must read without error into the same tokens.
 void TestPlainXmlReader::mutatedPages_readAsTheFullParserReadsThem()
 {
-    const QString alphabet = u"<>/&;\"'=!?[]-: \t\nabxmlns#\u00e9\u0001\r"_qs;
+    // Also a lone surrogate, a private-use character and a non-character: the high end of the
+    // range, where plain text stops being plain.
+    const QString alphabet = u"<>/&;\"'=!?[]-: \t\nabxmlns#\u00e9\u0001\r\ue000\ufffe"_qs + QChar(0xDC00);
     QRandomGenerator random(20261214);
     int readAlone = 0;
     for (int i = 0; i < 20000; ++i) {

@@ -158,6 +158,14 @@ void TestReleaseNoteListFogBugz::cleanedPage_data()
     QTest::newRow("break with a line end inside") << u"a<br\n/>b"_qs << u"a\nb"_qs;
     QTest::newRow("no-break spaces are not merged") << u"a&nbsp;&NBSP; b&nbsp;"_qs << u"a   b "_qs;
     QTest::newRow("no-break space before a slash makes a break") << u"<br&nbsp;/>"_qs << u"\n"_qs;
+    // The same wherever it stands, up to the very end: runs, breaks and the declaration are found
+    // across every boundary a search that takes several characters at a time may have.
+    for (int k = 0; k < 20; ++k) {
+        const QString lead(k, u'x');
+        QTest::addRow("everything after %d", k)
+            << lead + u"a \r\n b<Br>c"_qs + meta.toUpper() + u"d<brx<bad<br"_qs << lead + u"a b\ncd<brx<bad<br"_qs;
+        QTest::addRow("break last after %d", k) << lead + u"  <br>"_qs << lead + u" \n"_qs;
+    }
 }
 
 void TestReleaseNoteListFogBugz::cleanedPage()

@@ -122,6 +122,21 @@ void TestReleaseNoteListRS::parse_data()
     QTest::newRow("deleted blanks close up the markers")
         << QStringList {u"[Fix]"_qs + QString(7, u' ') + u"[All] x y"_qs}
         << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"x y"_qs, u"x y"_qs)};
+    // What makes a line need normalising is seen wherever it stands in a long line: a run of six
+    // blanks, a blank between markers and a tab, at every offset.
+    for (int k = 0; k < 20; ++k) {
+        const QString head = u"[Fix][All] A"_qs + QString(k, u'x');
+        const QString note = u"A"_qs + QString(k, u'x');
+        QTest::addRow("six blanks after %d", k)
+            << QStringList {head + QString(6, u' ') + u"b"_qs}
+            << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), note + u"b"_qs, note + u"b"_qs)};
+        QTest::addRow("markers closed up after %d", k)
+            << QStringList {head + u"] [b"_qs}
+            << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), note + u"][b"_qs, note + u"][b"_qs)};
+        QTest::addRow("tab after %d", k) << QStringList {head + u"\tb"_qs}
+                                         << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(),
+                                                note + u" b"_qs, note + u" b"_qs)};
+    }
     // Positions count characters: an emoji is one character, though two UTF-16 units.
     QTest::newRow("emoji in the first marker still opens a note")
         << QStringList {u"[Fix][All] First: one"_qs, u"[\U0001F600ab] Second: two"_qs}
