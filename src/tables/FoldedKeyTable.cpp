@@ -40,21 +40,37 @@ quint64 mix(quint64 hash, quint64 word)
     return hash ^ (hash >> 31);
 }
 
-// The hash of folded text, eight bytes at a time. With Lower the bytes are ASCII still to be
-// lowered, which gives the hash of their folded text; false then when a byte is not ASCII.
+// The hash of folded text, sixteen bytes at a time into two sums that don't wait for each other's
+// multiplications. With Lower the bytes are ASCII still to be lowered, which gives the hash of
+// their folded text; false then when a byte is not ASCII.
 template<bool Lower> bool hashOf(QByteArrayView bytes, quint64& hash)
 {
     const char* p = bytes.data();
     size_t n = size_t(bytes.size());
-    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 word = load(p, 8);
+    quint64 a = 0x9E3779B97F4A7C15ull ^ n;
+    quint64 b = 0xC2B2AE3D27D4EB4Full;
+    for (; n >= 16; p += 16, n -= 16) {
+        quint64 x = load(p, 8);
+        quint64 y = load(p + 8, 8);
         if constexpr (Lower) {
-            if (word & highBits)
+            if ((x | y) & highBits)
                 return false;
-            word = lowered(word);
+            x = lowered(x);
+            y = lowered(y);
         }
-        h = mix(h, word);
+        a = mix(a, x);
+        b = mix(b, y);
+    }
+    if (n >= 8) {
+        quint64 x = load(p, 8);
+        if constexpr (Lower) {
+            if (x & highBits)
+                return false;
+            x = lowered(x);
+        }
+        a = mix(a, x);
+        p += 8;
+        n -= 8;
     }
     quint64 word = load(p, n);
     if constexpr (Lower) {
@@ -62,7 +78,7 @@ template<bool Lower> bool hashOf(QByteArrayView bytes, quint64& hash)
             return false;
         word = lowered(word);
     }
-    h = mix(h, word) * 0x94D049BB133111EBull;
+    const quint64 h = mix(mix(a, word), b) * 0x94D049BB133111EBull;
     hash = h ^ (h >> 32);
     return true;
 }

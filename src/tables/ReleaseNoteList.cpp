@@ -3,6 +3,7 @@
 #include "ReleaseNoteList.h"
 
 #include "Exceptions.h"
+#include "FoldedKeyTable.h"
 #include "MemoryAdvice.h"
 #include "Text.h"
 
@@ -14,7 +15,9 @@ const QString ReleaseNoteList::HeaderText = QStringLiteral("Version,Type,Misc,Fe
 
 int ReleaseNoteList::ColCount() const
 {
-    return Text::CountFields(HeaderText, QStringLiteral(","));
+    // Asked for every row a table hands out whole; the header never changes.
+    static const int count = Text::CountFields(HeaderText, QStringLiteral(","));
+    return count;
 }
 
 QString ReleaseNoteList::Header(int col) const
@@ -73,6 +76,18 @@ bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int 
     return true;
 }
 
+bool ReleaseNoteList::ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const
+{
+    if (col != NoteColumn)
+        return false;
+    if (count <= 0)
+        return true;
+    if (first < 0 || qint64(first) + count > RowCount())
+        throw OutOfBoundsException();
+    out.insert(out.end(), mNoteHashes.begin() + first, mNoteHashes.begin() + first + count);
+    return true;
+}
+
 bool ReleaseNoteList::RowUtf8(QByteArrayView& out, int row) const
 {
     out = rowAt(row);
@@ -117,20 +132,32 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
         }
         if (length > 0)
             memmove(text + to, text + start, size_t(length));
+        mNoteHashes[kept] = mNoteHashes[row];
         mStarts[kept++] = to;
         to += length;
     }
     mStarts[kept] = to;
     mStarts.resize(kept + 1);
     mStarts.shrink_to_fit();
+    mNoteHashes.resize(kept);
+    mNoteHashes.shrink_to_fit();
     mText.truncate(to);
     mText.squeeze();
+}
+
+void ReleaseNoteList::rowAppended()
+{
+    const qsizetype start = mStarts.back();
+    mStarts.push_back(mText.size());
+    QByteArray folded;
+    mNoteHashes.push_back(FoldedKeyTable::HashOf(
+        cellOf(QByteArrayView(mText.constData() + start, mText.size() - start), NoteColumn), folded));
 }
 
 void ReleaseNoteList::AppendRowText(const QString& rowText)
 {
     mText += rowText.toUtf8();
-    mStarts.push_back(mText.size());
+    rowAppended();
 }
 
 // Most cells are ASCII and are copied unit by unit; a cell holding anything else is encoded by Qt,
@@ -167,7 +194,7 @@ void ReleaseNoteList::AppendRowCells(std::initializer_list<QStringView> cells)
         out += utf8.size();
     }
     mText.truncate(out - mText.constData());
-    mStarts.push_back(mText.size());
+    rowAppended();
 }
 
 void ReleaseNoteList::ReserveText(qsizetype bytes)
@@ -182,4 +209,5 @@ void ReleaseNoteList::RowsComplete()
 {
     mText.squeeze();
     mStarts.shrink_to_fit();
+    mNoteHashes.shrink_to_fit();
 }

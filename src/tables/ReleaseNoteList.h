@@ -29,6 +29,11 @@ public:
     bool CellUtf8(QByteArrayView& out, int row, int col) const override;
     bool RowUtf8(QByteArrayView& out, int row) const override;
     bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const override;
+    // Kept for the note, the column rows are told apart by: worked out as each row comes in, while
+    // its bytes are at hand, on the thread that reads the file.
+    bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
+
+    static constexpr int NoteColumn = 5;
 
 protected:
     void AppendRowText(const QString& rowText);
@@ -42,7 +47,10 @@ protected:
 private:
     QByteArrayView rowAt(int row) const;
     static QByteArrayView cellOf(QByteArrayView rowText, int col);
+    // For a row just appended to the text.
+    void rowAppended();
 
     QByteArray mText; // the rows' texts, one after the other
     std::vector<qsizetype> mStarts {0}; // where each row's text starts, then the end of the last
+    std::vector<quint64> mNoteHashes; // per row, its note's key hash
 };

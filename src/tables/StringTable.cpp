@@ -100,6 +100,15 @@ bool StringTable::RowUtf8(QByteArrayView& out, int row) const
     return false;
 }
 
+bool StringTable::ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const
+{
+    Q_UNUSED(out);
+    Q_UNUSED(col);
+    Q_UNUSED(first);
+    Q_UNUSED(count);
+    return false;
+}
+
 bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
     const size_t before = out.size();

@@ -48,4 +48,8 @@ public:
     // The cells of one column in count rows from first on, appended to out as CellUtf8 gives them.
     // False, with out as it was, when the table keeps no such bytes.
     virtual bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const;
+    // The hashes FoldedKeyTable::HashOf gives the cells of one column in count rows from first on,
+    // appended to out, for a table that works them out as its rows come in. False, with out as it
+    // was, for a column it keeps none for.
+    virtual bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const;
 };

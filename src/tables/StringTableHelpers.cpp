@@ -186,9 +186,9 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 }
 
 // Of each group of rows with one key, the row that stays is the first of the earliest version. The
-// rows are split between the cores twice: first in ranges, whose keys are hashed and versions put
-// in release order; then by their keys' hashes, so that all the rows of one key fall to one core,
-// which walks them in table order and decides which stays. Removing the others in one pass
+// rows are split between the cores twice: first in ranges, whose keys are hashed (unless the table
+// did it as it read them) and versions put in release order; then by their keys' hashes, so that all the rows of one
+// key fall to one core, which walks them in table order and decides which stays. Removing the others in one pass
 // afterwards gives the same table as removing each duplicate the moment it is found.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
@@ -226,6 +226,7 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
         QByteArrayView lastVersion;
         int lastIndex = -1;
         QByteArray scratch;
+        std::vector<quint64> hashesHere;
         const int begin = int(ParallelParts::Begin(rows, parts, part));
         const int end = int(ParallelParts::Begin(rows, parts, part + 1));
         constexpr int batch = 1024;
@@ -244,10 +245,15 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
                 orderIndexOfRow.push_back(lastIndex);
             }
             int row = first;
-            for (const QByteArrayView key : column(keyColumn, first, count)) {
-                keys[size_t(row)] = key;
-                hashes[size_t(row)] = FoldedKeyTable::HashOf(key, scratch);
-                ++row;
+            const std::vector<QByteArrayView>& keysHere = column(keyColumn, first, count);
+            std::copy(keysHere.begin(), keysHere.end(), keys.begin() + first);
+            // The table may have hashed its keys as they came in.
+            hashesHere.clear();
+            if (table.ColumnKeyHashes(hashesHere, keyColumn, first, count)) {
+                std::copy(hashesHere.begin(), hashesHere.end(), hashes.begin() + first);
+            } else {
+                for (const QByteArrayView key : keysHere)
+                    hashes[size_t(row++)] = FoldedKeyTable::HashOf(key, scratch);
             }
             YieldToEventLoop();
         }

@@ -356,3 +356,23 @@ bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, in
     }
     return true;
 }
+
+bool StringTable_Multi::ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const
+{
+    if (count <= 0)
+        return true;
+    const std::vector<int>& starts = firstRows();
+    if (first < 0 || qint64(first) + count > starts.back())
+        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::ColumnKeyHashes"));
+    const size_t before = out.size();
+    const int end = first + count;
+    for (size_t t = 0; t < mSubTables.size() && starts[t] < end; ++t) {
+        const int from = std::max(first, starts[t]);
+        const int to = std::min(end, starts[t + 1]);
+        if (from < to && !mSubTables[t]->ColumnKeyHashes(out, col, from - starts[t], to - from)) {
+            out.resize(before);
+            return false;
+        }
+    }
+    return true;
+}

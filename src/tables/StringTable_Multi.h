@@ -55,6 +55,7 @@ public:
     bool CellUtf8(QByteArrayView& out, int row, int col) const override;
     bool RowUtf8(QByteArrayView& out, int row) const override;
     bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const override;
+    bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "Exceptions.h"
+#include "FoldedKeyTable.h"
 #include "TableRows.h"
 #include "Utf8Table.h"
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void removeRows();
     void removeRows_outOfBoundsChangesNothing();
     void columnUtf8_agreesWithCells();
+    void columnKeyHashes_followTheNotes();
     void appendRowCells_storesTheJoinedText_data();
     void appendRowCells_storesTheJoinedText();
 };
@@ -105,6 +107,46 @@ void TestReleaseNoteList::columnUtf8_agreesWithCells()
             QCOMPARE(QString::fromUtf8(column[size_t(row) + 1]), cell);
         }
     }
+}
+
+// The note hashes kept per row stay beside their rows through removals and later appends, whichever
+// way a row came in.
+void TestReleaseNoteList::columnKeyHashes_followTheNotes()
+{
+    const auto row = [](const QString& note) {
+        return QStringList {u"2008r1"_qs, u"[Fix]"_qs, QString(), QString(), u"Topic"_qs, note};
+    };
+    Utf8Table table({row(u"Listbox: crash"_qs), row(u"LISTBOX: CRASH"_qs), row(QString()), row(u"Straße"_qs),
+        row(u"\U0001F600 fixed"_qs), row(u"last"_qs)});
+    table.RemoveRows({0, 2});
+    table.append(row(u"STRASSE"_qs));
+    CellsTable byCells;
+    byCells.appendCells({u"a"_qs, u"b"_qs, u"no note column"_qs});
+
+    for (const ReleaseNoteList* t :
+        {static_cast<const ReleaseNoteList*>(&table), static_cast<const ReleaseNoteList*>(&byCells)}) {
+        std::vector<quint64> hashes {42};
+        QVERIFY(t->ColumnKeyHashes(hashes, ReleaseNoteList::NoteColumn, 0, t->RowCount()));
+        QCOMPARE(hashes.size(), size_t(t->RowCount()) + 1);
+        QCOMPARE(hashes.front(), quint64(42));
+        for (int r = 0; r < t->RowCount(); ++r) {
+            QByteArrayView note;
+            t->CellUtf8(note, r, ReleaseNoteList::NoteColumn);
+            QByteArray scratch;
+            QCOMPARE(hashes[size_t(r) + 1], FoldedKeyTable::HashOf(note, scratch));
+        }
+    }
+    // The first row left is the capitals' one, which hashes as its lower case.
+    std::vector<quint64> hashes;
+    QVERIFY(table.ColumnKeyHashes(hashes, ReleaseNoteList::NoteColumn, 0, table.RowCount()));
+    QCOMPARE(hashes.size(), size_t(5));
+    QByteArray scratch;
+    QCOMPARE(hashes[0], FoldedKeyTable::HashOf("listbox: crash", scratch));
+
+    std::vector<quint64> other {7};
+    QVERIFY(!table.ColumnKeyHashes(other, 0, 0, table.RowCount()));
+    QCOMPARE(other, std::vector<quint64> {7});
+    QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.ColumnKeyHashes(other, ReleaseNoteList::NoteColumn, 1, 5));
 }
 
 void TestReleaseNoteList::appendRowCells_storesTheJoinedText_data()
