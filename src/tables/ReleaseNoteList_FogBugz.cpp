@@ -291,6 +291,14 @@ void blanksForLineEnds(QString& text)
     const qsizetype n = text.size();
     qsizetype out = 0;
     bool afterBlank = false;
+    const auto take = [&](char16_t c) {
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+        if (c == u' ' && afterBlank)
+            return;
+        afterBlank = c == u' ';
+        data[out++] = c;
+    };
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Eight at a time while there is no line end and no blank right after another: such a stretch
@@ -305,19 +313,8 @@ void blanksForLineEnds(QString& text)
         const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(lineEnds, _mm_cmpeq_epi16(c, space))));
         const unsigned blankBefore = (blanks << 2) | (afterBlank ? 3u : 0u);
         if (_mm_movemask_epi8(lineEnds) != 0 || (blanks & blankBefore) != 0) {
-            for (const qsizetype end = i + 8; i < end; ++i) {
-                char16_t ch = data[i];
-                if (ch == u'\r' || ch == u'\n')
-                    ch = u' ';
-                if (ch == u' ') {
-                    if (afterBlank)
-                        continue;
-                    afterBlank = true;
-                } else {
-                    afterBlank = false;
-                }
-                data[out++] = ch;
-            }
+            for (const qsizetype end = i + 8; i < end; ++i)
+                take(data[i]);
             continue;
         }
         // The eight are read already, so writing them lower down overwrites nothing unread.
@@ -328,19 +325,8 @@ void blanksForLineEnds(QString& text)
         afterBlank = (blanks & 0x8000u) != 0;
     }
 #endif
-    for (; i < n; ++i) {
-        char16_t c = data[i];
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
-        if (c == u' ') {
-            if (afterBlank)
-                continue;
-            afterBlank = true;
-        } else {
-            afterBlank = false;
-        }
-        data[out++] = c;
-    }
+    for (; i < n; ++i)
+        take(data[i]);
     text.truncate(out);
 }
 

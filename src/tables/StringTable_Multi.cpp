@@ -337,19 +337,23 @@ bool StringTable_Multi::RowUtf8(QByteArrayView& out, int row) const
     return table->ColCount() == ColCount() && table->RowUtf8(out, inner);
 }
 
-bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
+// Asks each sub-table in turn for its part of count rows from first on: column(table, first, count)
+// appends what it gives to out. False, with out as it was, when a sub-table has nothing to give.
+template<class Item, class Column>
+bool StringTable_Multi::fromSubTables(
+    std::vector<Item>& out, int first, int count, const char* what, const Column& column) const
 {
     if (count <= 0)
         return true;
     const std::vector<int>& starts = firstRows();
     if (first < 0 || qint64(first) + count > starts.back())
-        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::ColumnUtf8"));
+        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::") + QLatin1String(what));
     const size_t before = out.size();
     const int end = first + count;
     for (size_t t = 0; t < mSubTables.size() && starts[t] < end; ++t) {
         const int from = std::max(first, starts[t]);
         const int to = std::min(end, starts[t + 1]);
-        if (from < to && !mSubTables[t]->ColumnUtf8(out, col, from - starts[t], to - from)) {
+        if (from < to && !column(*mSubTables[t], from - starts[t], to - from)) {
             out.resize(before);
             return false;
         }
@@ -357,22 +361,14 @@ bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, in
     return true;
 }
 
+bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
+{
+    return fromSubTables(out, first, count, "ColumnUtf8",
+        [&](const StringTable& table, int from, int n) { return table.ColumnUtf8(out, col, from, n); });
+}
+
 bool StringTable_Multi::ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const
 {
-    if (count <= 0)
-        return true;
-    const std::vector<int>& starts = firstRows();
-    if (first < 0 || qint64(first) + count > starts.back())
-        throw OutOfBoundsException(QStringLiteral("StringTable_Multi::ColumnKeyHashes"));
-    const size_t before = out.size();
-    const int end = first + count;
-    for (size_t t = 0; t < mSubTables.size() && starts[t] < end; ++t) {
-        const int from = std::max(first, starts[t]);
-        const int to = std::min(end, starts[t + 1]);
-        if (from < to && !mSubTables[t]->ColumnKeyHashes(out, col, from - starts[t], to - from)) {
-            out.resize(before);
-            return false;
-        }
-    }
-    return true;
+    return fromSubTables(out, first, count, "ColumnKeyHashes",
+        [&](const StringTable& table, int from, int n) { return table.ColumnKeyHashes(out, col, from, n); });
 }

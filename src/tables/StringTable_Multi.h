@@ -66,6 +66,8 @@ public:
 
 private:
     const std::vector<int>& firstRows() const;
+    template<class Item, class Column>
+    bool fromSubTables(std::vector<Item>& out, int first, int count, const char* what, const Column& column) const;
 
     std::vector<std::unique_ptr<StringTable>> mSubTables;
     mutable std::vector<int> mFirstRows; // first row of each sub-table, then the row count
