@@ -216,8 +216,6 @@ void replaceAllInPlace(QString& text, const QString& find, const QString& replac
     text.truncate(out + rest);
 }
 
-// Every "<br />", then every "<br>", becomes a line end, in one pass: the two can't overlap, and a
-// line end put in never makes a new one.
 // Where tag ("<", a letter other than "k" and "s", then anything) stands in text from from on,
 // in any case, as Text::IndexOf finds it; or -1. Markup has a "<" every few words: the search
 // looks for "<" and the letter side by side, eight places at a time where it can, and compares the
@@ -256,6 +254,8 @@ qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
     return -1;
 }
 
+// Every "<br />", then every "<br>", becomes a line end, in one pass: the two can't overlap, and a
+// line end put in never makes a new one.
 void lineBreaksInPlace(QString& text)
 {
     const QStringView tag = u"<br";

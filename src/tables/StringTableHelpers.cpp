@@ -187,9 +187,10 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 
 // Of each group of rows with one key, the row that stays is the first of the earliest version. The
 // rows are split between the cores twice: first in ranges, whose keys are hashed (unless the table
-// did it as it read them) and versions put in release order; then by their keys' hashes, so that all the rows of one
-// key fall to one core, which walks them in table order and decides which stays. Removing the others in one pass
-// afterwards gives the same table as removing each duplicate the moment it is found.
+// did it as it read them) and versions put in release order; then by their keys' hashes, so that
+// all the rows of one key fall to one core, which walks them in table order and decides which
+// stays. Removing the others in one pass afterwards gives the same table as removing each
+// duplicate the moment it is found.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
     using ReleaseNoteHelpers::ReleaseOrder;

@@ -149,6 +149,19 @@ void typeText(QWidget* field, const QString& text)
     }
 }
 
+// The offscreen platform says it can't raise a window each time the application brings one to the
+// front. QtTest counts every message against a budget and, once it is spent, prints nothing more:
+// a long run would fall silent, its progress lines with it.
+QtMessageHandler forwardMessage = nullptr;
+
+void dropRaiseNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message == u"This plugin does not support raise()")
+        return;
+    if (forwardMessage)
+        forwardMessage(type, context, message);
+}
+
 } // namespace
 
 class TestMonkey : public QObject
@@ -264,6 +277,7 @@ private:
 
 void TestMonkey::initTestCase()
 {
+    forwardMessage = qInstallMessageHandler(dropRaiseNotices);
     QVERIFY(mHome.isValid() && mDir.isValid() && mOut.isValid());
     qputenv("HOME", mHome.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
