@@ -111,30 +111,6 @@ void MainWindow::UpdateLayout()
     const QRect input = rectOf(areaInput);
     place(mCanvas, areaInput, QRect(input.left(), input.top(), input.width(), outputTop - input.top()));
 
-    const QRect nub = rectOf(nubOutput);
-    setWidth(boxContents, nub.left() - rectOf(boxContents).left() - ScaledX(2));
-    setWidth(txtItemCount, rectOf(boxContents).width());
-
-    const QRect pane = rectOf(txtSelected);
-    const int paneLeft = nub.left() + nub.width() + ScaledX(2);
-    const int paneWidth = rightOf(pane) - paneLeft;
-    for (QWidget* control : {static_cast<QWidget*>(txtSelected), static_cast<QWidget*>(txtSelectedLabel),
-             static_cast<QWidget*>(txtAppInfo), static_cast<QWidget*>(txtAppUrl)}) {
-        const QRect r = rectOf(control);
-        place(mCanvas, control, QRect(paneLeft, r.top(), paneWidth, r.height()));
-    }
-
-    const bool paneShown = !txtSelected->isHidden();
-    txtSelectedLabel->setVisible(paneShown);
-    nubOutput->setVisible(paneShown);
-    txtAppInfo->setVisible(paneShown);
-    txtAppUrl->setVisible(paneShown);
-
-    const QRect paneNow = rectOf(txtSelected);
-    const int listLeft = rectOf(boxContents).left();
-    setWidth(boxContents, paneShown ? paneNow.left() - InitListboxGap - listLeft : rightOf(paneNow) - listLeft);
-    setWidth(txtItemCount, rectOf(boxContents).width());
-
     const QRect filter = rectOf(txtFilter);
     const QRect ok = rectOf(btnOk);
     if (!btnOk->isHidden()) {
@@ -144,6 +120,47 @@ void MainWindow::UpdateLayout()
         setWidth(txtFilter, rightOf(ok) - filter.left());
     }
     placeVersionRange();
+
+    // The list ends at the splitter and the pane begins after it.
+    const auto placeAroundSplitter = [&] {
+        const QRect nub = rectOf(nubOutput);
+        setWidth(boxContents, nub.left() - rectOf(boxContents).left() - ScaledX(2));
+        setWidth(txtItemCount, rectOf(boxContents).width());
+
+        const QRect pane = rectOf(txtSelected);
+        const int paneLeft = nub.left() + nub.width() + ScaledX(2);
+        const int paneWidth = rightOf(pane) - paneLeft;
+        for (QWidget* control : {static_cast<QWidget*>(txtSelected), static_cast<QWidget*>(txtSelectedLabel),
+                 static_cast<QWidget*>(txtAppInfo), static_cast<QWidget*>(txtAppUrl)}) {
+            const QRect r = rectOf(control);
+            place(mCanvas, control, QRect(paneLeft, r.top(), paneWidth, r.height()));
+        }
+
+        const bool paneShown = !txtSelected->isHidden();
+        txtSelectedLabel->setVisible(paneShown);
+        nubOutput->setVisible(paneShown);
+        txtAppInfo->setVisible(paneShown);
+        txtAppUrl->setVisible(paneShown);
+
+        const QRect paneNow = rectOf(txtSelected);
+        const int listLeft = rectOf(boxContents).left();
+        setWidth(boxContents, paneShown ? paneNow.left() - InitListboxGap - listLeft : rightOf(paneNow) - listLeft);
+        setWidth(txtItemCount, rectOf(boxContents).width());
+    };
+    placeAroundSplitter();
+
+    // A window made narrower pushes the notes splitter left, as far as the filter row's end (or the
+    // splitter's left bound) allows: the list stays inside the window and the pane keeps its share.
+    if (isVisible() && !txtSelected->isHidden()) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        nubOutput_GetBounds(left, top, right, bottom);
+        const int offsetX = mCanvas->mapTo(this, QPoint(0, 0)).x();
+        const int rightmost = right - nubOutput->width();
+        if (windowRect(nubOutput).left() + offsetX > rightmost) {
+            setWindowLeft(nubOutput, rightmost - offsetX);
+            placeAroundSplitter();
+        }
+    }
 }
 
 // "From" and "To" with their lists stand at the right end of the filter field, which gives them

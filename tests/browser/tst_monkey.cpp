@@ -326,8 +326,9 @@ void TestMonkey::cleanup()
 }
 
 // The places of the controls after the gestures that once broke them, each checked as the monkey
-// checks them: the names line against the duplicates check box at every width, and a splitter
-// dragged while the window is too small for it, then the window made large again.
+// checks them: the names line against the duplicates check box at every width, a splitter dragged
+// while the window is too small for it, then the window made large again, and the notes splitter
+// dragged far right in a wide window, then the window made narrower.
 void TestMonkey::layout_data()
 {
     QTest::addColumn<QSize>("small");
@@ -343,6 +344,12 @@ void TestMonkey::layout_data()
         << QSize(500, 120) << u"input"_qs << 100 << QSize(900, 600);
     QTest::newRow("output splitter, narrow window") << QSize(200, 500) << u"output"_qs << -100 << QSize(1000, 600);
     QTest::newRow("output splitter, low window") << QSize(900, 130) << u"output"_qs << -100 << QSize(1300, 725);
+    QTest::newRow("output splitter, very narrow window, dragged right")
+        << QSize(60, 400) << u"output"_qs << 100 << QSize(900, 600);
+    QTest::newRow("output splitter, wide window, dragged right")
+        << QSize(1500, 400) << u"output"_qs << 500 << QSize(866, 600);
+    QTest::newRow("output splitter, wide window, dragged right, design size")
+        << QSize(1200, 400) << u"output"_qs << 250 << QSize(DesignWidth, DesignHeight);
 }
 
 void TestMonkey::layout()
