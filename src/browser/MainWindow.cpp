@@ -154,7 +154,8 @@ void MainWindow::createControls()
     boxContents = place(new ListBox(areaOutput), 45, 40, 533, 212, all);
     txtItemCount = place(
         new QLabel(tr("row count"), areaOutput), 45, 254, 269, 13, Lock::LockLeft | Lock::LockRight | Lock::LockBottom);
-    nubOutput = place(new Nub(areaOutput), 582, 40, 10, 178, Lock::LockTop | Lock::LockRight | Lock::LockBottom);
+    nubOutput = place(
+        new Nub(areaOutput), OutputSplitterDesignLeft, 40, 10, 178, Lock::LockTop | Lock::LockRight | Lock::LockBottom);
     txtSelectedLabel = place(new QLabel(tr("0 notes selected"), areaOutput), 592, 39, 205, 20, Lock::LockRight);
     ChasingArrowsSel = place(new ChasingArrows(areaOutput), 801, 37, 16, 16, Lock::LockRight);
     txtSelected

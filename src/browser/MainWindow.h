@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BackgroundTableBuild;
 struct BuiltTable;
@@ -295,6 +296,13 @@ private:
     QString mLoadedSince;
     QString mLoadedUntil;
     QSizeF mLayoutScale {1.0, 1.0};
+    // The notes splitter's place in its area as designed; a narrower window pushes it no further left.
+    static constexpr int OutputSplitterDesignLeft = 582;
+    // Where the notes splitter was left (dragged, restored or scaled), and where the layout last put
+    // it, across the content: a window too narrow for it pushes it left, and it comes back as the
+    // window widens again.
+    int mOutputSplitterWanted = 0;
+    std::optional<int> mOutputSplitterPlaced;
     // Set once the user has resized a column of the notes list: from then on the widths are theirs.
     bool mUserColumnWidths = false;
     bool mSettingColumnWidths = false;

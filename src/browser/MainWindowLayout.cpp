@@ -147,20 +147,28 @@ void MainWindow::UpdateLayout()
         setWidth(boxContents, paneShown ? paneNow.left() - InitListboxGap - listLeft : rightOf(paneNow) - listLeft);
         setWidth(txtItemCount, rectOf(boxContents).width());
     };
+    // A window made narrower pushes a notes splitter that was dragged right back left, as far as
+    // the filter row's end allows but not beyond its designed place: the list stays inside the
+    // window and the pane keeps its share. Where the user left it is kept, and the splitter comes
+    // back there as the window widens.
+    const int placed = windowRect(nubOutput).left();
+    if (!mOutputSplitterPlaced || *mOutputSplitterPlaced != placed)
+        mOutputSplitterWanted = placed;
+    else if (placed != mOutputSplitterWanted)
+        setWindowLeft(nubOutput, mOutputSplitterWanted);
     placeAroundSplitter();
-
-    // A window made narrower pushes the notes splitter left, as far as the filter row's end (or the
-    // splitter's left bound) allows: the list stays inside the window and the pane keeps its share.
     if (isVisible() && !txtSelected->isHidden()) {
         int left = 0, top = 0, right = 0, bottom = 0;
         nubOutput_GetBounds(left, top, right, bottom);
         const int offsetX = mCanvas->mapTo(this, QPoint(0, 0)).x();
-        const int rightmost = right - nubOutput->width();
-        if (windowRect(nubOutput).left() + offsetX > rightmost) {
-            setWindowLeft(nubOutput, rightmost - offsetX);
+        const int designed = windowRect(areaOutput).left() + ScaledX(OutputSplitterDesignLeft);
+        const int rightmost = std::max(right - nubOutput->width() - offsetX, designed);
+        if (windowRect(nubOutput).left() > rightmost) {
+            setWindowLeft(nubOutput, rightmost);
             placeAroundSplitter();
         }
     }
+    mOutputSplitterPlaced = windowRect(nubOutput).left();
 }
 
 // "From" and "To" with their lists stand at the right end of the filter field, which gives them
