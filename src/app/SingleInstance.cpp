@@ -164,7 +164,10 @@ bool SingleInstance::Listen()
                     socket->write(&confirmation, 1);
                     socket->flush();
                     socket->disconnectFromServer();
-                    Q_EMIT filesReceived(files);
+                    if (mHolding)
+                        mHeld.append(files);
+                    else
+                        Q_EMIT filesReceived(files);
                 });
             }
         });
@@ -174,6 +177,19 @@ bool SingleInstance::Listen()
     // Only the holder of the lock gets here: a socket of that name is a crashed instance's.
     QLocalServer::removeServer(ServerName());
     return mServer->listen(ServerName());
+}
+
+void SingleInstance::Hold()
+{
+    mHolding = true;
+}
+
+void SingleInstance::Release()
+{
+    mHolding = false;
+    // A receiver may run the event loop, and more files may come meanwhile.
+    while (!mHeld.isEmpty() && !mHolding)
+        Q_EMIT filesReceived(mHeld.takeFirst());
 }
 
 bool SingleInstance::HandOver(const QList<QByteArray>& files) const

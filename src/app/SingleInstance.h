@@ -50,6 +50,12 @@ public:
     // Sends the files to the running instance; true once it has confirmed them.
     bool HandOver(const QList<QByteArray>& files) const;
 
+    // Files that arrive while held wait until Release, which hands them on in the order they
+    // came: the owner holds them while it sets itself up, when nobody is connected to take them
+    // yet, though the sender has already been told they were taken.
+    void Hold();
+    void Release();
+
     QString LockFilePath() const;
     QString ServerName() const;
     static QString ServerNameFor(const QString& configFolder);
@@ -68,4 +74,6 @@ private:
     QString mConfigFolder;
     int mLock = -1;
     QLocalServer* mServer = nullptr;
+    bool mHolding = false;
+    QList<QList<QByteArray>> mHeld;
 };

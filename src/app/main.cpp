@@ -97,6 +97,8 @@ int main(int argc, char* argv[])
     case SingleInstance::Outcome::Owner:
         break;
     }
+    // Setting up may run the event loop before anyone takes handed-over files.
+    single.Hold();
 
     App app;
     MainWindow::AppCopyright = AppConstants::AppCopyright();
@@ -119,6 +121,7 @@ int main(int argc, char* argv[])
     for (const QByteArray& file : files)
         named.append(fileOf(file));
     app.OpenDocuments(named);
+    single.Release();
 
     const int status = QApplication::exec();
     app.Close();

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -28,8 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -103,6 +106,7 @@ private Q_SLOTS:
     void secondStart_handsItsFilesOver();
     void handOver_carriesEveryPathWhole_data();
     void handOver_carriesEveryPathWhole();
+    void handOver_whileHeld_arrivesAtRelease();
     void handOver_brokenMessages_data();
     void handOver_brokenMessages();
     void settingsFolder_hasOneOwner_data();
@@ -326,6 +330,44 @@ void TestApp::handOver_carriesEveryPathWhole()
     QVERIFY(arrived);
     QVERIFY(handedOver);
     QCOMPARE(received.first().first().value<QList<QByteArray>>(), files);
+}
+
+// The owner holds what arrives while it sets itself up: the senders are answered at once, and the
+// files reach the receiver when it is released, in the order they came.
+void TestApp::handOver_whileHeld_arrivesAtRelease()
+{
+    QTemporaryDir config;
+    SingleInstance running(config.path(), nullptr);
+    QVERIFY(running.TryLock());
+    QVERIFY(running.Listen());
+    running.Hold();
+    QSignalSpy received(&running, &SingleInstance::filesReceived);
+
+    const QList<QList<QByteArray>> sent {{"/notes/a.txt"}, {"/notes/b.txt", "/notes/c.html"}};
+    for (const QList<QByteArray>& files : sent) {
+        SingleInstance other(config.path(), nullptr);
+        std::atomic<bool> done = false;
+        bool handedOver = false;
+        std::thread sender([&] {
+            handedOver = other.HandOver(files);
+            done = true;
+        });
+        // The sender's answer comes from the event loop, which is what runs while the owner sets up.
+        const QDeadlineTimer deadline(20000);
+        while (!done && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        sender.join();
+        QVERIFY(handedOver);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(received.count(), 0);
+
+    running.Release();
+    QCOMPARE(received.count(), 2);
+    QCOMPARE(received.at(0).first().value<QList<QByteArray>>(), sent.at(0));
+    QCOMPARE(received.at(1).first().value<QList<QByteArray>>(), sent.at(1));
 }
 
 void TestApp::handOver_brokenMessages_data()
