@@ -1455,10 +1455,15 @@ void TestMonkey::checkSettingsFile()
         return;
     if (file.lastModified() == mSettingsSeen && file.size() == mSettingsSizeSeen)
         return;
-    mSettingsSeen = file.lastModified();
-    mSettingsSizeSeen = file.size();
     Preferences readBack;
     require(readBack.ReadFile(file.absoluteFilePath()), u"The settings file can't be read back"_qs);
+    // Reading yields to the event loop, where a save may write the file anew: what was read is
+    // then older than the store, and the next check reads the file again.
+    const QFileInfo after(file.absoluteFilePath());
+    if (after.lastModified() != file.lastModified() || after.size() != file.size())
+        return;
+    mSettingsSeen = file.lastModified();
+    mSettingsSizeSeen = file.size();
     ++mSettingsChecks;
     if (store->HasUnsavedChanges())
         return;
