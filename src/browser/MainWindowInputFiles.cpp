@@ -104,8 +104,9 @@ void MainWindow::AddInputItem(const QFileInfo& file, bool checked)
     boxInputItems->SetCellCheck(0, 0, checked);
     boxInputItems->SetCellTag(0, 1, QVariant(path));
     ++mAddedFiles;
-    InvalidateInputItems();
+    // Selected before the names line is built: that yields, and the row may be gone after it.
     boxInputItems->SetSelected(0, true);
+    InvalidateInputItems();
 }
 
 void MainWindow::AddInputItems(const QList<QFileInfo>& files, bool checked)

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void narrowWindow_layoutComesBackWhole();
     void lowerWindow_pushesTheSplitterUp();
     void sortDuringFill_paneFollowsTheNewOrder();
+    void addedFile_removedWhileTheNamesLineIsBuilt();
     void returnKey_pressesOk_data();
     void returnKey_pressesOk();
     void restoredFilter_selectedAfterALongLoad();
@@ -680,6 +682,29 @@ void TestMainWindow::sortDuringFill_paneFollowsTheNewOrder()
         summaries.append(w->Table()->RowSummary(w->boxContents->CellTag(r, 0).toInt()));
     QCOMPARE(summaries.first(), w->Table()->RowSummary(9)); // "note 9" sorts last, and descending first
     QCOMPARE(w->txtSelected->toPlainText(), summaries.join(u"\n\n----------\n\n"_qs));
+}
+
+// The names line yields while a file is being added, and the file is removed meanwhile: the rest
+// of the adding doesn't look for its row.
+void TestMainWindow::addedFile_removedWhileTheNamesLineIsBuilt()
+{
+    MainWindow* w = window();
+    // The first yield once the file's row is in the list removes it.
+    std::function<void()> removeOnceListed;
+    removeOnceListed = [w, &removeOnceListed] {
+        if (w->boxInputItems->ListCount() == 0) {
+            RunAtNextYield(removeOnceListed);
+            return;
+        }
+        w->boxInputItems->SetSelected(0, true);
+        w->btnDeleteInputItem->click();
+    };
+    RunAtNextYield(removeOnceListed);
+    const auto disarm = qScopeGuard([] { RunAtNextYield({}); });
+    QVERIFY_THROWS_NO_EXCEPTION(w->AddInputItem(QFileInfo(mA), true));
+    QCOMPARE(w->boxInputItems->ListCount(), 0);
+    QVERIFY(w->WaitForTable());
+    QCOMPARE(w->boxContents->ListCount(), 0);
 }
 
 void TestMainWindow::returnKey_pressesOk_data()
