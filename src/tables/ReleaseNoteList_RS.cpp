@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace StringHelpers;
 using Text::EndOfLine;
 
@@ -123,14 +127,51 @@ bool isSkipped(QStringView line, bool indented, bool noNote)
         || startsWith(line, u"Key:");
 }
 
+// Whether a "] " at i is closed up: followed by "[" or "(".
+bool closesUpAt(const char16_t* p, qsizetype n, qsizetype i)
+{
+    return i + 2 < n && p[i + 1] == u' ' && (p[i + 2] == u'[' || p[i + 2] == u'(');
+}
+
 // Whether normalising changes the line at all: most lines hold no tab, no run of six blanks and
-// no blank between two markers, and are used as they stand.
+// no blank between two markers, and are used as they stand. Sixteen characters are looked at a
+// time where the processor can: a bit per character says where the blanks are, and a run of six
+// shows as six bits in a row, counted on from the sixteen before.
 bool needsNormalizing(QStringView line)
 {
     const char16_t* p = line.utf16();
     const qsizetype n = line.size();
+    qsizetype i = 0;
     qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi16(u' ');
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    const __m128i bracket = _mm_set1_epi16(u']');
+    const auto bitsOf
+        = [](__m128i low, __m128i high) { return quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high))); };
+    quint32 blanksBefore = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        if (bitsOf(_mm_cmpeq_epi16(low, tab), _mm_cmpeq_epi16(high, tab)))
+            return true;
+        for (quint32 brackets = bitsOf(_mm_cmpeq_epi16(low, bracket), _mm_cmpeq_epi16(high, bracket)); brackets;
+             brackets &= brackets - 1) {
+            if (closesUpAt(p, n, i + qCountTrailingZeroBits(brackets)))
+                return true;
+        }
+        const quint32 blanks = bitsOf(_mm_cmpeq_epi16(low, blank), _mm_cmpeq_epi16(high, blank));
+        // Bit k: the characters from k on, of these sixteen and the sixteen before, are six blanks.
+        const quint32 both = blanks << 16 | blanksBefore;
+        const quint32 six = both & both >> 1 & both >> 2 & both >> 3 & both >> 4 & both >> 5;
+        if (six >> 11)
+            return true;
+        blanksBefore = blanks;
+    }
+    // The blanks at the end of the last sixteen run on into the rest.
+    run = qsizetype(qCountLeadingZeroBits(~(blanksBefore << 16)));
+#endif
+    for (; i < n; ++i) {
         const char16_t c = p[i];
         if (c > u']') { // lower-case letters mostly: one test
             run = 0;
@@ -144,7 +185,7 @@ bool needsNormalizing(QStringView line)
         run = 0;
         if (c == u'\t')
             return true;
-        if (c == u']' && i + 2 < n && p[i + 1] == u' ' && (p[i + 2] == u'[' || p[i + 2] == u'('))
+        if (c == u']' && closesUpAt(p, n, i))
             return true;
     }
     return false;

@@ -123,8 +123,9 @@ void TestReleaseNoteListRS::parse_data()
         << QStringList {u"[Fix]"_qs + QString(7, u' ') + u"[All] x y"_qs}
         << QStringList {row(QString(), u"[Fix]"_qs, u"[All]"_qs, QString(), u"x y"_qs, u"x y"_qs)};
     // What makes a line need normalising is seen wherever it stands in a long line: a run of six
-    // blanks, a blank between markers and a tab, at every offset.
-    for (int k = 0; k < 20; ++k) {
+    // blanks, a blank between markers and a tab, at every offset, across the first two sixteens of
+    // characters and into the rest beyond them.
+    for (int k = 0; k < 40; ++k) {
         const QString head = u"[Fix][All] A"_qs + QString(k, u'x');
         const QString note = u"A"_qs + QString(k, u'x');
         QTest::addRow("six blanks after %d", k)
