@@ -192,7 +192,7 @@ int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
     for (size_t i = hash & mMask;; i = (i + 1) & mMask) {
         Slot& slot = mSlots[i];
         if (slot.tag == 0) {
-            slot = Slot {key.data(), tag, quint32(mKeys.size())};
+            slot = Slot {tag, quint32(mKeys.size())};
             mKeys.push_back(key);
             added = true;
             return int(slot.key);
@@ -204,37 +204,63 @@ int FoldedKeyTable::insert(QByteArrayView key, quint64 hash, bool& added)
     }
 }
 
-// Two steps ahead of the key being inserted: far ahead, a key is hashed and its slot fetched;
-// nearer, the slot is looked at and the first key it holds is fetched, which a repeated key is
-// compared with.
+void FoldedKeyTable::fetchSlot(quint64 hash) const
+{
+    __builtin_prefetch(&mSlots[hash & mMask]);
+}
+
+void FoldedKeyTable::fetchKeyOf(quint64 hash) const
+{
+    const Slot& slot = mSlots[hash & mMask];
+    if (slot.tag != 0 && slot.key < mKeys.size())
+        __builtin_prefetch(&mKeys[slot.key]);
+}
+
+namespace {
+// A note takes a few cache lines; the address is only a hint, so it may run past the key.
+void fetchBytes(const char* data)
+{
+    const auto bytes = reinterpret_cast<quintptr>(data);
+    for (quintptr line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(bytes + 64 * line));
+}
+} // namespace
+
+void FoldedKeyTable::fetchBytesOf(quint64 hash) const
+{
+    const Slot& slot = mSlots[hash & mMask];
+    if (slot.tag != 0 && slot.key < mKeys.size())
+        fetchBytes(mKeys[slot.key].data());
+}
+
+// Keys are hashed far ahead of the one being inserted, and what their insertion will look at is
+// fetched step by step as they come nearer.
+namespace {
+constexpr size_t far = 32;
+constexpr size_t near = 20;
+constexpr size_t nearer = 10;
+} // namespace
+
 void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vector<int>& numbers)
 {
-    constexpr size_t far = 16;
-    constexpr size_t near = 8;
     const size_t count = keys.size();
     const size_t before = numbers.size();
     numbers.resize(before + count);
     quint64 hashes[far];
     for (size_t i = 0; i < std::min(far, count); ++i) {
         hashes[i] = hash(keys[i]);
-        __builtin_prefetch(&mSlots[hashes[i] & mMask]);
+        fetchSlot(hashes[i]);
     }
     for (size_t i = 0; i < count; ++i) {
         const quint64 hashOfThis = hashes[i % far];
+        if (i + near < count)
+            fetchKeyOf(hashes[(i + near) % far]);
+        if (i + nearer < count)
+            fetchBytesOf(hashes[(i + nearer) % far]);
         if (i + far < count) {
             quint64& next = hashes[i % far];
             next = hash(keys[i + far]);
-            __builtin_prefetch(&mSlots[next & mMask]);
-        }
-        if (i + near < count) {
-            const Slot& slot = mSlots[hashes[(i + near) % far] & mMask];
-            if (slot.tag != 0) {
-                // A note takes a few cache lines; the address is only a hint, so it may run past it.
-                const auto bytes = reinterpret_cast<quintptr>(slot.bytes);
-                for (quintptr line = 0; line < 4; ++line)
-                    __builtin_prefetch(reinterpret_cast<const void*>(bytes + 64 * line));
-                __builtin_prefetch(&mKeys[slot.key]);
-            }
+            fetchSlot(next);
         }
         bool added = false;
         numbers[before + i] = insert(keys[i], hashOfThis, added);
@@ -246,22 +272,21 @@ void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vec
 void FoldedKeyTable::insertRows(const std::vector<QByteArrayView>& keys, const std::vector<quint64>& hashes,
     const std::vector<int>& rows, std::vector<int>& numbers)
 {
-    constexpr size_t far = 16;
-    constexpr size_t near = 8;
     const size_t count = rows.size();
     const size_t before = numbers.size();
     numbers.resize(before + count);
+    for (size_t i = 0; i < std::min(far, count); ++i)
+        fetchSlot(hashes[size_t(rows[i])]);
     for (size_t i = 0; i < count; ++i) {
         if (i + far < count)
-            __builtin_prefetch(&mSlots[hashes[size_t(rows[i + far])] & mMask]);
-        if (i + near < count) {
-            const Slot& slot = mSlots[hashes[size_t(rows[i + near])] & mMask];
-            if (slot.tag != 0) {
-                const auto bytes = reinterpret_cast<quintptr>(slot.bytes);
-                for (quintptr line = 0; line < 4; ++line)
-                    __builtin_prefetch(reinterpret_cast<const void*>(bytes + 64 * line));
-                __builtin_prefetch(&mKeys[slot.key]);
-            }
+            fetchSlot(hashes[size_t(rows[i + far])]);
+        if (i + near < count)
+            fetchKeyOf(hashes[size_t(rows[i + near])]);
+        if (i + nearer < count) {
+            // A key met before is compared with the one it repeats, byte for byte.
+            const size_t row = size_t(rows[i + nearer]);
+            fetchBytesOf(hashes[row]);
+            fetchBytes(keys[row].data());
         }
         const size_t row = size_t(rows[i]);
         bool added = false;
@@ -280,7 +305,7 @@ void FoldedKeyTable::grow()
         size_t i = hash & mMask;
         while (slots[i].tag != 0)
             i = (i + 1) & mMask;
-        slots[i] = Slot {mKeys[k].data(), quint32(hash >> 32) | 1u, quint32(k)};
+        slots[i] = Slot {quint32(hash >> 32) | 1u, quint32(k)};
     }
     mSlots = std::move(slots);
 }

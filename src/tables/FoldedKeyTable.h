@@ -40,9 +40,9 @@ public:
     static bool sameFolded(QByteArrayView a, QByteArrayView b);
 
 private:
+    // Eight bytes: the table is fresh memory, and a smaller one is quicker to get from the system.
     struct Slot
     {
-        const char* bytes = nullptr; // the key's, to fetch them early
         quint32 tag = 0; // 0: empty
         quint32 key = 0;
     };
@@ -57,6 +57,11 @@ private:
     static Slots emptySlots(size_t count);
     quint64 hash(QByteArrayView key);
     int insert(QByteArrayView key, quint64 hash, bool& added);
+    // Fetches what inserting a key of that hash will look at, in three steps taken some keys
+    // apart, each once the one before has arrived: the slot, the key it holds, that key's bytes.
+    void fetchSlot(quint64 hash) const;
+    void fetchKeyOf(quint64 hash) const;
+    void fetchBytesOf(quint64 hash) const;
     void grow();
 
     Slots mSlots;

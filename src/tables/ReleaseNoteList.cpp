@@ -9,6 +9,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstring>
 
 const QString ReleaseNoteList::HeaderText = QStringLiteral("Version,Type,Misc,Feedback,Case/Topic,Note");
@@ -40,7 +41,7 @@ QByteArrayView ReleaseNoteList::rowAt(int row) const
 
 // The stored text is cut at tabs, the column delimiter, which never occurs inside a cell. The
 // cells before the note are short: they are stepped over byte by byte, which is quicker than a
-// library search for each; the note's end is searched for.
+// library search for each, and so is their own end; the note's end is searched for.
 QByteArrayView ReleaseNoteList::cellOf(QByteArrayView rowText, int col)
 {
     if (col < 0)
@@ -54,13 +55,28 @@ QByteArrayView ReleaseNoteList::cellOf(QByteArrayView rowText, int col)
             return {};
         ++from;
     }
+    if (col < NoteColumn) {
+        const char* to = from;
+        while (to != end && *to != '\t')
+            ++to;
+        return QByteArrayView(from, to);
+    }
     const auto* tab = from == end ? nullptr : static_cast<const char*>(memchr(from, '\t', size_t(end - from)));
     return QByteArrayView(from, tab ? tab : end);
 }
 
+QByteArrayView ReleaseNoteList::noteOf(size_t row) const
+{
+    const NoteCell cell = mNoteCells[row];
+    if (cell.offset == NoteCell::None)
+        return {};
+    return QByteArrayView(mText.constData() + mStarts[row] + cell.offset, cell.size);
+}
+
 bool ReleaseNoteList::CellUtf8(QByteArrayView& out, int row, int col) const
 {
-    out = cellOf(rowAt(row), col);
+    const QByteArrayView text = rowAt(row);
+    out = col == NoteColumn ? noteOf(size_t(row)) : cellOf(text, col);
     return true;
 }
 
@@ -70,8 +86,14 @@ bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int 
         return true;
     if (first < 0 || qint64(first) + count > RowCount())
         throw OutOfBoundsException();
+    const size_t end = size_t(first) + size_t(count);
+    if (col == NoteColumn) {
+        for (size_t row = size_t(first); row < end; ++row)
+            out.push_back(noteOf(row));
+        return true;
+    }
     const char* const text = mText.constData();
-    for (size_t row = size_t(first); row < size_t(first) + size_t(count); ++row)
+    for (size_t row = size_t(first); row < end; ++row)
         out.push_back(cellOf(QByteArrayView(text + mStarts[row], mStarts[row + 1] - mStarts[row]), col));
     return true;
 }
@@ -85,6 +107,22 @@ bool ReleaseNoteList::ColumnKeyHashes(std::vector<quint64>& out, int col, int fi
     if (first < 0 || qint64(first) + count > RowCount())
         throw OutOfBoundsException();
     out.insert(out.end(), mNoteHashes.begin() + first, mNoteHashes.begin() + first + count);
+    return true;
+}
+
+bool ReleaseNoteList::ColumnRuns(std::vector<Run>& out, int col, int first, int count) const
+{
+    if (col != VersionColumn)
+        return false;
+    if (count <= 0)
+        return true;
+    if (first < 0 || qint64(first) + count > RowCount())
+        throw OutOfBoundsException();
+    // The run that holds the first row, then every run that begins before the end.
+    auto run = std::upper_bound(mVersionRuns.begin(), mVersionRuns.end(), first);
+    out.push_back({first, cellOf(rowAt(first), VersionColumn)});
+    for (const int end = first + count; run != mVersionRuns.end() && *run < end; ++run)
+        out.push_back({*run, cellOf(rowAt(*run), VersionColumn)});
     return true;
 }
 
@@ -119,20 +157,33 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
     for (int row : rows)
         rowAt(row);
     const size_t count = mStarts.size() - 1;
+    // A row that stays begins a run when it lies in another run than the row that stayed before it.
     char* const text = mText.data();
     qsizetype to = mStarts[size_t(rows.first())];
     size_t kept = size_t(rows.first());
+    std::vector<int> runs;
+    size_t nextRun = 0;
+    bool runStarted = kept > 0; // the rows before the first removed one stay as they are
     qsizetype next = 0;
+    for (; nextRun < mVersionRuns.size() && size_t(mVersionRuns[nextRun]) < kept; ++nextRun)
+        runs.push_back(mVersionRuns[nextRun]);
     for (size_t row = size_t(rows.first()); row < count; ++row) {
         const qsizetype start = mStarts[row];
         const qsizetype length = mStarts[row + 1] - start;
+        for (; nextRun < mVersionRuns.size() && size_t(mVersionRuns[nextRun]) <= row; ++nextRun)
+            runStarted = false;
         if (next < rows.size() && size_t(rows.at(next)) == row) {
             ++next;
             continue;
         }
+        if (!runStarted) {
+            runs.push_back(int(kept));
+            runStarted = true;
+        }
         if (length > 0)
             memmove(text + to, text + start, size_t(length));
         mNoteHashes[kept] = mNoteHashes[row];
+        mNoteCells[kept] = mNoteCells[row];
         mStarts[kept++] = to;
         to += length;
     }
@@ -141,6 +192,9 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
     mStarts.shrink_to_fit();
     mNoteHashes.resize(kept);
     mNoteHashes.shrink_to_fit();
+    mNoteCells.resize(kept);
+    mNoteCells.shrink_to_fit();
+    mVersionRuns = std::move(runs);
     mText.truncate(to);
     mText.squeeze();
 }
@@ -149,9 +203,19 @@ void ReleaseNoteList::rowAppended()
 {
     const qsizetype start = mStarts.back();
     mStarts.push_back(mText.size());
+    const QByteArrayView text(mText.constData() + start, mText.size() - start);
+    const QByteArrayView note = cellOf(text, NoteColumn);
+    NoteCell cell;
+    if (note.data()) {
+        cell.offset = quint32(note.data() - text.data());
+        cell.size = quint32(note.size());
+    }
+    mNoteCells.push_back(cell);
+    const int row = RowCount() - 1;
+    if (row == 0 || cellOf(text, VersionColumn) != cellOf(rowAt(row - 1), VersionColumn))
+        mVersionRuns.push_back(row);
     QByteArray folded;
-    mNoteHashes.push_back(FoldedKeyTable::HashOf(
-        cellOf(QByteArrayView(mText.constData() + start, mText.size() - start), NoteColumn), folded));
+    mNoteHashes.push_back(FoldedKeyTable::HashOf(note, folded));
 }
 
 void ReleaseNoteList::AppendRowText(const QString& rowText)
@@ -210,4 +274,5 @@ void ReleaseNoteList::RowsComplete()
     mText.squeeze();
     mStarts.shrink_to_fit();
     mNoteHashes.shrink_to_fit();
+    mNoteCells.shrink_to_fit();
 }

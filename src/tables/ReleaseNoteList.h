@@ -32,7 +32,10 @@ public:
     // Kept for the note, the column rows are told apart by: worked out as each row comes in, while
     // its bytes are at hand, on the thread that reads the file.
     bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
+    // Kept for the version, which changes seldom from one row to the next.
+    bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
 
+    static constexpr int VersionColumn = 0;
     static constexpr int NoteColumn = 5;
 
 protected:
@@ -46,6 +49,7 @@ protected:
 
 private:
     QByteArrayView rowAt(int row) const;
+    QByteArrayView noteOf(size_t row) const;
     static QByteArrayView cellOf(QByteArrayView rowText, int col);
     // For a row just appended to the text.
     void rowAppended();
@@ -53,4 +57,16 @@ private:
     QByteArray mText; // the rows' texts, one after the other
     std::vector<qsizetype> mStarts {0}; // where each row's text starts, then the end of the last
     std::vector<quint64> mNoteHashes; // per row, its note's key hash
+    // Per row, where its note lies in its text, found once as the row comes in: the note is the
+    // key rows are told apart by, asked for of every row, and the cells before it are stepped over
+    // byte by byte.
+    struct NoteCell
+    {
+        static constexpr quint32 None = ~quint32(0); // the row has no note cell
+        quint32 offset = None;
+        quint32 size = 0;
+    };
+    std::vector<NoteCell> mNoteCells;
+    // The rows whose version differs from the row before, the first row among them.
+    std::vector<int> mVersionRuns;
 };

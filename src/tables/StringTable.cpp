@@ -109,6 +109,15 @@ bool StringTable::ColumnKeyHashes(std::vector<quint64>& out, int col, int first,
     return false;
 }
 
+bool StringTable::ColumnRuns(std::vector<Run>& out, int col, int first, int count) const
+{
+    Q_UNUSED(out);
+    Q_UNUSED(col);
+    Q_UNUSED(first);
+    Q_UNUSED(count);
+    return false;
+}
+
 bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
     const size_t before = out.size();

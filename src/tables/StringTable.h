@@ -52,4 +52,14 @@ public:
     // appended to out, for a table that works them out as its rows come in. False, with out as it
     // was, for a column it keeps none for.
     virtual bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const;
+    // The cells of one column in count rows from first on as runs of rows that hold the same
+    // bytes: each run's first row and its cell, appended to out in row order, the first run
+    // starting at first. Neighbouring runs may hold the same bytes. False, with out as it was, for
+    // a column the table keeps no runs of; for the versions, which change seldom from row to row.
+    struct Run
+    {
+        int row;
+        QByteArrayView cell;
+    };
+    virtual bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const;
 };

@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -186,11 +187,12 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 }
 
 // Of each group of rows with one key, the row that stays is the first of the earliest version. The
-// rows are split between the cores twice: first in ranges, whose keys are hashed (unless the table
-// did it as it read them) and versions put in release order; then by their keys' hashes, so that
-// all the rows of one key fall to one core, which walks them in table order and decides which
-// stays. Removing the others in one pass afterwards gives the same table as removing each
-// duplicate the moment it is found.
+// keys are shared out between the cores by their hash, so that all the rows of one key fall to one
+// core, which walks the table in order, in batches, and decides which of its rows stays. The
+// table hands out each batch's keys, their hashes (when it worked them out as it read the rows)
+// and versions (as runs, where it keeps them so) in place, so nothing the size of the table is
+// built beside it. Removing the others
+// in one pass afterwards gives the same table as removing each duplicate the moment it is found.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
@@ -199,101 +201,104 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
         return;
     const int parts = ParallelParts::PartsFor(rows, 64 * 1024);
 
-    // Per row: its key, its key's hash and its version's place in release order. Cells are read in
-    // place when the table keeps its rows as UTF-8, else converted; converted ones are kept, since
-    // the keys refer to them. Versions repeat a great deal, most often from one row to the next:
-    // each distinct one is put in order once per range.
-    std::vector<QByteArrayView> keys(static_cast<size_t>(rows));
-    std::vector<quint64> hashes(static_cast<size_t>(rows));
-    std::vector<const ReleaseOrder*> orderOfRow(static_cast<size_t>(rows));
-    std::vector<std::vector<QByteArray>> converted(static_cast<size_t>(parts));
-    std::vector<std::vector<ReleaseOrder>> orders(static_cast<size_t>(parts));
+    std::vector<char> keep(size_t(rows), 0);
     ParallelParts::Run(parts, [&](int part) {
-        std::vector<QByteArray>& convertedHere = converted[size_t(part)];
-        std::vector<QByteArrayView> cells;
-        const auto column = [&](int col, int first, int count) -> const std::vector<QByteArrayView>& {
+        // Cells are read in place when the table keeps its rows as UTF-8, else converted; the
+        // converted ones are kept, since the keys and versions met refer to them.
+        std::vector<QByteArray> converted;
+        const auto column = [&](std::vector<QByteArrayView>& cells, int col, int first, int count) {
             cells.clear();
             if (!table.ColumnUtf8(cells, col, first, count)) {
                 for (int i = first; i < first + count; ++i) {
-                    convertedHere.push_back(Item(table, i, col).toUtf8());
-                    cells.push_back(convertedHere.back());
+                    converted.push_back(Item(table, i, col).toUtf8());
+                    cells.push_back(converted.back());
                 }
             }
-            return cells;
         };
-        std::vector<ReleaseOrder>& ordersHere = orders[size_t(part)];
-        std::vector<int> orderIndexOfRow;
-        QHash<QByteArrayView, int> orderIndex;
+        // Versions repeat a great deal, most often from one row to the next: each distinct one is
+        // put in release order once.
+        std::deque<ReleaseOrder> orders;
+        QHash<QByteArrayView, const ReleaseOrder*> orderOfVersion;
         QByteArrayView lastVersion;
-        int lastIndex = -1;
-        QByteArray scratch;
-        std::vector<quint64> hashesHere;
-        const int begin = int(ParallelParts::Begin(rows, parts, part));
-        const int end = int(ParallelParts::Begin(rows, parts, part + 1));
-        constexpr int batch = 1024;
-        for (int first = begin; first < end; first += batch) {
-            const int count = std::min(batch, end - first);
-            for (const QByteArrayView version : column(versionColumn, first, count)) {
-                if (lastIndex < 0 || version != lastVersion) {
-                    auto it = orderIndex.constFind(version);
-                    if (it == orderIndex.cend()) {
-                        it = orderIndex.insert(version, int(ordersHere.size()));
-                        ordersHere.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version)));
-                    }
-                    lastVersion = version;
-                    lastIndex = *it;
+        const ReleaseOrder* lastOrder = nullptr;
+        const auto orderOf = [&](QByteArrayView version) {
+            if (!lastOrder || version != lastVersion) {
+                auto it = orderOfVersion.constFind(version);
+                if (it == orderOfVersion.cend()) {
+                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version)));
+                    it = orderOfVersion.insert(version, &orders.back());
                 }
-                orderIndexOfRow.push_back(lastIndex);
+                lastVersion = version;
+                lastOrder = *it;
             }
-            int row = first;
-            const std::vector<QByteArrayView>& keysHere = column(keyColumn, first, count);
-            std::copy(keysHere.begin(), keysHere.end(), keys.begin() + first);
+            return lastOrder;
+        };
+
+        // Per key, the row that stays so far and its version's order: a later row replaces it
+        // only when its version is strictly earlier.
+        FoldedKeyTable distinct {size_t(rows / parts) + 1};
+        struct Keeper
+        {
+            int row;
+            const ReleaseOrder* order;
+        };
+        std::vector<Keeper> keepers;
+        std::vector<QByteArrayView> keys;
+        std::vector<QByteArrayView> versions;
+        std::vector<StringTable::Run> runs;
+        std::vector<quint64> hashes;
+        std::vector<int> mine;
+        std::vector<int> numbers;
+        QByteArray scratch;
+        constexpr int batch = 4096;
+        for (int first = 0; first < rows; first += batch) {
+            const int count = std::min(batch, rows - first);
+            column(keys, keyColumn, first, count);
             // The table may have hashed its keys as they came in.
-            hashesHere.clear();
-            if (table.ColumnKeyHashes(hashesHere, keyColumn, first, count)) {
-                std::copy(hashesHere.begin(), hashesHere.end(), hashes.begin() + first);
-            } else {
-                for (const QByteArrayView key : keysHere)
-                    hashes[size_t(row++)] = FoldedKeyTable::HashOf(key, scratch);
+            hashes.clear();
+            if (!table.ColumnKeyHashes(hashes, keyColumn, first, count)) {
+                for (const QByteArrayView key : keys)
+                    hashes.push_back(FoldedKeyTable::HashOf(key, scratch));
+            }
+            mine.clear();
+            for (int i = 0; i < count; ++i) {
+                if (int((hashes[size_t(i)] >> 40) % quint64(parts)) == part)
+                    mine.push_back(i);
+            }
+            if (mine.empty())
+                continue;
+            // The versions, as runs of rows where the table keeps them so, else one per row.
+            runs.clear();
+            const bool haveRuns = table.ColumnRuns(runs, versionColumn, first, count);
+            if (!haveRuns)
+                column(versions, versionColumn, first, count);
+            size_t run = 0;
+            numbers.clear();
+            distinct.insertRows(keys, hashes, mine, numbers);
+            for (size_t m = 0; m < mine.size(); ++m) {
+                // The keeper of a key met before lies anywhere in the list: fetched some rows ahead.
+                if (m + 8 < mine.size() && size_t(numbers[m + 8]) < keepers.size())
+                    __builtin_prefetch(&keepers[size_t(numbers[m + 8])]);
+                const int i = mine[m];
+                const int row = first + i;
+                const size_t number = size_t(numbers[m]);
+                if (haveRuns) {
+                    while (run + 1 < runs.size() && runs[run + 1].row <= row)
+                        ++run;
+                }
+                const ReleaseOrder* order = orderOf(haveRuns ? runs[run].cell : versions[size_t(i)]);
+                if (number == keepers.size()) {
+                    keepers.push_back({row, order});
+                    keep[size_t(row)] = 1;
+                } else if (Keeper& keeper = keepers[number]; order != keeper.order && *order < *keeper.order) {
+                    keep[size_t(keeper.row)] = 0;
+                    keep[size_t(row)] = 1;
+                    keeper = {row, order};
+                }
             }
             YieldToEventLoop();
         }
-        // The orders are all known now and stay where they are.
-        for (int row = begin; row < end; ++row)
-            orderOfRow[size_t(row)] = &ordersHere[size_t(orderIndexOfRow[size_t(row - begin)])];
     });
-
-    // Per key, the row that stays so far: a later row replaces it only when its version is
-    // strictly earlier. Each part takes the keys whose hash falls to it.
-    std::vector<char> keep(size_t(rows), 0);
-    ParallelParts::Run(parts, [&](int part) {
-        std::vector<int> mine;
-        mine.reserve(size_t(rows / parts + rows / 16));
-        for (int row = 0; row < rows; ++row) {
-            if (int((hashes[size_t(row)] >> 40) % quint64(parts)) == part)
-                mine.push_back(row);
-        }
-        FoldedKeyTable distinct {mine.size()};
-        std::vector<int> numbers;
-        numbers.reserve(mine.size());
-        distinct.insertRows(keys, hashes, mine, numbers);
-        std::vector<int> keepers;
-        for (size_t i = 0; i < mine.size(); ++i) {
-            const int row = mine[i];
-            const int number = numbers[i];
-            if (size_t(number) == keepers.size()) {
-                keepers.push_back(row);
-                keep[size_t(row)] = 1;
-            } else if (int& keeper = keepers[size_t(number)]; *orderOfRow[size_t(row)] < *orderOfRow[size_t(keeper)]) {
-                keep[size_t(keeper)] = 0;
-                keep[size_t(row)] = 1;
-                keeper = row;
-            }
-        }
-    });
-    keys = {};
-    hashes = {};
-    converted = {};
 
     QList<int> removed;
     for (int i = 0; i < rows; ++i) {

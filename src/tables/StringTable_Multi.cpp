@@ -337,8 +337,8 @@ bool StringTable_Multi::RowUtf8(QByteArrayView& out, int row) const
     return table->ColCount() == ColCount() && table->RowUtf8(out, inner);
 }
 
-// Asks each sub-table in turn for its part of count rows from first on: column(table, first, count)
-// appends what it gives to out. False, with out as it was, when a sub-table has nothing to give.
+// Asks each sub-table in turn for its part of count rows from first on. False, with out as it
+// was, when a sub-table has nothing to give.
 template<class Item, class Column>
 bool StringTable_Multi::fromSubTables(
     std::vector<Item>& out, int first, int count, const char* what, const Column& column) const
@@ -353,7 +353,7 @@ bool StringTable_Multi::fromSubTables(
     for (size_t t = 0; t < mSubTables.size() && starts[t] < end; ++t) {
         const int from = std::max(first, starts[t]);
         const int to = std::min(end, starts[t + 1]);
-        if (from < to && !column(*mSubTables[t], from - starts[t], to - from)) {
+        if (from < to && !column(*mSubTables[t], from - starts[t], to - from, starts[t])) {
             out.resize(before);
             return false;
         }
@@ -364,11 +364,23 @@ bool StringTable_Multi::fromSubTables(
 bool StringTable_Multi::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
     return fromSubTables(out, first, count, "ColumnUtf8",
-        [&](const StringTable& table, int from, int n) { return table.ColumnUtf8(out, col, from, n); });
+        [&](const StringTable& table, int from, int n, int) { return table.ColumnUtf8(out, col, from, n); });
 }
 
 bool StringTable_Multi::ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const
 {
     return fromSubTables(out, first, count, "ColumnKeyHashes",
-        [&](const StringTable& table, int from, int n) { return table.ColumnKeyHashes(out, col, from, n); });
+        [&](const StringTable& table, int from, int n, int) { return table.ColumnKeyHashes(out, col, from, n); });
+}
+
+bool StringTable_Multi::ColumnRuns(std::vector<Run>& out, int col, int first, int count) const
+{
+    return fromSubTables(out, first, count, "ColumnRuns", [&](const StringTable& table, int from, int n, int offset) {
+        const size_t before = out.size();
+        if (!table.ColumnRuns(out, col, from, n))
+            return false;
+        for (size_t i = before; i < out.size(); ++i)
+            out[i].row += offset;
+        return true;
+    });
 }

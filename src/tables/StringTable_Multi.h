@@ -56,6 +56,7 @@ public:
     bool RowUtf8(QByteArrayView& out, int row) const override;
     bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const override;
     bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
+    bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 
@@ -66,6 +67,8 @@ public:
 
 private:
     const std::vector<int>& firstRows() const;
+    // column(table, from, count, tableFirstRow) appends to out what the sub-table gives for its
+    // rows from `from` on; tableFirstRow is where its rows begin in this table.
     template<class Item, class Column>
     bool fromSubTables(std::vector<Item>& out, int first, int count, const char* what, const Column& column) const;
 

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void removeRows();
     void removeRows_outOfBoundsChangesNothing();
     void columnUtf8_agreesWithCells();
+    void columnRuns_giveEachRowItsVersion_data();
+    void columnRuns_giveEachRowItsVersion();
     void columnKeyHashes_followTheNotes();
     void appendRowCells_storesTheJoinedText_data();
     void appendRowCells_storesTheJoinedText();
@@ -92,21 +94,86 @@ void TestReleaseNoteList::removeRows_outOfBoundsChangesNothing()
     QCOMPARE(rowsOf(table), before);
 }
 
+// Every column, the note's included, is the row's text cut at tabs, for rows with fewer cells than
+// the columns and with more, through removals and a later append.
 void TestReleaseNoteList::columnUtf8_agreesWithCells()
 {
     Utf8Table table(fourRows);
-    table.RemoveRows({0});
-    for (int col = -1; col <= 2; ++col) {
+    table.append({u"2008r1"_qs, u"[Fix]"_qs, QString(), u"12"_qs, u"Topic"_qs, u"the note"_qs});
+    table.append({u"v"_qs, u"t"_qs, u"m"_qs, u"f"_qs, u"c"_qs, u"note"_qs, u"beyond"_qs});
+    table.append({u"v"_qs, u"t"_qs, u"m"_qs, u"f"_qs, u"c"_qs, QString()});
+    table.RemoveRows({0, 4});
+    table.append({u"after"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"Straße"_qs});
+    const QStringList rows = rowsOf(table);
+    for (int col = -1; col <= 6; ++col) {
         std::vector<QByteArrayView> column {QByteArrayView("kept")};
         QVERIFY(table.ColumnUtf8(column, col, 0, table.RowCount()));
         QCOMPARE(column.size(), size_t(table.RowCount()) + 1);
         QCOMPARE(column.front(), QByteArrayView("kept"));
         for (int row = 0; row < table.RowCount(); ++row) {
-            QString cell;
-            table.GetItem(cell, row, col);
-            QCOMPARE(QString::fromUtf8(column[size_t(row) + 1]), cell);
+            const QString expected = col < 0 ? QString() : rows.at(row).split(u'\t').value(col);
+            QCOMPARE(QString::fromUtf8(column[size_t(row) + 1]), expected);
+            QByteArrayView cell;
+            QVERIFY(table.CellUtf8(cell, row, col));
+            QCOMPARE(QString::fromUtf8(cell), expected);
         }
     }
+}
+
+void TestReleaseNoteList::columnRuns_giveEachRowItsVersion_data()
+{
+    QTest::addColumn<QList<int>>("removed");
+    QTest::newRow("none") << QList<int> {};
+    QTest::newRow("the first row") << QList<int> {0};
+    QTest::newRow("a whole run") << QList<int> {2, 3, 4};
+    QTest::newRow("a run but its last row") << QList<int> {2, 3};
+    QTest::newRow("every other row") << QList<int> {0, 2, 4, 6, 8};
+    QTest::newRow("between two runs of one version") << QList<int> {5};
+    QTest::newRow("all but the last") << QList<int> {0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("the last") << QList<int> {8};
+    QTest::newRow("all") << QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+// Whatever the rows removed and appended, every window of rows is covered by runs that start at
+// its first row, go up, end inside it, and hold the version each of their rows has.
+void TestReleaseNoteList::columnRuns_giveEachRowItsVersion()
+{
+    QFETCH(QList<int>, removed);
+    const auto row = [](const QString& version) {
+        return QStringList {version, u"[Fix]"_qs, QString(), QString(), u"T"_qs, u"n"_qs};
+    };
+    Utf8Table table({row(u"2008r1"_qs), row(u"2008r1"_qs), row(u"2008r2"_qs), row(u"2008r2"_qs), row(u"2008r2"_qs),
+        row(u"2008r1"_qs), {u"2008r1"_qs}, row(QString()), row(QString())});
+    table.RemoveRows(removed);
+    table.append(row(u"2008r3"_qs));
+    table.append(row(u"2008r3"_qs));
+    const QStringList rows = rowsOf(table);
+    for (int first = 0; first <= table.RowCount(); ++first) {
+        for (int count = 0; first + count <= table.RowCount(); ++count) {
+            std::vector<StringTable::Run> runs {{-7, QByteArrayView("kept")}};
+            QVERIFY(table.ColumnRuns(runs, ReleaseNoteList::VersionColumn, first, count));
+            QCOMPARE(runs.front().row, -7);
+            runs.erase(runs.begin());
+            if (count == 0) {
+                QVERIFY(runs.empty());
+                continue;
+            }
+            QVERIFY(!runs.empty());
+            QCOMPARE(runs.front().row, first);
+            size_t run = 0;
+            for (int r = first; r < first + count; ++r) {
+                if (run + 1 < runs.size() && runs[run + 1].row == r)
+                    ++run;
+                QCOMPARE(QString::fromUtf8(runs[run].cell), rows.at(r).split(u'\t').first());
+            }
+            QCOMPARE(run + 1, runs.size());
+        }
+    }
+    std::vector<StringTable::Run> runs;
+    QVERIFY(!table.ColumnRuns(runs, ReleaseNoteList::NoteColumn, 0, table.RowCount()));
+    QVERIFY(runs.empty());
+    QVERIFY_THROWS_EXCEPTION(
+        OutOfBoundsException, table.ColumnRuns(runs, ReleaseNoteList::VersionColumn, 0, table.RowCount() + 1));
 }
 
 // The note hashes kept per row stay beside their rows through removals and later appends, whichever

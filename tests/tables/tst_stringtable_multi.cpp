@@ -152,6 +152,22 @@ void TestStringTableMulti::columnUtf8()
         for (int i = 0; i < count; ++i)
             QCOMPARE(QString::fromUtf8(cells[size_t(i)]), StringTableHelpers::Item(table, first + i, col));
     }
+    // The versions as runs: each file's rows numbered where they are in the whole table.
+    std::vector<StringTable::Run> runs;
+    if (!inBounds) {
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, table.ColumnRuns(runs, 0, first, count));
+        return;
+    }
+    QVERIFY(table.ColumnRuns(runs, 0, first, count));
+    QCOMPARE(runs.empty(), count == 0);
+    size_t run = 0;
+    for (int row = first; row < first + count; ++row) {
+        if (run + 1 < runs.size() && runs[run + 1].row == row)
+            ++run;
+        QVERIFY(runs[run].row <= row);
+        QCOMPARE(QString::fromUtf8(runs[run].cell), StringTableHelpers::Item(table, row, 0));
+    }
+    QCOMPARE(run + 1, runs.size() + (count == 0 ? 1 : 0));
 }
 
 void TestStringTableMulti::readerByExtension_data()
