@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -97,11 +98,12 @@ void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
 
 // Two passes over the rows, each split between the cores: the first measures each row's folded
 // text, so that the buffer is made once at its final size; the second folds the rows into their
-// places. A row that isn't ASCII is folded in both; ASCII keeps its length.
+// places. Folding leaves ASCII as long as it is, and almost every other letter too, so the first
+// pass takes the lengths the table keeps without reading the rows' text. Should a row fold to
+// another length after all, the rows are measured again, folded, and the second pass runs again.
 RowTextIndex::RowTextIndex(const StringTable& table)
 {
     const int rows = table.RowCount();
-    mOffsets.assign(size_t(rows) + 1, 0);
     const int parts = ParallelParts::PartsFor(rows, 16 * 1024);
 
     const auto rowText = [&table](int row, QByteArrayView& bytes, QByteArray& scratch, QString& text) {
@@ -119,40 +121,59 @@ RowTextIndex::RowTextIndex(const StringTable& table)
     };
 
     // Each row's length, NUL included, in the place of the offset that follows it.
-    ParallelParts::Run(parts, [&](int part) {
-        QByteArrayView bytes;
-        QByteArray scratch;
-        QString text;
-        const int end = int(ParallelParts::Begin(rows, parts, part + 1));
-        for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
-            rowText(r, bytes, scratch, text);
-            mOffsets[size_t(r) + 1] = bytes.size() + 1;
-            YieldToEventLoop();
-        }
-    });
-    for (size_t r = 1; r < mOffsets.size(); ++r)
-        mOffsets[r] += mOffsets[r - 1];
-
-    mText = QByteArray(mOffsets.back(), Qt::Uninitialized);
-    AdviseHugePages(mText.data(), mText.size());
-    ParallelParts::Run(parts, [&](int part) {
-        QByteArrayView bytes;
-        QByteArray scratch;
-        QString text;
-        char* const out = mText.data();
-        const int end = int(ParallelParts::Begin(rows, parts, part + 1));
-        for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
-            char* to = out + mOffsets[size_t(r)];
-            if (table.RowUtf8(bytes, r) && isAscii(bytes)) {
-                lowerAscii(to, bytes);
-            } else {
-                rowText(r, bytes, scratch, text);
-                memcpy(to, bytes.data(), size_t(bytes.size()));
+    const auto measure = [&](bool folding) {
+        mOffsets.assign(size_t(rows) + 1, 0);
+        ParallelParts::Run(parts, [&](int part) {
+            QByteArrayView bytes;
+            QByteArray scratch;
+            QString text;
+            const int end = int(ParallelParts::Begin(rows, parts, part + 1));
+            for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
+                if (folding || !table.RowUtf8(bytes, r))
+                    rowText(r, bytes, scratch, text);
+                mOffsets[size_t(r) + 1] = bytes.size() + 1;
+                YieldToEventLoop();
             }
-            to[bytes.size()] = '\0';
-            YieldToEventLoop();
-        }
-    });
+        });
+        for (size_t r = 1; r < mOffsets.size(); ++r)
+            mOffsets[r] += mOffsets[r - 1];
+    };
+
+    // False when a row's folded text is not as long as measured.
+    const auto fill = [&] {
+        mText = QByteArray(mOffsets.back(), Qt::Uninitialized);
+        AdviseHugePages(mText.data(), mText.size());
+        std::atomic<bool> lengthsHold {true};
+        ParallelParts::Run(parts, [&](int part) {
+            QByteArrayView bytes;
+            QByteArray scratch;
+            QString text;
+            char* const out = mText.data();
+            const int end = int(ParallelParts::Begin(rows, parts, part + 1));
+            for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
+                char* to = out + mOffsets[size_t(r)];
+                if (table.RowUtf8(bytes, r) && isAscii(bytes)) {
+                    lowerAscii(to, bytes);
+                } else {
+                    rowText(r, bytes, scratch, text);
+                    if (bytes.size() != mOffsets[size_t(r) + 1] - mOffsets[size_t(r)] - 1) {
+                        lengthsHold = false;
+                        return;
+                    }
+                    memcpy(to, bytes.data(), size_t(bytes.size()));
+                }
+                to[bytes.size()] = '\0';
+                YieldToEventLoop();
+            }
+        });
+        return lengthsHold.load();
+    };
+
+    measure(false);
+    if (!fill()) {
+        measure(true);
+        fill();
+    }
 }
 
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const

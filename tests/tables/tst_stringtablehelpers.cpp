@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using namespace StringTableHelpers;
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void load_cleansTheCallersWords();
     void load_showsLineFeedsAsBlanks();
     void load_tableWithoutColumns();
+    void filter_indexAgreesWithRowSearch_data();
     void filter_indexAgreesWithRowSearch();
     void filter_exclusionsAndRange_data();
     void filter_exclusionsAndRange();
@@ -177,23 +179,39 @@ void TestStringTableHelpers::load_tableWithoutColumns()
     QCOMPARE(list.ListCount(), 0);
 }
 
+void TestStringTableHelpers::filter_indexAgreesWithRowSearch_data()
+{
+    // Rows kept as text are folded as they are measured; rows kept as UTF-8 are measured by their
+    // bytes, and a row whose letters fold to fewer or more bytes (the Kelvin sign, the long s) has
+    // them measured again.
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("cells as text") << false;
+    QTest::newRow("UTF-8 rows") << true;
+}
+
 void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
 {
+    QFETCH(bool, utf8);
     QRandomGenerator random(20261213);
     const QStringList wordPool {u"fix"_qs, u"FIX"_qs, u"crash"_qs, u"ä"_qs, u"ßf"_qs, u"2008"_qs, u"r2"_qs,
-        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs};
+        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs, u"k"_qs, u"ls"_qs};
     for (int round = 0; round < 200; ++round) {
         // Every other index is built in parts, some of them empty, whose texts are joined.
         std::optional<ParallelParts::ForcedParts> parts;
         if (round % 2)
             parts.emplace(1 + random.bounded(5));
-        MemoryTable table(randomRows(random, 1 + random.bounded(40), 3));
-        const RowTextIndex index(table);
+        const QList<QStringList> rows = randomRows(random, 1 + random.bounded(40), 3);
+        std::unique_ptr<StringTable> table;
+        if (utf8)
+            table = std::make_unique<Utf8Table>(rows);
+        else
+            table = std::make_unique<MemoryTable>(rows);
+        const RowTextIndex index(*table);
         QStringList words;
         for (int w = 0, n = 1 + random.bounded(3); w < n; ++w)
             words.append(wordPool.at(random.bounded(int(wordPool.size()))));
         for (bool allWords : {true, false}) {
-            QCOMPARE(FilterRows(table, words, allWords, &index), FilterRows(table, words, allWords, nullptr));
+            QCOMPARE(FilterRows(*table, words, allWords, &index), FilterRows(*table, words, allWords, nullptr));
         }
     }
 }
