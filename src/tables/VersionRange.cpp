@@ -17,35 +17,45 @@ using ReleaseNoteHelpers::CompareNormalizedReleaseVersions;
 
 namespace {
 
-// Calls visit(row, version) for every row, reading the column in batches as UTF-8 where the
-// table keeps it so; versions repeat from one row to the next, so an unchanged one is not converted
-// again.
-void forEachVersion(const StringTable& table, int column, const std::function<void(int, const QString&)>& visit)
+// Calls visit(first, end, version) for the rows from first up to end, which hold one version, run
+// after run in row order. Neighbouring runs may hold the same version. The column is read in
+// batches: as runs where the table keeps it so, as UTF-8 where it keeps that, and cell by cell
+// otherwise; versions repeat from one row to the next, so an unchanged one is not converted again.
+void forEachVersionRun(const StringTable& table, int column, const std::function<void(int, int, const QString&)>& visit)
 {
     const int rows = table.RowCount();
+    std::vector<StringTable::Run> runs;
     std::vector<QByteArrayView> cells;
     QByteArrayView lastBytes;
     bool haveLast = false;
     QString version;
-    constexpr int batch = 4096;
+    const auto convert = [&](QByteArrayView bytes) {
+        if (!haveLast || bytes != lastBytes) {
+            version = Text::FromUtf8(bytes);
+            lastBytes = bytes;
+            haveLast = true;
+        }
+    };
+    constexpr int batch = 64 * 1024;
     for (int first = 0; first < rows; first += batch) {
         const int count = std::min(batch, rows - first);
+        runs.clear();
         cells.clear();
-        if (table.ColumnUtf8(cells, column, first, count)) {
+        if (table.ColumnRuns(runs, column, first, count)) {
+            for (size_t i = 0; i < runs.size(); ++i) {
+                convert(runs[i].cell);
+                visit(runs[i].row, i + 1 < runs.size() ? runs[i + 1].row : first + count, version);
+            }
+        } else if (table.ColumnUtf8(cells, column, first, count)) {
             for (int i = 0; i < count; ++i) {
-                const QByteArrayView bytes = cells[size_t(i)];
-                if (!haveLast || bytes != lastBytes) {
-                    version = Text::FromUtf8(bytes);
-                    lastBytes = bytes;
-                    haveLast = true;
-                }
-                visit(first + i, version);
+                convert(cells[size_t(i)]);
+                visit(first + i, first + i + 1, version);
             }
         } else {
             haveLast = false;
             for (int i = first; i < first + count; ++i) {
                 table.GetItem(version, i, column);
-                visit(i, version);
+                visit(i, i + 1, version);
             }
         }
     }
@@ -90,7 +100,7 @@ std::vector<char> VersionRange::RowsWithin(const StringTable& table, int column)
     QString lastVersion;
     char lastWithin = 0;
     bool haveLast = false;
-    forEachVersion(table, column, [&](int row, const QString& version) {
+    forEachVersionRun(table, column, [&](int first, int end, const QString& version) {
         if (!haveLast || version != lastVersion) {
             auto it = known.constFind(version);
             if (it == known.cend())
@@ -99,7 +109,7 @@ std::vector<char> VersionRange::RowsWithin(const StringTable& table, int column)
             lastWithin = *it;
             haveLast = true;
         }
-        within[size_t(row)] = lastWithin;
+        std::fill(within.begin() + first, within.begin() + end, lastWithin);
     });
     return within;
 }
@@ -113,7 +123,7 @@ QStringList VersionsOf(const StringTable& table, int column)
         return distinct;
     QHash<QString, bool> seen;
     QString last;
-    forEachVersion(table, column, [&](int, const QString& version) {
+    forEachVersionRun(table, column, [&](int, int, const QString& version) {
         if (version.isEmpty() || version == last)
             return;
         last = version;

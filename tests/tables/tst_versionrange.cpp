@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "MemoryTable.h"
 #include "ReleaseNoteHelpers.h"
+#include "Utf8Table.h"
 #include "VersionRange.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestVersionRange : public QObject
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void contains_data();
     void contains();
     void versionsOf_latestFirstOnceEach();
+    void runsOfVersions_readAsEveryRow();
     void ranks_orderAsTheComparison();
 };
 
@@ -83,6 +86,41 @@ void TestVersionRange::versionsOf_latestFirstOnceEach()
     QCOMPARE(
         VersionOrder::VersionsOf(table, 0), QStringList({u"2008r3"_qs, u"2008r3b1"_qs, u"2008r1"_qs, u"5.5.4"_qs}));
     QCOMPARE(VersionOrder::VersionsOf(table, 9), QStringList());
+}
+
+// A table that keeps its versions as runs gives each row the range and the versions a table read
+// cell by cell gives, across the batches the column is read in and after rows are removed.
+void TestVersionRange::runsOfVersions_readAsEveryRow()
+{
+    const QStringList pool {u"2008r1"_qs, u"2008r2"_qs, u"2008r2fc1"_qs, QString(), u"2008r3"_qs, u"5.5.4"_qs};
+    QRandomGenerator random(1214);
+    QList<QStringList> rows;
+    while (rows.size() < 100000) {
+        const QString version = pool.at(random.bounded(int(pool.size())));
+        for (int n = random.bounded(1, 3000); n > 0; --n)
+            rows.append(MemoryTable::note(version, u"x"_qs));
+    }
+    Utf8Table runs(rows);
+    QList<int> removed;
+    QList<QStringList> left;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        if (random.bounded(4) == 0)
+            removed.append(r);
+        else
+            left.append(rows.at(r));
+    }
+    runs.RemoveRows(removed);
+    const MemoryTable cells(left);
+
+    std::vector<StringTable::Run> kept;
+    QVERIFY(runs.ColumnRuns(kept, 0, 0, runs.RowCount()));
+    QVERIFY(kept.size() < size_t(runs.RowCount()) / 100);
+    for (const auto& [since, until] : {std::pair {u"2008r2"_qs, QString()}, std::pair {QString(), u"2008r2"_qs},
+             std::pair {u"2008r2fc1"_qs, u"2008r3"_qs}}) {
+        const VersionRange range(since, until);
+        QVERIFY(range.RowsWithin(runs, 0) == range.RowsWithin(cells, 0));
+    }
+    QCOMPARE(VersionOrder::VersionsOf(runs, 0), VersionOrder::VersionsOf(cells, 0));
 }
 
 void TestVersionRange::ranks_orderAsTheComparison()

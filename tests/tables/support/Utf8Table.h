@@ -14,7 +14,8 @@ public:
     explicit Utf8Table(const QList<QStringList>& rows = {})
     {
         for (const QStringList& cells : rows)
-            append(cells);
+            AppendRowText(cells.join(ColDelim()));
+        RowsComplete();
     }
 
     void append(const QStringList& cells)
