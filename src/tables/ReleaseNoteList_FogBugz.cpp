@@ -443,15 +443,9 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
                     assign(type, {u"[", bracketed(body), u"]"});
                     body = trimmed(after(body, u']'));
                 }
-                rows.append(version);
-                for (const QString* cell : {&type, &misc, &feedback, &caseNumber}) {
-                    rows.append(delim);
-                    rows.append(*cell);
-                }
-                rows.append(delim);
-                rows.append(title);
-                rows.append(u": ");
-                rows.append(body);
+                // One append for the whole row: its length is known before a character is copied.
+                rows += version % delim % type % delim % misc % delim % feedback % delim % caseNumber % delim % title
+                    % QStringView(u": ") % body;
                 rowEnds.push_back(rows.size());
                 caseNumber.resize(0);
                 title.resize(0);

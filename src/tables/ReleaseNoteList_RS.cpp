@@ -107,19 +107,45 @@ bool isIndented(QStringView line)
     return line.startsWith(u"     ") || line.startsWith(u'\t');
 }
 
-// A case line copied from the bug tracker: '123: Title'.
+// A case line copied from the bug tracker: '123: Title'. Both are near the start of a line, where
+// a plain loop finds them sooner than a library search is set up.
 bool colonBeforeFirstBlank(QStringView line)
 {
-    const qsizetype colon = line.indexOf(u':');
-    const qsizetype space = line.indexOf(u' ');
-    return colon >= 0 && space >= 0 && colon < space;
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u' ')
+            return false;
+        if (p[i] == u':')
+            return line.sliced(i + 1).contains(u' ');
+    }
+    return false;
 }
 
-bool isSkipped(QStringView line, bool indented, bool noNote)
+// Where the first "<a><b>" stands in text, or -1; for the short searches near a line's start.
+qsizetype indexOfPair(QStringView text, char16_t a, char16_t b)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        if (p[i] == a && p[i + 1] == b)
+            return i;
+    }
+    return -1;
+}
+
+// What one look at a line finds: whether it holds a "=", and whether normalising changes it.
+struct LineScan
+{
+    bool equals = false;
+    bool normalize = false;
+};
+
+bool isSkipped(QStringView line, bool indented, bool noNote, const LineScan& scan)
 {
     if (indented && noNote)
         return true;
-    if (line.contains(u'=') && (line.contains(u"] = ") || line.contains(u") = ")))
+    if (scan.equals && (line.contains(u"] = ") || line.contains(u") = ")))
         return true;
     const QStringView releaseNotes = u"Release Notes:";
     const QStringView trim = trimmed(line);
@@ -136,36 +162,46 @@ bool closesUpAt(const char16_t* p, qsizetype n, qsizetype i)
 // Whether normalising changes the line at all: most lines hold no tab, no run of six blanks and
 // no blank between two markers, and are used as they stand. Sixteen characters are looked at a
 // time where the processor can: a bit per character says where the blanks are, and a run of six
-// shows as six bits in a row, counted on from the sixteen before.
-bool needsNormalizing(QStringView line)
+// shows as six bits in a row, counted on from the sixteen before. Where the "="s are is seen on
+// the way.
+LineScan scanLine(QStringView line)
 {
     const char16_t* p = line.utf16();
     const qsizetype n = line.size();
+    LineScan scan;
+    // Once normalising is certain, only a "=" is still looked for.
+    const auto normalizeFrom = [&](qsizetype i) {
+        scan.normalize = true;
+        scan.equals = scan.equals || line.sliced(i).contains(u'=');
+        return scan;
+    };
     qsizetype i = 0;
     qsizetype run = 0;
 #if defined(__SSE2__)
     const __m128i blank = _mm_set1_epi16(u' ');
     const __m128i tab = _mm_set1_epi16(u'\t');
     const __m128i bracket = _mm_set1_epi16(u']');
+    const __m128i equals = _mm_set1_epi16(u'=');
     const auto bitsOf
         = [](__m128i low, __m128i high) { return quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high))); };
     quint32 blanksBefore = 0;
     for (; i + 16 <= n; i += 16) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        scan.equals = scan.equals || bitsOf(_mm_cmpeq_epi16(low, equals), _mm_cmpeq_epi16(high, equals));
         if (bitsOf(_mm_cmpeq_epi16(low, tab), _mm_cmpeq_epi16(high, tab)))
-            return true;
+            return normalizeFrom(i);
         for (quint32 brackets = bitsOf(_mm_cmpeq_epi16(low, bracket), _mm_cmpeq_epi16(high, bracket)); brackets;
              brackets &= brackets - 1) {
             if (closesUpAt(p, n, i + qCountTrailingZeroBits(brackets)))
-                return true;
+                return normalizeFrom(i);
         }
         const quint32 blanks = bitsOf(_mm_cmpeq_epi16(low, blank), _mm_cmpeq_epi16(high, blank));
         // Bit k: the characters from k on, of these sixteen and the sixteen before, are six blanks.
         const quint32 both = blanks << 16 | blanksBefore;
         const quint32 six = both & both >> 1 & both >> 2 & both >> 3 & both >> 4 & both >> 5;
         if (six >> 11)
-            return true;
+            return normalizeFrom(i);
         blanksBefore = blanks;
     }
     // The blanks at the end of the last sixteen run on into the rest.
@@ -179,24 +215,24 @@ bool needsNormalizing(QStringView line)
         }
         if (c == u' ') {
             if (++run == 6)
-                return true;
+                return normalizeFrom(i);
             continue;
         }
         run = 0;
-        if (c == u'\t')
-            return true;
-        if (c == u']' && closesUpAt(p, n, i))
-            return true;
+        if (c == u'=')
+            scan.equals = true;
+        else if (c == u'\t' || (c == u']' && closesUpAt(p, n, i)))
+            return normalizeFrom(i);
     }
-    return false;
+    return scan;
 }
 
 // The line with its first two tabs as blanks, the third as ": " and the others as blanks; then
 // every run of twelve blanks deleted, then every run of six, which leaves of a run of n blanks
 // n mod 6; then "] [" and "] (" closed up to "][" and "](".
-QStringView normalized(QStringView line, QString& buffer)
+QStringView normalized(QStringView line, const LineScan& scan, QString& buffer)
 {
-    if (!needsNormalizing(line))
+    if (!scan.normalize)
         return line;
     buffer.resize(line.size() + 1); // the third tab is the only character that grows, into two
     char16_t* const out = reinterpret_cast<char16_t*>(buffer.data());
@@ -238,9 +274,11 @@ bool isVersionLine(QStringView line, bool indented)
 {
     if (indented)
         return false;
-    const qsizetype colon = line.indexOf(u':');
-    if (Text::Val(midChars(line, 1, 3)) >= 1 && (colon < 0 || charPosition(line, colon, 4) > 4))
-        return true;
+    if (Text::Val(midChars(line, 1, 3)) >= 1) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0 || charPosition(line, colon, 4) > 4)
+            return true;
+    }
     if (startsWith(line, u"REALbasic") && Text::Val(midChars(line, 11, 4)) >= 1)
         return true;
     return startsWith(line, u"Version 5") || startsWith(line, titlePrefix);
@@ -268,12 +306,12 @@ void setMarker(QString& marker, QStringView chars)
     marker.append(u']');
 }
 
-// Before and After at the first occurrence of find: the whole line and nothing when it holds none.
-void cutAt(QStringView line, QStringView find, QStringView& head, QStringView& text)
+// Before and After at the first occurrence of "<c> ": the whole line and nothing when it holds none.
+void cutAt(QStringView line, char16_t c, QStringView& head, QStringView& text)
 {
-    const qsizetype at = line.indexOf(find);
+    const qsizetype at = indexOfPair(line, c, u' ');
     head = at < 0 ? line : line.first(at);
-    text = at < 0 ? QStringView() : line.sliced(at + find.size());
+    text = at < 0 ? QStringView() : line.sliced(at + 2);
 }
 
 } // namespace
@@ -358,9 +396,10 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
 bool ReleaseNoteList_RS::parseLine(QStringView raw, Reading& r, QString& rewritten)
 {
     const bool indented = isIndented(raw);
-    if (isSkipped(raw, indented, r.note.isEmpty()))
+    const LineScan scan = scanLine(raw);
+    if (isSkipped(raw, indented, r.note.isEmpty(), scan))
         return false;
-    QStringView line = normalized(raw, r.lineBuffer);
+    QStringView line = normalized(raw, scan, r.lineBuffer);
 
     if (line.isEmpty()) {
         if (!r.note.isEmpty())
@@ -389,12 +428,12 @@ bool ReleaseNoteList_RS::parseLine(QStringView raw, Reading& r, QString& rewritt
         }
         QStringView head;
         QStringView text;
-        cutAt(line, u"] ", head, text);
+        cutAt(line, u']', head, text);
         if (text.isEmpty())
-            cutAt(line, u") ", head, text);
+            cutAt(line, u')', head, text);
         setMarker(r.type, midChars(head, 2, 3));
         setMarker(r.misc, midChars(head, 7, 3));
-        const qsizetype colon = text.indexOf(u": ");
+        const qsizetype colon = indexOfPair(text, u':', u' ');
         if (colon >= 0) {
             assign(r.topic, text.first(colon));
         } else {
