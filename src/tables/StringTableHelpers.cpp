@@ -191,8 +191,8 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 // core, which walks the table in order, in batches, and decides which of its rows stays. The
 // table hands out each batch's keys, their hashes (when it worked them out as it read the rows)
 // and versions (as runs, where it keeps them so) in place, so nothing the size of the table is
-// built beside it. Removing the others
-// in one pass afterwards gives the same table as removing each duplicate the moment it is found.
+// built beside it. Removing the others in one pass afterwards gives the same table as removing
+// each duplicate the moment it is found.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
