@@ -92,24 +92,30 @@ void MainWindow::UpdateLayout()
 
     const bool shown = btnShowInput->Value();
     areaInput->setVisible(shown);
+    // The notes area begins below the splitter, or below the triangle while the input area is
+    // closed. While the input area is closed its height is below zero and shows as none; its list
+    // comes back in place when the area is opened again and gets its full height back.
+    const auto placeAreas = [&] {
+        const int outputTop = shown ? bottomOf(rectOf(nubInput)) : bottomOf(rectOf(btnShowInput));
+        const QRect output = rectOf(areaOutput);
+        place(mCanvas, areaOutput, QRect(output.left(), outputTop, output.width(), mCanvas->height() - outputTop));
+        const QRect input = rectOf(areaInput);
+        place(mCanvas, areaInput, QRect(input.left(), input.top(), input.width(), outputTop - input.top()));
+    };
+    placeAreas();
     // A window made lower pushes the splitter up, as far as the input list's smallest height
-    // allows: the notes area keeps its share.
+    // allows: the notes area keeps its share. The bounds are read from the placed input area: an
+    // area opened in a window made lower while it was closed has only now got its list back.
     if (shown && isVisible()) {
         int left = 0, top = 0, right = 0, bottom = 0;
         nubInput_GetBounds(left, top, right, bottom);
         const int offsetY = mCanvas->mapTo(this, QPoint(0, 0)).y();
         const int lowest = bottom - nubInput->height();
-        if (windowRect(nubInput).top() + offsetY > lowest)
+        if (windowRect(nubInput).top() + offsetY > lowest) {
             setWindowTop(nubInput, lowest - offsetY);
+            placeAreas();
+        }
     }
-
-    const int outputTop = shown ? bottomOf(rectOf(nubInput)) : bottomOf(rectOf(btnShowInput));
-    const QRect output = rectOf(areaOutput);
-    place(mCanvas, areaOutput, QRect(output.left(), outputTop, output.width(), mCanvas->height() - outputTop));
-    // While the area is hidden its height is below zero and shows as none; its list comes back in
-    // place when the area is shown again and gets its full height back.
-    const QRect input = rectOf(areaInput);
-    place(mCanvas, areaInput, QRect(input.left(), input.top(), input.width(), outputTop - input.top()));
 
     const QRect filter = rectOf(txtFilter);
     const QRect ok = rectOf(btnOk);

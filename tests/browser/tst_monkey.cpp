@@ -348,6 +348,9 @@ void TestMonkey::layout_data()
         << QSize(60, 400) << u"output"_qs << 100 << QSize(900, 600);
     QTest::newRow("output splitter, wide window, dragged right")
         << QSize(1500, 400) << u"output"_qs << 500 << QSize(866, 600);
+    // Seed 1214108, action 86229: opened again, the input list ran below the window.
+    QTest::newRow("input splitter dragged down, area closed while the window was made lower")
+        << QSize(939, 900) << u"input, closed"_qs << 400 << QSize(939, 445);
     QTest::newRow("output splitter, wide window, dragged right, design size")
         << QSize(1200, 400) << u"output"_qs << 250 << QSize(DesignWidth, DesignHeight);
 }
@@ -372,6 +375,15 @@ void TestMonkey::layout()
         QVERIFY(settle());
         if (nub == u"input") {
             dragNub(w->nubInput, 0, drag);
+        } else if (nub == u"input, closed") {
+            // The area is closed, the window made lower, and the area opened again.
+            dragNub(w->nubInput, 0, drag);
+            QVERIFY(settle());
+            w->btnShowInput->click();
+            QVERIFY(settle());
+            w->resize(large + frame);
+            QVERIFY(settle());
+            w->btnShowInput->click();
         } else if (nub == u"output") {
             dragNub(w->nubOutput, drag, 0);
         } else {
