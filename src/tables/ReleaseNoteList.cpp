@@ -80,12 +80,19 @@ bool ReleaseNoteList::CellUtf8(QByteArrayView& out, int row, int col) const
     return true;
 }
 
-bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
+bool ReleaseNoteList::holdsRows(int first, int count) const
 {
     if (count <= 0)
-        return true;
+        return false;
     if (first < 0 || qint64(first) + count > RowCount())
         throw OutOfBoundsException();
+    return true;
+}
+
+bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
+{
+    if (!holdsRows(first, count))
+        return true;
     const size_t end = size_t(first) + size_t(count);
     if (col == NoteColumn) {
         for (size_t row = size_t(first); row < end; ++row)
@@ -102,10 +109,8 @@ bool ReleaseNoteList::ColumnKeyHashes(std::vector<quint64>& out, int col, int fi
 {
     if (col != NoteColumn)
         return false;
-    if (count <= 0)
+    if (!holdsRows(first, count))
         return true;
-    if (first < 0 || qint64(first) + count > RowCount())
-        throw OutOfBoundsException();
     out.insert(out.end(), mNoteHashes.begin() + first, mNoteHashes.begin() + first + count);
     return true;
 }
@@ -114,10 +119,8 @@ bool ReleaseNoteList::ColumnRuns(std::vector<Run>& out, int col, int first, int 
 {
     if (col != VersionColumn)
         return false;
-    if (count <= 0)
+    if (!holdsRows(first, count))
         return true;
-    if (first < 0 || qint64(first) + count > RowCount())
-        throw OutOfBoundsException();
     // The run that holds the first row, then every run that begins before the end.
     auto run = std::upper_bound(mVersionRuns.begin(), mVersionRuns.end(), first);
     out.push_back({first, cellOf(rowAt(first), VersionColumn)});

@@ -49,6 +49,8 @@ protected:
 
 private:
     QByteArrayView rowAt(int row) const;
+    // Whether count rows from first on are any rows at all; throws when they lie outside the table.
+    bool holdsRows(int first, int count) const;
     QByteArrayView noteOf(size_t row) const;
     static QByteArrayView cellOf(QByteArrayView rowText, int col);
     // For a row just appended to the text.
