@@ -194,14 +194,14 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     QStringList words = StringTableHelpers::FilterWords(filter);
     StringTableHelpers::CleanWords(words);
 
-    // Every file is read at once, one per core; the table keeps the files' order. A filter looks
-    // through the index, which the cores build faster than one of them can search the rows.
+    // Every file is read at once, one per core; the table keeps the files' order. The notes are
+    // searched once, so no index is built for them.
     const BuiltTable built = TableBuild::Build(
         int(files.size()),
         [&files](int i, QString& whyNot) {
             return StringTable_Multi::ReadFile(QFile::decodeName(files.at(i)), files.at(i), whyNot);
         },
-        !showDupes, !words.isEmpty());
+        false, false);
     int read = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& whyNot = built.whyNot.at(i);
@@ -218,8 +218,11 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 1;
     const std::shared_ptr<StringTable_Multi> table = built.table;
 
-    const QList<int> rows
-        = StringTableHelpers::FilterRows(*table, words, !anyWord, built.index.get(), VersionRange(since, until));
+    // The filter goes first and the duplicates are looked for among the rows it leaves: the rows
+    // are those a filter of the table without duplicates gives, found without removing any.
+    QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord, nullptr, VersionRange(since, until));
+    if (!showDupes)
+        rows = StringTableHelpers::RowsThatStay(*table, rows, 5, StringTableHelpers::VersionColumn);
     if (!writeRows(*table, rows, format, out)) {
         fputs("quorlin: cannot write the notes to standard output\n", err);
         return 1;

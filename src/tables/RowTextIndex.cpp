@@ -176,6 +176,24 @@ RowTextIndex::RowTextIndex(const StringTable& table)
     }
 }
 
+void RowTextIndex::foldRows(const StringTable& table, int first, int end)
+{
+    mText.resize(0);
+    mOffsets.assign(1, 0);
+    QByteArrayView bytes;
+    QString text;
+    for (int r = first; r < end; ++r) {
+        if (table.RowUtf8(bytes, r)) {
+            appendFolded(mText, bytes);
+        } else {
+            table.GetRow(text, r);
+            mText += folded(text);
+        }
+        mText += '\0';
+        mOffsets.push_back(mText.size());
+    }
+}
+
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const
 {
     const char* begin = mText.constData() + mOffsets[size_t(row)];

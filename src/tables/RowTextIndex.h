@@ -23,6 +23,10 @@ public:
 
     int rowCount() const { return int(mOffsets.size()) - 1; }
 
+    // Makes this the index of the rows from first to end - 1 alone, numbered from 0, on the calling
+    // thread, in the memory it already has: a piece of a table searched a piece at a time.
+    void foldRows(const StringTable& table, int first, int end);
+
     // The rows whose text holds every word (allWords) or at least one of them, in table order.
     // The words must be non-empty.
     QList<int> matchingRows(const QStringList& words, bool allWords) const;

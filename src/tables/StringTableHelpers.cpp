@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -93,14 +94,26 @@ QStringList PlainWords(const QStringList& words)
 
 namespace {
 
-bool holdsAll(const QString& rowText, const QStringList& words)
+// The rows of an index that hold the plain words (all or any) and none of the excluded ones.
+QList<int> rowsMatching(const RowTextIndex& index, const QStringList& plain, const QStringList& excluded, bool allWords)
 {
-    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return Text::InStr(rowText, w) > 0; });
-}
-
-bool holdsAny(const QString& rowText, const QStringList& words)
-{
-    return std::any_of(words.begin(), words.end(), [&](const QString& w) { return Text::InStr(rowText, w) > 0; });
+    const int rows = index.rowCount();
+    QList<int> passing;
+    if (plain.isEmpty()) {
+        passing.reserve(rows);
+        for (int i = 0; i < rows; ++i)
+            passing.append(i);
+    } else {
+        passing = index.matchingRows(plain, allWords);
+    }
+    if (!excluded.isEmpty() && !passing.isEmpty()) {
+        const QList<int> holdingExcluded = index.matchingRows(excluded, false);
+        std::vector<char> out(size_t(rows), 0);
+        for (int r : holdingExcluded)
+            out[size_t(r)] = 1;
+        passing.removeIf([&out](int r) { return out[size_t(r)] != 0; });
+    }
+    return passing;
 }
 
 } // namespace
@@ -134,36 +147,28 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
         return passing;
     }
     if (index && index->rowCount() == rows) {
-        if (plain.isEmpty()) {
-            passing.reserve(rows);
-            for (int i = 0; i < rows; ++i)
-                passing.append(i);
-        } else {
-            passing = index->matchingRows(plain, allWords);
-        }
-        if (!excluded.isEmpty()) {
-            const QList<int> holdingExcluded = index->matchingRows(excluded, false);
-            std::vector<char> out(size_t(rows), 0);
-            for (int r : holdingExcluded)
-                out[size_t(r)] = 1;
-            passing.removeIf([&out](int r) { return out[size_t(r)] != 0; });
-        }
-        if (!range.IsUnbounded())
-            passing.removeIf([&inRange](int r) { return !inRange(r); });
-        return passing;
+        passing = rowsMatching(*index, plain, excluded, allWords);
+    } else {
+        // Without an index the rows are folded and searched a piece at a time on every core, each
+        // piece small enough to stay in the cache between the two.
+        constexpr int pieceRows = 2048;
+        const int parts = ParallelParts::PartsFor(rows, 16 * 1024);
+        std::vector<QList<int>> found(static_cast<size_t>(parts));
+        ParallelParts::Run(parts, [&](int part) {
+            RowTextIndex piece;
+            const int end = int(ParallelParts::Begin(rows, parts, part + 1));
+            for (int first = int(ParallelParts::Begin(rows, parts, part)); first < end; first += pieceRows) {
+                piece.foldRows(table, first, std::min(first + pieceRows, end));
+                for (const int r : rowsMatching(piece, plain, excluded, allWords))
+                    found[size_t(part)].append(first + r);
+                YieldToEventLoop();
+            }
+        });
+        for (const QList<int>& rowsOfPart : found)
+            passing += rowsOfPart;
     }
-
-    QString rowText;
-    for (int i = 0; i < rows; ++i) {
-        if (!inRange(i))
-            continue;
-        table.GetRow(rowText, i);
-        const bool passes = (plain.isEmpty() || (allWords ? holdsAll(rowText, plain) : holdsAny(rowText, plain)))
-            && !holdsAny(rowText, excluded);
-        if (passes)
-            passing.append(i);
-        YieldToEventLoop();
-    }
+    if (!range.IsUnbounded())
+        passing.removeIf([&inRange](int r) { return !inRange(r); });
     return passing;
 }
 
@@ -186,6 +191,23 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
     list.AddTableRows(table, tableRows);
 }
 
+namespace {
+
+// Which hashes a caller wants: a bit for every value of a hash's lowest bits. A key whose bit is
+// clear is none of the wanted ones; a set bit may also be another key's.
+class HashSieve
+{
+public:
+    void add(quint64 hash) { mBits[index(hash)] |= bit(hash); }
+    bool mayHold(quint64 hash) const { return (mBits[index(hash)] & bit(hash)) != 0; }
+
+private:
+    static constexpr int bits = 20;
+    static size_t index(quint64 hash) { return size_t((hash >> 6) & ((quint64(1) << (bits - 6)) - 1)); }
+    static quint64 bit(quint64 hash) { return quint64(1) << (hash & 63); }
+    std::vector<quint64> mBits = std::vector<quint64>(size_t(1) << (bits - 6), 0);
+};
+
 // Of each group of rows with one key, the row that stays is the first of the earliest version. The
 // keys are shared out between the cores by their hash, so that all the rows of one key fall to one
 // core, which walks the table in order, in batches, and decides which of its rows stays. The
@@ -193,12 +215,13 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 // and versions (as runs, where it keeps them so) in place, so nothing the size of the table is
 // built beside it. Removing the others in one pass afterwards gives the same table as removing
 // each duplicate the moment it is found.
-void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
+//
+// With a sieve only the keys it may hold are looked at: a row of such a key is marked as it would
+// be without the sieve, since every row of its key is looked at too; the other rows are not marked.
+std::vector<char> rowsThatStay(const StringTable& table, int keyColumn, int versionColumn, const HashSieve* sieve)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
-    if (rows <= 1)
-        return;
     const int parts = ParallelParts::PartsFor(rows, 64 * 1024);
 
     std::vector<char> keep(size_t(rows), 0);
@@ -236,7 +259,7 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
 
         // Per key, the row that stays so far and its version's order: a later row replaces it
         // only when its version is strictly earlier.
-        FoldedKeyTable distinct {size_t(rows / parts) + 1};
+        FoldedKeyTable distinct {sieve ? 1024 : size_t(rows / parts) + 1};
         struct Keeper
         {
             int row;
@@ -262,7 +285,8 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
             }
             mine.clear();
             for (int i = 0; i < count; ++i) {
-                if (int((hashes[size_t(i)] >> 40) % quint64(parts)) == part)
+                const quint64 hash = hashes[size_t(i)];
+                if (int((hash >> 40) % quint64(parts)) == part && (!sieve || sieve->mayHold(hash)))
                     mine.push_back(i);
             }
             if (mine.empty())
@@ -299,7 +323,17 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
             YieldToEventLoop();
         }
     });
+    return keep;
+}
 
+} // namespace
+
+void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
+{
+    const int rows = table.RowCount();
+    if (rows <= 1)
+        return;
+    const std::vector<char> keep = rowsThatStay(table, keyColumn, versionColumn, nullptr);
     QList<int> removed;
     for (int i = 0; i < rows; ++i) {
         if (!keep[size_t(i)])
@@ -307,6 +341,41 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
     }
     if (!removed.isEmpty())
         table.RemoveRows(removed);
+}
+
+QList<int> RowsThatStay(const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn)
+{
+    if (rows.isEmpty())
+        return rows;
+    // A sieve pays while it holds few of the keys; for many rows every key is looked at.
+    std::optional<HashSieve> sieve;
+    if (rows.size() <= table.RowCount() / 8) {
+        sieve.emplace();
+        std::vector<QByteArrayView> key;
+        std::vector<quint64> hash;
+        QByteArray scratch;
+        for (const int row : rows) {
+            hash.clear();
+            if (!table.ColumnKeyHashes(hash, keyColumn, row, 1)) {
+                // Hashed as the walk hashes it: the cell in place, else converted.
+                key.clear();
+                QByteArray converted;
+                if (!table.ColumnUtf8(key, keyColumn, row, 1)) {
+                    converted = Item(table, row, keyColumn).toUtf8();
+                    key.assign(1, converted);
+                }
+                hash.push_back(FoldedKeyTable::HashOf(key.front(), scratch));
+            }
+            sieve->add(hash.front());
+        }
+    }
+    const std::vector<char> keep = rowsThatStay(table, keyColumn, versionColumn, sieve ? &*sieve : nullptr);
+    QList<int> staying;
+    for (const int row : rows) {
+        if (keep[size_t(row)])
+            staying.append(row);
+    }
+    return staying;
 }
 
 } // namespace StringTableHelpers

@@ -39,7 +39,8 @@ constexpr int VersionColumn = 0;
 // excluded words, letters without regard to case, and whose version lies in the range; with only
 // excluded words a row needs none of them. Every row passes when there are no words and the range
 // has no bound. Words must be clean. With an index of the table the search is a scan of packed
-// memory; without one each row is read and searched.
+// memory; without one the rows are folded and scanned a piece at a time, as an index would hold
+// them.
 QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords,
     const RowTextIndex* index = nullptr, const VersionRange& range = {});
 
@@ -54,5 +55,8 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
 // version, the first in table order among equal versions, and removes the others.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn);
+// The rows, of those given, that DedupeOnColumn would keep, in the order given; the table stays as
+// it is. Quicker than removing the duplicates when the rows are few.
+QList<int> RowsThatStay(const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn);
 
 } // namespace StringTableHelpers

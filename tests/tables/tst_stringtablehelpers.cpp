@@ -15,7 +15,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 using namespace StringTableHelpers;
@@ -183,24 +185,31 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch_data()
 {
     // Rows kept as text are folded as they are measured; rows kept as UTF-8 are measured by their
     // bytes, and a row whose letters fold to fewer or more bytes (the Kelvin sign, the long s) has
-    // them measured again.
+    // them measured again. Without an index the rows are searched in pieces of a few thousand.
     QTest::addColumn<bool>("utf8");
-    QTest::newRow("cells as text") << false;
-    QTest::newRow("UTF-8 rows") << true;
+    QTest::addColumn<int>("maxRows");
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("cells as text") << false << 40 << 200;
+    QTest::newRow("UTF-8 rows") << true << 40 << 200;
+    QTest::newRow("UTF-8 rows, many pieces") << true << 9000 << 4;
 }
 
+// Every way of filtering gives the rows that a case-insensitive search of each row's text gives:
+// with an index of the table and without one, the table in one part or in several.
 void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
 {
     QFETCH(bool, utf8);
+    QFETCH(int, maxRows);
+    QFETCH(int, rounds);
     QRandomGenerator random(20261213);
     const QStringList wordPool {u"fix"_qs, u"FIX"_qs, u"crash"_qs, u"ä"_qs, u"ßf"_qs, u"2008"_qs, u"r2"_qs,
-        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs, u"k"_qs, u"ls"_qs};
-    for (int round = 0; round < 200; ++round) {
-        // Every other index is built in parts, some of them empty, whose texts are joined.
+        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs, u"k"_qs, u"ls"_qs, u"-k"_qs, u"-fix"_qs};
+    for (int round = 0; round < rounds; ++round) {
+        // Every other table is searched in parts, some of them empty.
         std::optional<ParallelParts::ForcedParts> parts;
         if (round % 2)
             parts.emplace(1 + random.bounded(5));
-        const QList<QStringList> rows = randomRows(random, 1 + random.bounded(40), 3);
+        const QList<QStringList> rows = randomRows(random, 1 + random.bounded(maxRows), 3);
         std::unique_ptr<StringTable> table;
         if (utf8)
             table = std::make_unique<Utf8Table>(rows);
@@ -210,8 +219,23 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
         QStringList words;
         for (int w = 0, n = 1 + random.bounded(3); w < n; ++w)
             words.append(wordPool.at(random.bounded(int(wordPool.size()))));
+        const QStringList plain = PlainWords(words);
         for (bool allWords : {true, false}) {
-            QCOMPARE(FilterRows(*table, words, allWords, &index), FilterRows(*table, words, allWords, nullptr));
+            QList<int> expected;
+            QString text;
+            for (int r = 0; r < table->RowCount(); ++r) {
+                table->GetRow(text, r);
+                const auto holds = [&text](const QString& word) { return Text::InStr(text, word) > 0; };
+                const bool excluded = std::any_of(words.begin(), words.end(),
+                    [&](const QString& word) { return IsExcludedWord(word) && holds(word.mid(1)); });
+                const bool held = plain.isEmpty()
+                    || (allWords ? std::all_of(plain.begin(), plain.end(), holds)
+                                 : std::any_of(plain.begin(), plain.end(), holds));
+                if (held && !excluded)
+                    expected.append(r);
+            }
+            QCOMPARE(FilterRows(*table, words, allWords, &index), expected);
+            QCOMPARE(FilterRows(*table, words, allWords, nullptr), expected);
         }
     }
 }
@@ -387,19 +411,41 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
     QRandomGenerator random(42);
     for (int round = 0; round < rounds; ++round) {
         const QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
+        std::unique_ptr<StringTable> fast;
+        std::unique_ptr<StringTable> literal;
+        std::unique_ptr<StringTable> whole;
         if (utf8) {
-            Utf8Table fast(cells);
-            Utf8Table literal(cells);
-            DedupeOnColumn(fast, 5, 0);
-            literalDedupe(literal, 5, 0);
-            QCOMPARE(rowsOf(fast), rowsOf(literal));
+            fast = std::make_unique<Utf8Table>(cells);
+            literal = std::make_unique<Utf8Table>(cells);
+            whole = std::make_unique<Utf8Table>(cells);
         } else {
-            MemoryTable fast(cells);
-            MemoryTable literal(cells);
-            DedupeOnColumn(fast, 5, 0);
-            literalDedupe(literal, 5, 0);
-            QCOMPARE(fast.rows, literal.rows);
+            fast = std::make_unique<MemoryTable>(cells);
+            literal = std::make_unique<MemoryTable>(cells);
+            whole = std::make_unique<MemoryTable>(cells);
         }
+        DedupeOnColumn(*fast, 5, 0);
+        literalDedupe(*literal, 5, 0);
+        const QStringList kept = rowsOf(*literal);
+        QCOMPARE(rowsOf(*fast), kept);
+
+        // The rows that stay, found without removing any: of all rows, the ones kept; of a few of
+        // them (looked for through a sieve of their keys' hashes), those of the few that are kept.
+        QList<int> all(whole->RowCount());
+        std::iota(all.begin(), all.end(), 0);
+        const QList<int> staying = RowsThatStay(*whole, all, 5, 0);
+        const QStringList texts = rowsOf(*whole);
+        QStringList stayingTexts;
+        for (int r : staying)
+            stayingTexts.append(texts.at(r));
+        QCOMPARE(stayingTexts, kept);
+        QList<int> few;
+        for (int r = 0; r < whole->RowCount(); ++r) {
+            if (random.bounded(12) == 0)
+                few.append(r);
+        }
+        QList<int> fewStaying = few;
+        fewStaying.removeIf([&staying](int r) { return !staying.contains(r); });
+        QCOMPARE(RowsThatStay(*whole, few, 5, 0), fewStaying);
     }
 }
 
