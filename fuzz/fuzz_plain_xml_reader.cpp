@@ -1,14 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The quick page reader against QXmlStreamReader on any text: whatever the quick reader reads to
-// its end, the full parser reads without error into the same elements and texts.
+// its end, the full parser reads without error into the same elements and texts. And the quick
+// reader reads valid UTF-8 as it reads the same text in UTF-16.
 #include "PlainXmlReader.h"
 #include "TextFile.h"
+
+#include <QStringDecoder>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+QString textOf(QStringView text)
+{
+    return text.toString();
+}
+
+QString textOf(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(utf8);
+}
 
 template<class Reader> QStringList tokensOf(Reader& reader, bool& failed)
 {
@@ -18,13 +32,12 @@ template<class Reader> QStringList tokensOf(Reader& reader, bool& failed)
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
-            tokens.append(QStringLiteral("<") + reader.qualifiedName().toString());
+            tokens.append(QStringLiteral("<") + textOf(reader.qualifiedName()));
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
-            tokens.append(QStringLiteral("/") + reader.qualifiedName().toString());
+            tokens.append(QStringLiteral("/") + textOf(reader.qualifiedName()));
         } else if (token == QXmlStreamReader::Characters && depth > 0) {
-            tokens.append(
-                (reader.isWhitespace() ? QStringLiteral("_") : QStringLiteral("t")) + reader.text().toString());
+            tokens.append((reader.isWhitespace() ? QStringLiteral("_") : QStringLiteral("t")) + textOf(reader.text()));
         } else if (token != QXmlStreamReader::StartDocument && token != QXmlStreamReader::EndDocument
             && token != QXmlStreamReader::DTD && token != QXmlStreamReader::Invalid) {
             tokens.append(QStringLiteral("?") + QString::number(token));
@@ -43,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PlainXmlReader plain(text);
     bool plainFailed = false;
     const QStringList plainTokens = tokensOf(plain, plainFailed);
+    if (bytes.isValidUtf8()) {
+        PlainXmlReaderUtf8 plainUtf8(bytes);
+        bool utf8Failed = false;
+        const QStringList utf8Tokens = tokensOf(plainUtf8, utf8Failed);
+        if (textOf(bytes) == text && (utf8Failed != plainFailed || utf8Tokens != plainTokens))
+            abort();
+    }
     if (plainFailed)
         return 0; // left to the full parser
     QXmlStreamReader full(text);

@@ -10,17 +10,37 @@
 
 namespace {
 
-bool isBlank(char16_t c)
+const char16_t* unitsOf(QStringView text)
+{
+    return text.utf16();
+}
+
+const unsigned char* unitsOf(QByteArrayView text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+QString owned(QStringView text)
+{
+    return text.toString();
+}
+
+QByteArray owned(QByteArrayView text)
+{
+    return text.toByteArray();
+}
+
+bool isBlank(char32_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-bool isNameStart(char16_t c)
+bool isNameStart(char32_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
 }
 
-bool isNameChar(char16_t c)
+bool isNameChar(char32_t c)
 {
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
 }
@@ -35,13 +55,20 @@ bool isPlainChar(char16_t c)
 }
 
 // A character of text that needs no second look: plain, not a line end or tab, and none of the
-// three that may begin markup, a reference or the end of a CDATA section.
+// three that may begin markup, a reference or the end of a CDATA section. In UTF-8 the units of
+// the characters from U+F000 on are looked at again, for the two non-characters and for what lies
+// outside the Basic Multilingual Plane.
 bool isQuiet(char16_t c)
 {
     return c >= 0x20 && c < 0xD800 && c != u'<' && c != u'&' && c != u']';
 }
 
-// How many characters from p on are quiet; text is mostly runs of them. Eight at a time where the
+bool isQuiet(unsigned char c)
+{
+    return c >= 0x20 && c < 0xEF && c != '<' && c != '&' && c != ']';
+}
+
+// How many units from p on are quiet; text is mostly runs of them. Many at a time where the
 // processor has the instructions for it.
 qsizetype quietRun(const char16_t* p, qsizetype n)
 {
@@ -71,60 +98,119 @@ qsizetype quietRun(const char16_t* p, qsizetype n)
     return i;
 }
 
+qsizetype quietRun(const unsigned char* p, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const __m128i lastQuiet = _mm_set1_epi8(char(0xEE));
+    const __m128i lessThan = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i loud = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, lessThan), _mm_cmpeq_epi8(c, ampersand)),
+            _mm_or_si128(_mm_cmpeq_epi8(c, bracket), _mm_cmpeq_epi8(_mm_subs_epu8(c, lastControl), zero)));
+        const __m128i belowLoud = _mm_cmpeq_epi8(_mm_subs_epu8(c, lastQuiet), zero);
+        const unsigned mask = unsigned(_mm_movemask_epi8(loud)) | (~unsigned(_mm_movemask_epi8(belowLoud)) & 0xFFFFu);
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(mask));
+    }
+#endif
+    while (i < n && isQuiet(p[i]))
+        ++i;
+    return i;
+}
+
 } // namespace
 
-PlainXmlReader::TokenType PlainXmlReader::outOfReach()
+template<class Unit> char32_t BasicPlainXmlReader<Unit>::unit(qsizetype at) const
+{
+    return unitsOf(mText)[at];
+}
+
+template<class Unit> bool BasicPlainXmlReader<Unit>::isAt(qsizetype at, std::string_view ascii) const
+{
+    if (at < 0 || mText.size() - at < qsizetype(ascii.size()))
+        return false;
+    for (size_t k = 0; k < ascii.size(); ++k) {
+        if (unit(at + qsizetype(k)) != char32_t(ascii[k]))
+            return false;
+    }
+    return true;
+}
+
+template<class Unit> bool BasicPlainXmlReader<Unit>::isPlainAt(qsizetype at) const
+{
+    const char32_t c = unit(at);
+    if constexpr (std::is_same_v<Unit, char>) {
+        // Valid UTF-8: a lead unit from 0xF0 on starts a character outside the plane, and
+        // EF BF BE and EF BF BF are its two non-characters.
+        if (c < 0x80)
+            return isPlainChar(char16_t(c));
+        if (c >= 0xF0)
+            return false;
+        return !(c == 0xEF && at + 2 < mText.size() && unit(at + 1) == 0xBF && unit(at + 2) >= 0xBE);
+    } else {
+        return isPlainChar(char16_t(c));
+    }
+}
+
+template<class Unit> typename BasicPlainXmlReader<Unit>::TokenType BasicPlainXmlReader<Unit>::outOfReach()
 {
     mToken = QXmlStreamReader::Invalid;
     return mToken;
 }
 
-void PlainXmlReader::skipBlanks()
+template<class Unit> void BasicPlainXmlReader<Unit>::skipBlanks()
 {
-    while (mPos < mText.size() && isBlank(mText[mPos].unicode()))
+    while (mPos < mText.size() && isBlank(unit(mPos)))
         ++mPos;
 }
 
-bool PlainXmlReader::name(QStringView& out)
+template<class Unit> bool BasicPlainXmlReader<Unit>::name(View& out)
 {
     const qsizetype start = mPos;
-    if (mPos >= mText.size() || !isNameStart(mText[mPos].unicode()))
+    if (mPos >= mText.size() || !isNameStart(unit(mPos)))
         return false;
-    while (mPos < mText.size() && isNameChar(mText[mPos].unicode()))
+    while (mPos < mText.size() && isNameChar(unit(mPos)))
         ++mPos;
     out = mText.sliced(start, mPos - start);
-    // Names that begin with "xml" are reserved; what a parser makes of them is left to it.
-    return !out.startsWith(u"xml", Qt::CaseInsensitive);
+    // Names that begin with "xml" are reserved; what a parser makes of them is left to it. Names
+    // are ASCII, whose capitals alone fold onto these letters.
+    const auto lower = [](char32_t c) { return (c >= u'A' && c <= u'Z') ? c + 0x20 : c; };
+    return !(out.size() >= 3 && lower(unit(start)) == u'x' && lower(unit(start + 1)) == u'm'
+        && lower(unit(start + 2)) == u'l');
 }
 
 // One of the five predefined entities at mPos ("&" included), appended to decoded when given.
-bool PlainXmlReader::reference(QString* decoded)
+template<class Unit> bool BasicPlainXmlReader<Unit>::reference(String* decoded)
 {
     static constexpr struct
     {
-        const char16_t* name;
-        char16_t character;
-    } predefined[] = {{u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
-    const QStringView rest = mText.sliced(mPos);
+        std::string_view name;
+        char character;
+    } predefined[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
     for (const auto& entity : predefined) {
-        if (rest.startsWith(QStringView(entity.name))) {
+        if (isAt(mPos, entity.name)) {
             if (decoded)
-                decoded->append(QChar(entity.character));
-            mPos += QStringView(entity.name).size();
+                decoded->append(Unit(entity.character));
+            mPos += qsizetype(entity.name.size());
             return true;
         }
     }
     return false;
 }
 
-bool PlainXmlReader::attributeValue()
+template<class Unit> bool BasicPlainXmlReader<Unit>::attributeValue()
 {
-    if (mPos >= mText.size() || (mText[mPos] != u'"' && mText[mPos] != u'\''))
+    if (mPos >= mText.size() || (unit(mPos) != u'"' && unit(mPos) != u'\''))
         return false;
-    const QChar quote = mText[mPos++];
-    while (mPos < mText.size() && mText[mPos] != quote) {
-        const char16_t c = mText[mPos].unicode();
-        if (c == u'<' || !isPlainChar(c) || c == u'\t' || c == u'\n')
+    const char32_t quote = unit(mPos++);
+    while (mPos < mText.size() && unit(mPos) != quote) {
+        const char32_t c = unit(mPos);
+        if (c == u'<' || !isPlainAt(mPos) || c == u'\t' || c == u'\n')
             return false;
         if (c == u'&') {
             if (!reference(nullptr))
@@ -139,7 +225,7 @@ bool PlainXmlReader::attributeValue()
     return true;
 }
 
-PlainXmlReader::TokenType PlainXmlReader::startTag()
+template<class Unit> typename BasicPlainXmlReader<Unit>::TokenType BasicPlainXmlReader<Unit>::startTag()
 {
     if (mRootSeen && mOpen.empty())
         return outOfReach(); // a second root element
@@ -152,27 +238,27 @@ PlainXmlReader::TokenType PlainXmlReader::startTag()
         skipBlanks();
         if (mPos >= mText.size())
             return outOfReach();
-        if (mText[mPos] == u'>') {
+        if (unit(mPos) == u'>') {
             ++mPos;
             break;
         }
-        if (mText.sliced(mPos).startsWith(u"/>")) {
+        if (isAt(mPos, "/>")) {
             mPos += 2;
             mPendingEnd = true;
             break;
         }
         if (mPos == before)
             return outOfReach(); // attributes are set apart by blanks
-        QStringView attribute;
+        View attribute;
         const qsizetype nameStart = mPos;
         if (!name(attribute)) {
             // "xmlns" is the one reserved name pages use; without namespace processing it is an
             // attribute like any other.
             mPos = nameStart;
-            if (!mText.sliced(mPos).startsWith(u"xmlns"))
+            if (!isAt(mPos, "xmlns"))
                 return outOfReach();
             mPos += 5;
-            if (mPos < mText.size() && isNameChar(mText[mPos].unicode()))
+            if (mPos < mText.size() && isNameChar(unit(mPos)))
                 return outOfReach();
             attribute = mText.sliced(nameStart, 5);
         }
@@ -180,7 +266,7 @@ PlainXmlReader::TokenType PlainXmlReader::startTag()
             return outOfReach();
         mAttributes.push_back(attribute);
         skipBlanks();
-        if (mPos >= mText.size() || mText[mPos] != u'=')
+        if (mPos >= mText.size() || unit(mPos) != u'=')
             return outOfReach();
         ++mPos;
         skipBlanks();
@@ -193,13 +279,13 @@ PlainXmlReader::TokenType PlainXmlReader::startTag()
     return mToken;
 }
 
-PlainXmlReader::TokenType PlainXmlReader::endTag()
+template<class Unit> typename BasicPlainXmlReader<Unit>::TokenType BasicPlainXmlReader<Unit>::endTag()
 {
     mPos += 2; // "</"
     if (!name(mName) || mOpen.empty() || mOpen.back() != mName)
         return outOfReach();
     skipBlanks();
-    if (mPos >= mText.size() || mText[mPos] != u'>')
+    if (mPos >= mText.size() || unit(mPos) != u'>')
         return outOfReach();
     ++mPos;
     mOpen.pop_back();
@@ -207,40 +293,40 @@ PlainXmlReader::TokenType PlainXmlReader::endTag()
     return mToken;
 }
 
-PlainXmlReader::TokenType PlainXmlReader::characters()
+template<class Unit> typename BasicPlainXmlReader<Unit>::TokenType BasicPlainXmlReader<Unit>::characters()
 {
     const qsizetype start = mPos;
-    mDecoded = QString();
+    mDecoded = String();
     mWhitespace = true;
     const qsizetype n = mText.size();
-    const char16_t* data = mText.utf16();
+    const auto* data = unitsOf(mText);
     while (mPos < n) {
         if (const qsizetype run = quietRun(data + mPos, n - mPos)) {
             if (mWhitespace)
-                mWhitespace = std::all_of(data + mPos, data + mPos + run, [](char16_t c) { return c == u' '; });
+                mWhitespace = std::all_of(data + mPos, data + mPos + run, [](char32_t c) { return c == u' '; });
             if (!mDecoded.isNull())
-                mDecoded.append(QStringView(data + mPos, run));
+                mDecoded.append(mText.sliced(mPos, run));
             mPos += run;
             if (mPos >= n)
                 break;
         }
-        const char16_t c = data[mPos];
+        const char32_t c = data[mPos];
         if (c == u'<')
             break;
         if (c == u'&') {
             if (mDecoded.isNull())
-                mDecoded = mText.sliced(start, mPos - start).toString();
+                mDecoded = owned(mText.sliced(start, mPos - start));
             if (!reference(&mDecoded))
                 return outOfReach();
             mWhitespace = false;
             continue;
         }
-        if (!isPlainChar(c) || (c == u']' && mText.sliced(mPos).startsWith(u"]]>")))
+        if (!isPlainAt(mPos) || (c == u']' && isAt(mPos, "]]>")))
             return outOfReach();
         if (!isBlank(c))
             mWhitespace = false;
         if (!mDecoded.isNull())
-            mDecoded.append(QChar(c));
+            mDecoded.append(mText.sliced(mPos, 1));
         ++mPos;
     }
     mTextView = mText.sliced(start, mPos - start);
@@ -256,14 +342,15 @@ PlainXmlReader::TokenType PlainXmlReader::characters()
 
 // A literal in quotes, of the characters public identifiers are made of (addresses are made of
 // them too); anything else in a literal is left to the full parser.
-bool PlainXmlReader::literal()
+template<class Unit> bool BasicPlainXmlReader<Unit>::literal()
 {
-    if (mPos >= mText.size() || (mText[mPos] != u'"' && mText[mPos] != u'\''))
+    if (mPos >= mText.size() || (unit(mPos) != u'"' && unit(mPos) != u'\''))
         return false;
-    const QChar quote = mText[mPos++];
-    while (mPos < mText.size() && mText[mPos] != quote) {
-        const char16_t c = mText[mPos].unicode();
-        if (c >= 0x80 || !(isNameChar(c) || c == u' ' || QStringView(u"'()+,/:=?;!*#@$%").contains(QChar(c))))
+    const char32_t quote = unit(mPos++);
+    constexpr std::string_view marks = "'()+,/:=?;!*#@$%";
+    while (mPos < mText.size() && unit(mPos) != quote) {
+        const char32_t c = unit(mPos);
+        if (c >= 0x80 || !(isNameChar(c) || c == u' ' || marks.find(char(c)) != std::string_view::npos))
             return false;
         ++mPos;
     }
@@ -275,21 +362,20 @@ bool PlainXmlReader::literal()
 
 // The document type of exported pages: a name and an external identifier, nothing declared in the
 // page itself. Its entities were resolved when the page was cleaned.
-bool PlainXmlReader::documentType()
+template<class Unit> bool BasicPlainXmlReader<Unit>::documentType()
 {
     mPos += 9; // "<!DOCTYPE"
     const qsizetype before = mPos;
     skipBlanks();
-    QStringView root;
+    View root;
     if (mPos == before || !name(root))
         return false;
     const qsizetype afterName = mPos;
     skipBlanks();
     if (mPos == afterName)
         return false;
-    const QStringView rest = mText.sliced(mPos);
-    const bool isPublic = rest.startsWith(u"PUBLIC");
-    if (!isPublic && !rest.startsWith(u"SYSTEM"))
+    const bool isPublic = isAt(mPos, "PUBLIC");
+    if (!isPublic && !isAt(mPos, "SYSTEM"))
         return false;
     mPos += 6;
     const auto blankThenLiteral = [this] {
@@ -302,28 +388,28 @@ bool PlainXmlReader::documentType()
     if (!blankThenLiteral())
         return false;
     skipBlanks();
-    if (mPos >= mText.size() || mText[mPos] != u'>')
+    if (mPos >= mText.size() || unit(mPos) != u'>')
         return false;
     ++mPos;
     return true;
 }
 
-PlainXmlReader::TokenType PlainXmlReader::readNext()
+template<class Unit> typename BasicPlainXmlReader<Unit>::TokenType BasicPlainXmlReader<Unit>::readNext()
 {
     if (atEnd())
         return mToken;
     if (mToken == QXmlStreamReader::NoToken) {
-        for (const QStringView declaration :
-            {QStringView(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringView(u"<?xml version=\"1.0\"?>")}) {
-            if (mText.startsWith(declaration)) {
-                mPos = declaration.size();
+        for (const std::string_view declaration :
+            {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\"?>"}) {
+            if (isAt(0, declaration)) {
+                mPos = qsizetype(declaration.size());
                 break;
             }
         }
         mToken = QXmlStreamReader::StartDocument;
         const qsizetype before = mPos;
         skipBlanks();
-        if (!mText.sliced(mPos).startsWith(u"<!DOCTYPE"))
+        if (!isAt(mPos, "<!DOCTYPE"))
             mPos = before;
         else if (!documentType())
             return outOfReach();
@@ -342,14 +428,17 @@ PlainXmlReader::TokenType PlainXmlReader::readNext()
         mToken = QXmlStreamReader::EndDocument;
         return mToken;
     }
-    if (mText[mPos] != u'<')
+    if (unit(mPos) != u'<')
         return characters();
     if (mPos + 1 >= mText.size())
         return outOfReach();
-    const QChar next = mText[mPos + 1];
+    const char32_t next = unit(mPos + 1);
     if (next == u'/')
         return endTag();
     if (next == u'!' || next == u'?')
         return outOfReach(); // comments, CDATA, document types and instructions
     return startTag();
 }
+
+template class BasicPlainXmlReader<char16_t>;
+template class BasicPlainXmlReader<char>;

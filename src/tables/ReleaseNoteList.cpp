@@ -264,6 +264,12 @@ void ReleaseNoteList::AppendRowCells(std::initializer_list<QStringView> cells)
     rowAppended();
 }
 
+void ReleaseNoteList::AppendRowUtf8(QByteArrayView rowText)
+{
+    mText.append(rowText);
+    rowAppended();
+}
+
 void ReleaseNoteList::ReserveText(qsizetype bytes)
 {
     if (bytes <= 0)

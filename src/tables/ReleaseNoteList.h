@@ -42,6 +42,8 @@ protected:
     void AppendRowText(const QString& rowText);
     // Appends a row from its cells, joined by the delimiter, without building the row's text first.
     void AppendRowCells(std::initializer_list<QStringView> cells);
+    // Appends a row from its text in UTF-8, its cells joined by the delimiter.
+    void AppendRowUtf8(QByteArrayView rowText);
     // Makes room for about that many more bytes of row text; for a reader that knows its input's size.
     void ReserveText(qsizetype bytes);
     // Gives back the room the buffer reserved for rows to come; for the end of a read.

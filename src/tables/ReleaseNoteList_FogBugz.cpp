@@ -12,9 +12,14 @@
 #include "TextFile.h"
 #include "XhtmlEntities.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -34,10 +39,82 @@ void logXmlError(const XmlException& e)
     ExceptionHelpers::Log(QStringLiteral("node = ") + e.Node, false);
 }
 
-// Names compare whole: a prefixed element ('x:p') is not the element without the prefix.
-template<class Reader> bool isNamed(const Reader& xml, QStringView wanted)
+// The text a view is cut from: QString for UTF-16, QByteArray for UTF-8.
+template<class View> struct TextOf;
+template<> struct TextOf<QStringView>
 {
-    return xml.qualifiedName().compare(wanted, Qt::CaseInsensitive) == 0;
+    using type = QString;
+};
+template<> struct TextOf<QByteArrayView>
+{
+    using type = QByteArray;
+};
+template<class Reader> using ViewOf = decltype(std::declval<const Reader&>().text());
+template<class Reader> using TextFor = typename TextOf<ViewOf<Reader>>::type;
+
+// Appends the parts, all at once: the room is made once and each part copied into it.
+template<class Text, class View> void append(Text& to, std::initializer_list<View> parts)
+{
+    qsizetype size = to.size();
+    for (View part : parts)
+        size += part.size();
+    if (size > to.capacity())
+        to.reserve(std::max(size, 2 * to.capacity()));
+    qsizetype at = to.size();
+    to.resize(size);
+    auto* const data = to.data();
+    for (View part : parts) {
+        if (!part.isEmpty())
+            memcpy(data + at, part.data(), size_t(part.size()) * sizeof(*data));
+        at += part.size();
+    }
+}
+
+template<class Text, class View> void append(Text& to, View part)
+{
+    append(to, {part});
+}
+
+char32_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+char32_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// Whether a and b are the same ASCII text but for letter case; other bytes compare exactly. For
+// UTF-8 without the two characters that fold onto ASCII letters, as case-insensitive comparison
+// of the text would find.
+bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 0x20) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Names compare whole: a prefixed element ('x:p') is not the element without the prefix.
+bool namedAs(QStringView name, QLatin1StringView wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// The quick reader's names are ASCII.
+bool namedAs(QByteArrayView name, QLatin1StringView wanted)
+{
+    return equalsIgnoringAsciiCase(name, QByteArrayView(wanted.data(), wanted.size()));
+}
+
+template<class Reader> bool isNamed(const Reader& xml, QLatin1StringView wanted)
+{
+    return namedAs(xml.qualifiedName(), wanted);
 }
 
 XmlException errorOf(const QXmlStreamReader& xml, const QString& text)
@@ -87,7 +164,7 @@ template<class Reader> void skipChild(Reader& xml)
 
 // All the text inside the element just started, at any depth, appended to text; the reader ends
 // at its end. A loop with a depth count, so that deeply nested pages can't exhaust the stack.
-template<class Reader> void appendTextInside(Reader& xml, QString& text)
+template<class Reader, class Text> void appendTextInside(Reader& xml, Text& text)
 {
     for (qint64 depth = 1; depth > 0 && !xml.atEnd();) {
         switch (xml.readNext()) {
@@ -99,7 +176,7 @@ template<class Reader> void appendTextInside(Reader& xml, QString& text)
             break;
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            text += xml.text();
+            append(text, xml.text());
             break;
         default:
             break;
@@ -111,7 +188,7 @@ template<class Reader> void appendTextInside(Reader& xml, QString& text)
 // it, or for a comment or processing instruction its value (the comment's text, the instruction's
 // data). The reader ends at the element's end. False when the element has no child (an empty
 // paragraph or heading, or a rule). The value's string is reused from one element to the next.
-template<class Reader> bool firstChildValue(Reader& xml, QString& value)
+template<class Reader, class Text> bool firstChildValue(Reader& xml, Text& value)
 {
     if (!nextChild(xml))
         return false;
@@ -119,100 +196,275 @@ template<class Reader> bool firstChildValue(Reader& xml, QString& value)
     if (xml.tokenType() == QXmlStreamReader::StartElement)
         appendTextInside(xml, value);
     else if (xml.tokenType() == QXmlStreamReader::ProcessingInstruction)
-        value.append(xml.processingInstructionData());
+        append(value, xml.processingInstructionData());
     else
-        value.append(xml.text());
+        append(value, xml.text());
     while (nextChild(xml))
         skipChild(xml);
     return true;
 }
 
-bool isBlank(QChar c)
+bool isBlank(char32_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 // Text::Trim, on a view.
-QStringView trimmed(QStringView text)
+template<class View> View trimmed(View text)
 {
-    while (!text.isEmpty() && isBlank(text.front()))
+    while (!text.isEmpty() && isBlank(unitOf(text.front())))
         text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
+    while (!text.isEmpty() && isBlank(unitOf(text.back())))
         text.chop(1);
     return text;
 }
 
-// What follows the first c; nothing when there is no c.
-QStringView after(QStringView text, char16_t c)
+qsizetype indexOfUnit(QStringView text, char c)
 {
-    const qsizetype at = text.indexOf(QChar(c));
-    return at < 0 ? QStringView() : text.sliced(at + 1);
+    return text.indexOf(QChar(char16_t(c)));
+}
+
+qsizetype indexOfUnit(QByteArrayView text, char c)
+{
+    return text.indexOf(c);
+}
+
+// What follows the first c; nothing when there is no c.
+template<class View> View after(View text, char c)
+{
+    const qsizetype at = indexOfUnit(text, c);
+    return at < 0 ? View() : text.sliced(at + 1);
 }
 
 // What precedes the first c; all of it when there is no c.
-QStringView before(QStringView text, char16_t c)
+template<class View> View before(View text, char c)
 {
-    const qsizetype at = text.indexOf(QChar(c));
+    const qsizetype at = indexOfUnit(text, c);
     return at < 0 ? text : text.first(at);
 }
 
 // The part of text between its first "[" and the "]" that follows, trimmed.
-QStringView bracketed(QStringView text)
+template<class View> View bracketed(View text)
 {
-    return trimmed(before(after(text, u'['), u']'));
+    return trimmed(before(after(text, '['), ']'));
 }
 
-void assign(QString& to, std::initializer_list<QStringView> parts)
+template<class Text, class View> void assign(Text& to, std::initializer_list<View> parts)
 {
     to.resize(0);
-    for (QStringView part : parts)
-        to.append(part);
+    append(to, parts);
+}
+
+// The marks a row is put together with, in the page's encoding.
+template<class View> struct Marks;
+template<> struct Marks<QStringView>
+{
+    static constexpr QStringView hash = u"#";
+    static constexpr QStringView open = u"[";
+    static constexpr QStringView close = u"]";
+    static constexpr QStringView colon = u": ";
+};
+template<> struct Marks<QByteArrayView>
+{
+    static constexpr QByteArrayView hash = "#";
+    static constexpr QByteArrayView open = "[";
+    static constexpr QByteArrayView close = "]";
+    static constexpr QByteArrayView colon = ": ";
+};
+
+QString toText(const QString& text)
+{
+    return text;
+}
+
+QString toText(const QByteArray& utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+void fromText(const QString& text, QString& to)
+{
+    to = text;
+}
+
+void fromText(const QString& text, QByteArray& to)
+{
+    to = text.toUtf8();
+}
+
+void tabsAsBlanks(QString& text)
+{
+    text.replace(u'\t', u' ');
+}
+
+void tabsAsBlanks(QByteArray& text)
+{
+    const qsizetype first = text.indexOf('\t');
+    if (first < 0)
+        return;
+    char* const data = text.data();
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (data[i] == '\t')
+            data[i] = ' ';
+    }
 }
 
 enum class Element { Other, H1, H2, P };
 
 // Names compare without regard to case; nothing but the ASCII capitals folds onto "h", "p" or a
 // digit, so folding ASCII is enough.
-Element elementNamed(QStringView name)
+template<class View> Element elementNamed(View name)
 {
-    const auto lower = [](QChar c) { return c.unicode() | ((c >= u'A' && c <= u'Z') ? 0x20 : 0); };
-    if (name.size() == 1 && lower(name[0]) == u'p')
+    const auto lower = [](char32_t c) { return c | ((c >= u'A' && c <= u'Z') ? 0x20 : 0); };
+    const auto at = [&](qsizetype i) { return unitOf(name[i]); };
+    if (name.size() == 1 && lower(at(0)) == u'p')
         return Element::P;
-    if (name.size() == 2 && lower(name[0]) == u'h') {
-        if (name[1] == u'1')
+    if (name.size() == 2 && lower(at(0)) == u'h') {
+        if (at(1) == u'1')
             return Element::H1;
-        if (name[1] == u'2')
+        if (at(1) == u'2')
             return Element::H2;
     }
     return Element::Other;
 }
 
-using Search = qsizetype (*)(QStringView text, QStringView find, qsizetype from);
+// The walk: html, its second child body, body's first child div, then each element of the div.
+// A page of another shape is read to its end all the same, so that an error anywhere is seen. The
+// rows found go one after the other into rows, and where each ends into rowEnds.
+template<class Reader>
+void walkPage(Reader& xml, const TextFor<Reader>& fileVersion, const QString& delimiter, TextFor<Reader>& rows,
+    std::vector<qsizetype>& rowEnds)
+{
+    using View = ViewOf<Reader>;
+    using Str = TextFor<Reader>;
+    using M = Marks<View>;
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+        if (xml.tokenType() == QXmlStreamReader::Characters && !xml.isWhitespace())
+            return;
+    }
+    if (xml.atEnd() || !isNamed(xml, QLatin1StringView("html")))
+        return;
+    if (!nextChild(xml))
+        return;
+    skipChild(xml);
+    if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement
+        || !isNamed(xml, QLatin1StringView("body")))
+        return;
+    if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, QLatin1StringView("div")))
+        return;
+
+    Str version = fileVersion;
+    // What a heading says holds for the paragraphs after it, up to the first of them.
+    Str caseNumber;
+    Str title;
+    Str misc;
+    Str feedback;
+    Str value;
+    Str type;
+    Str delimiterText;
+    fromText(delimiter, delimiterText);
+    const View delim(delimiterText);
+
+    while (nextChild(xml)) {
+        if (xml.tokenType() != QXmlStreamReader::StartElement)
+            continue;
+        const Element element = elementNamed(xml.qualifiedName());
+        if (!firstChildValue(xml, value)) {
+            YieldToEventLoop();
+            continue;
+        }
+        // A tab would split a cell, so it reads as a blank.
+        tabsAsBlanks(value);
+
+        switch (element) {
+        case Element::H1:
+            if (version.isEmpty() && indexOfUnit(View(value), ':') >= 0) {
+                const QString text = toText(value);
+                fromText(Text::Replace(
+                             Text::Trim(After(text, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral(".")),
+                    version);
+            }
+            break;
+        case Element::H2: {
+            // "number: title" then perhaps ": more", which is dropped.
+            const View heading(value);
+            const qsizetype colon = indexOfUnit(heading, ':');
+            assign(caseNumber, {M::hash, trimmed(colon < 0 ? heading : heading.first(colon))});
+            View name = colon < 0 ? View() : trimmed(before(heading.sliced(colon + 1), ':'));
+            if (!name.isEmpty() && unitOf(name.front()) == u'[') {
+                assign(misc, {M::open, bracketed(name), M::close});
+                name = trimmed(after(name, ']'));
+            }
+            if (indexOfUnit(name, '[') >= 0) {
+                assign(feedback, {bracketed(name)});
+                name = trimmed(before(name, '['));
+            }
+            assign(title, {name});
+            break;
+        }
+        case Element::P: {
+            View body(value);
+            type.resize(0);
+            if (indexOfUnit(body, '[') >= 0) {
+                assign(type, {M::open, bracketed(body), M::close});
+                body = trimmed(after(body, ']'));
+            }
+            append(rows,
+                {View(version), delim, View(type), delim, View(misc), delim, View(feedback), delim, View(caseNumber),
+                    delim, View(title), M::colon, body});
+            rowEnds.push_back(rows.size());
+            caseNumber.resize(0);
+            title.resize(0);
+            misc.resize(0);
+            feedback.resize(0);
+            break;
+        }
+        case Element::Other:
+            break;
+        }
+        YieldToEventLoop();
+    }
+}
+
+// Whether text starts with the ASCII text.
+template<class View> bool startsWithAscii(View text, std::string_view ascii)
+{
+    if (text.size() < qsizetype(ascii.size()))
+        return false;
+    for (size_t k = 0; k < ascii.size(); ++k) {
+        if (unitOf(text[qsizetype(k)]) != char32_t(ascii[k]))
+            return false;
+    }
+    return true;
+}
 
 // Text::ReplaceAll for a replacement no longer than what it replaces, done in place: the page is
 // written over from the left, behind the search, so a large page is not copied for each step.
-// search finds as Text::IndexOf does.
-void replaceAllInPlace(QString& text, const QString& find, const QString& replacement, Search search = Text::IndexOf)
+// search(text, find, from) finds as Text::IndexOf does.
+template<class Str, class View, class Search>
+void replaceAllInPlace(Str& text, View find, View replacement, const Search& search)
 {
     Q_ASSERT(replacement.size() <= find.size());
-    qsizetype at = search(text, find, 0) + 1;
+    qsizetype at = search(View(text), find, 0) + 1;
     if (at == 0)
         return;
-    QChar* const data = text.data();
+    auto* const data = text.data();
+    constexpr size_t unit = sizeof(*data);
     qsizetype in = 0;
     qsizetype out = 0;
     while (at > 0) {
         const qsizetype match = at - 1;
         if (out != in)
-            memmove(data + out, data + in, size_t(match - in) * sizeof(QChar));
+            memmove(data + out, data + in, size_t(match - in) * unit);
         out += match - in;
-        memcpy(data + out, replacement.constData(), size_t(replacement.size()) * sizeof(QChar));
+        if (!replacement.isEmpty())
+            memcpy(data + out, replacement.data(), size_t(replacement.size()) * unit);
         out += replacement.size();
         in = match + find.size();
-        at = search(text, find, in) + 1;
+        at = search(View(text), find, in) + 1;
     }
     const qsizetype rest = text.size() - in;
-    memmove(data + out, data + in, size_t(rest) * sizeof(QChar));
+    memmove(data + out, data + in, size_t(rest) * unit);
     text.truncate(out + rest);
 }
 
@@ -254,33 +506,86 @@ qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
     return -1;
 }
 
-// Every "<br />", then every "<br>", becomes a line end, in one pass: the two can't overlap, and a
-// line end put in never makes a new one.
-void lineBreaksInPlace(QString& text)
+// findTag in UTF-8 text that holds neither of the two characters that fold onto ASCII letters:
+// the tag's letters then match their capitals and nothing else. Sixteen places at a time.
+qsizetype findTagUtf8(QByteArrayView text, QByteArrayView tag, qsizetype from)
 {
-    const QStringView tag = u"<br";
-    qsizetype at = findTag(text, tag, 0);
+    Q_ASSERT(tag.size() >= 2 && tag[0] == '<' && tag[1] >= 'a' && tag[1] <= 'z');
+    const char* p = text.data();
+    const qsizetype n = text.size();
+    const char letter = tag[1];
+    const auto isTagAt = [&](qsizetype at) {
+        return at + tag.size() <= n && equalsIgnoringAsciiCase(text.sliced(at, tag.size()), tag);
+    };
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    const __m128i lessThan = _mm_set1_epi8('<');
+    const __m128i lowerCase = _mm_set1_epi8(0x20);
+    const __m128i wanted = _mm_set1_epi8(letter);
+    for (; i + 17 <= n; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i both
+            = _mm_and_si128(_mm_cmpeq_epi8(here, lessThan), _mm_cmpeq_epi8(_mm_or_si128(next, lowerCase), wanted));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+            const qsizetype at = i + qsizetype(__builtin_ctz(mask));
+            if (isTagAt(at))
+                return at;
+        }
+    }
+#endif
+    for (; i + 1 < n; ++i) {
+        if (p[i] == '<' && char(p[i + 1] | 0x20) == letter && isTagAt(i))
+            return i;
+    }
+    return -1;
+}
+
+// Where find, which starts with a mark, stands in UTF-8 text from from on, its letters in any
+// case; or -1. As Text::IndexOf finds it, for text without the two characters that fold onto
+// ASCII letters.
+qsizetype findIgnoringAsciiCase(QByteArrayView text, QByteArrayView find, qsizetype from)
+{
+    Q_ASSERT(!find.isEmpty() && !std::isalpha(static_cast<unsigned char>(find[0])));
+    const qsizetype last = text.size() - find.size();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i <= last; ++i) {
+        const void* hit = memchr(text.data() + i, find[0], size_t(last + 1 - i));
+        if (!hit)
+            return -1;
+        i = static_cast<const char*>(hit) - text.data();
+        if (equalsIgnoringAsciiCase(text.sliced(i, find.size()), find))
+            return i;
+    }
+    return -1;
+}
+
+// Every "<br />", then every "<br>", becomes a line end, in one pass: the two can't overlap, and a
+// line end put in never makes a new one. findTag is the search for the tag in the text's encoding.
+template<class Str, class View, class Search> void lineBreaksInPlace(Str& text, View tag, const Search& findTag)
+{
+    qsizetype at = findTag(View(text), tag, 0);
     if (at < 0)
         return;
-    QChar* const data = text.data();
+    auto* const data = text.data();
+    constexpr size_t unit = sizeof(*data);
     qsizetype in = 0;
     qsizetype out = 0;
     while (at >= 0) {
-        const QStringView rest = QStringView(text).sliced(at + tag.size());
-        const qsizetype length = rest.startsWith(u" />") ? 6 : rest.startsWith(u'>') ? 4 : 0;
+        const View rest = View(text).sliced(at + tag.size());
+        const qsizetype length = startsWithAscii(rest, " />") ? 6 : startsWithAscii(rest, ">") ? 4 : 0;
         if (length == 0) {
-            at = findTag(text, tag, at + 1);
+            at = findTag(View(text), tag, at + 1);
             continue;
         }
         if (out != in)
-            memmove(data + out, data + in, size_t(at - in) * sizeof(QChar));
+            memmove(data + out, data + in, size_t(at - in) * unit);
         out += at - in;
-        data[out++] = u'\n';
+        data[out++] = std::remove_reference_t<decltype(*data)>(u'\n');
         in = at + length;
-        at = findTag(text, tag, in);
+        at = findTag(View(text), tag, in);
     }
     const qsizetype rest = text.size() - in;
-    memmove(data + out, data + in, size_t(rest) * sizeof(QChar));
+    memmove(data + out, data + in, size_t(rest) * unit);
     text.truncate(out + rest);
 }
 
@@ -330,6 +635,69 @@ void blanksForLineEnds(QString& text)
     text.truncate(out);
 }
 
+// blanksForLineEnds for UTF-8 text, sixteen bytes at a time.
+void blanksForLineEnds(QByteArray& text)
+{
+    char* const data = text.data();
+    const qsizetype n = text.size();
+    qsizetype out = 0;
+    bool afterBlank = false;
+    const auto take = [&](char c) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+        if (c == ' ' && afterBlank)
+            return;
+        afterBlank = c == ' ';
+        data[out++] = c;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i lineEnds = _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf));
+        const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(lineEnds, _mm_cmpeq_epi8(c, space))));
+        const unsigned blankBefore = (blanks << 1) | (afterBlank ? 1u : 0u);
+        if (_mm_movemask_epi8(lineEnds) != 0 || (blanks & blankBefore) != 0) {
+            for (const qsizetype end = i + 16; i < end; ++i)
+                take(data[i]);
+            continue;
+        }
+        if (out != i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + out), c);
+        out += 16;
+        i += 16;
+        afterBlank = (blanks & 0x8000u) != 0;
+    }
+#endif
+    for (; i < n; ++i)
+        take(data[i]);
+    text.truncate(out);
+}
+
+const QString metaTag = QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">");
+
+// CleanInPlace for the UTF-8 of a page without the two characters that fold onto ASCII letters.
+void cleanInPlace(QByteArray& page)
+{
+    static const QByteArray meta = metaTag.toUtf8();
+    replaceAllInPlace(page, QByteArrayView(meta), QByteArrayView(), findTagUtf8);
+    blanksForLineEnds(page);
+    replaceAllInPlace(page, QByteArrayView("&nbsp;"), QByteArrayView(" "), findIgnoringAsciiCase);
+    lineBreaksInPlace(page, QByteArrayView("<br"), findTagUtf8);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        high |= in[i];
+    return !(high & 0x80);
+}
+
 } // namespace
 
 QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
@@ -340,22 +708,27 @@ QString ReleaseNoteList_FogBugz::CleanedPage(QString text)
 
 void ReleaseNoteList_FogBugz::CleanInPlace(QString& text)
 {
-    replaceAllInPlace(text, QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"),
-        QString(), findTag);
+    replaceAllInPlace(text, QStringView(metaTag), QStringView(), findTag);
     // Every line end becomes a blank (after CRs are gone no CR LF pair is left), then every run
     // of blanks shrinks to one, which is where replacing pairs of blanks until none is left ends.
     blanksForLineEnds(text);
     // "&amp;" is left to the parser, which reads it as "&"; a no-break space reads as a blank.
-    replaceAllInPlace(text, QStringLiteral("&nbsp;"), blank);
-    lineBreaksInPlace(text);
+    replaceAllInPlace(text, QStringView(u"&nbsp;"), QStringView(blank),
+        [](QStringView in, QStringView find, qsizetype from) { return Text::IndexOf(in, find, from); });
+    lineBreaksInPlace(text, QStringView(u"<br"), findTag);
 }
 
 void ReleaseNoteList_FogBugz::Add(const QString& file)
 {
-    QString content;
-    if (!TextFile::ReadAll(file, content))
+    QByteArray bytes;
+    QString whyNot;
+    if (!TextFile::ReadBytes(QFile::encodeName(file), bytes, whyNot))
         return;
-    AddPage(std::move(content), ReleaseNoteHelpers::NormalizedReleaseVersion(file));
+    const QString version = ReleaseNoteHelpers::NormalizedReleaseVersion(file);
+    QByteArray page;
+    QByteArray rows;
+    if (!AddPageUtf8(bytes, page, rows, version))
+        AddPage(TextFile::Decode(bytes), version);
 }
 
 bool ReleaseNoteList_FogBugz::AddPage(QString text, const QString& fileVersion, QString* whyNot)
@@ -375,94 +748,10 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
     rows.reserve(page.size());
     std::vector<qsizetype> rowEnds;
 
-    // The walk: html, its second child body, body's first child div, then each element of the div.
-    // A page of another shape is read to its end all the same, so that an error anywhere is seen.
-    auto walk = [&](auto& xml) {
-        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
-            if (xml.tokenType() == QXmlStreamReader::Characters && !xml.isWhitespace())
-                return;
-        }
-        if (xml.atEnd() || !isNamed(xml, u"html"))
-            return;
-        if (!nextChild(xml))
-            return;
-        skipChild(xml);
-        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, u"body"))
-            return;
-        if (!nextChild(xml) || xml.tokenType() != QXmlStreamReader::StartElement || !isNamed(xml, u"div"))
-            return;
-
-        QString version = fileVersion;
-        // What a heading says holds for the paragraphs after it, up to the first of them.
-        QString caseNumber;
-        QString title;
-        QString misc;
-        QString feedback;
-        QString value;
-        QString type;
-        const QString delim = ColDelim();
-
-        while (nextChild(xml)) {
-            if (xml.tokenType() != QXmlStreamReader::StartElement)
-                continue;
-            const Element element = elementNamed(xml.qualifiedName());
-            if (!firstChildValue(xml, value)) {
-                YieldToEventLoop();
-                continue;
-            }
-            // A tab would split a cell, so it reads as a blank.
-            value.replace(u'\t', u' ');
-
-            switch (element) {
-            case Element::H1:
-                if (version.isEmpty() && Contains(value, QStringLiteral(":")))
-                    version = Text::Replace(
-                        Text::Trim(After(value, QStringLiteral(":"))), QStringLiteral("r"), QStringLiteral("."));
-                break;
-            case Element::H2: {
-                // "number: title" then perhaps ": more", which is dropped.
-                const QStringView heading(value);
-                const qsizetype colon = heading.indexOf(u':');
-                assign(caseNumber, {u"#", trimmed(colon < 0 ? heading : heading.first(colon))});
-                QStringView name = colon < 0 ? QStringView() : trimmed(before(heading.sliced(colon + 1), u':'));
-                if (name.startsWith(u'[')) {
-                    assign(misc, {u"[", bracketed(name), u"]"});
-                    name = trimmed(after(name, u']'));
-                }
-                if (name.contains(u'[')) {
-                    assign(feedback, {bracketed(name)});
-                    name = trimmed(before(name, u'['));
-                }
-                assign(title, {name});
-                break;
-            }
-            case Element::P: {
-                QStringView body(value);
-                type.resize(0);
-                if (body.contains(u'[')) {
-                    assign(type, {u"[", bracketed(body), u"]"});
-                    body = trimmed(after(body, u']'));
-                }
-                // One append for the whole row: its length is known before a character is copied.
-                rows += version % delim % type % delim % misc % delim % feedback % delim % caseNumber % delim % title
-                    % QStringView(u": ") % body;
-                rowEnds.push_back(rows.size());
-                caseNumber.resize(0);
-                title.resize(0);
-                misc.resize(0);
-                feedback.resize(0);
-                break;
-            }
-            case Element::Other:
-                break;
-            }
-            YieldToEventLoop();
-        }
-    };
     // Most pages are plain XML, which the quick reader reads alone; any other page is read again
     // from the start by the full parser.
     PlainXmlReader plain(page);
-    walk(plain);
+    walkPage(plain, fileVersion, ColDelim(), rows, rowEnds);
     while (!plain.atEnd())
         plain.readNext();
     if (plain.OutOfReach()) {
@@ -472,13 +761,50 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
         // Prefixes are part of the name, as for a document model that doesn't process namespaces:
         // a prefix nobody declared is not an error.
         xml.setNamespaceProcessing(false);
-        walk(xml);
+        walkPage(xml, fileVersion, ColDelim(), rows, rowEnds);
         while (!xml.atEnd())
             xml.readNext();
         if (!sayWhy(xml, page, whyNot))
             return false;
     }
     appendRows(rows, rowEnds);
+    return true;
+}
+
+bool ReleaseNoteList_FogBugz::AddPageUtf8(
+    QByteArrayView bytes, QByteArray& page, QByteArray& rows, const QString& fileVersion)
+{
+    // What decoding the file would give: without a byte order mark, and as Latin-1 when it isn't
+    // valid UTF-8, which is left to the reading of text.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (!isAscii(bytes)) {
+        // The long s and the Kelvin sign match "s" and "k" wherever letters compare without regard
+        // to case, in tags as in words; those few pages are read as text too.
+        if (!bytes.isValidUtf8() || bytes.contains("\xC5\xBF") || bytes.contains("\xE2\x84\xAA"))
+            return false;
+    }
+    page.resize(0);
+    page.append(bytes);
+    cleanInPlace(page);
+    // Only the five entities XML knows stand in a page the quick reader reads to its end: none of
+    // them is resolved before parsing, so the page is as it would be after resolving.
+    rows.resize(0);
+    rows.reserve(page.size());
+    std::vector<qsizetype> rowEnds;
+    PlainXmlReaderUtf8 plain(page);
+    walkPage(plain, fileVersion.toUtf8(), ColDelim(), rows, rowEnds);
+    while (!plain.atEnd())
+        plain.readNext();
+    if (plain.OutOfReach())
+        return false;
+    ReserveText(rows.size());
+    qsizetype start = 0;
+    for (const qsizetype end : rowEnds) {
+        AppendRowUtf8(QByteArrayView(rows).sliced(start, end - start));
+        start = end;
+    }
+    RowsComplete();
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
     // The same, cleaning the text where it stands and gathering the rows in rowsBuffer before they
     // go into the table: the caller keeps both buffers, and their room, for its next page.
     bool AddPageInPlace(QString& text, QString& rowsBuffer, const QString& version, QString* whyNot = nullptr);
+    // Reads a page from its file's bytes, as decoding them and AddPageInPlace would, without
+    // decoding them, where it can; the caller keeps the buffers for its next page. False, having
+    // added nothing, for a page that must be read as text: one that isn't plain XML in valid UTF-8.
+    bool AddPageUtf8(QByteArrayView bytes, QByteArray& pageBuffer, QByteArray& rowsBuffer, const QString& version);
 
     QString RowSummary(int row) const override;
 

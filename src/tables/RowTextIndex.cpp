@@ -41,6 +41,20 @@ void lowerAscii(char* out, QByteArrayView ascii)
     }
 }
 
+// lowerAscii that also says whether the bytes were ASCII, in the same pass.
+bool lowerAsciiInto(char* out, QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto* to = reinterpret_cast<unsigned char*>(out);
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = in[i];
+        high |= c;
+        to[i] = c + (unsigned(c - 'A') < 26u ? 32 : 0);
+    }
+    return !(high & 0x80);
+}
+
 } // namespace
 
 // Letters fold one code point at a time, the way case-insensitive comparison treats them.
@@ -178,20 +192,38 @@ RowTextIndex::RowTextIndex(const StringTable& table)
 
 void RowTextIndex::foldRows(const StringTable& table, int first, int end)
 {
-    mText.resize(0);
     mOffsets.assign(1, 0);
+    qsizetype used = 0;
+    // Room for at least size more bytes after the used ones, kept from piece to piece.
+    const auto makeRoom = [&](qsizetype size) {
+        if (used + size > mText.size())
+            mText.resize(std::max(used + size, 2 * mText.size()));
+    };
     QByteArrayView bytes;
     QString text;
     for (int r = first; r < end; ++r) {
         if (table.RowUtf8(bytes, r)) {
-            appendFolded(mText, bytes);
+            // Lowered as ASCII and looked at in the same pass; a row that isn't ASCII after all is
+            // folded the long way over it.
+            makeRoom(bytes.size());
+            if (!lowerAsciiInto(mText.data() + used, bytes)) {
+                mText.truncate(used);
+                appendFolded(mText, bytes);
+                used = mText.size();
+            } else {
+                used += bytes.size();
+            }
         } else {
+            mText.truncate(used);
             table.GetRow(text, r);
             mText += folded(text);
+            used = mText.size();
         }
-        mText += '\0';
-        mOffsets.push_back(mText.size());
+        makeRoom(1);
+        mText.data()[used++] = '\0';
+        mOffsets.push_back(used);
     }
+    mText.truncate(used);
 }
 
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const

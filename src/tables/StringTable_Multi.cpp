@@ -70,6 +70,9 @@ struct ReadBuffers
     QByteArray bytes;
     QString text;
     QString rows;
+    // A page read from its bytes: the page as it is cleaned, and its rows.
+    QByteArray page;
+    QByteArray pageRows;
     bool busy = false;
 
     // Done with a file; the room that a very large one needed is not kept.
@@ -77,12 +80,15 @@ struct ReadBuffers
     {
         busy = false;
         constexpr qsizetype kept = qsizetype(32) << 20;
-        if (bytes.capacity() > kept)
-            bytes = QByteArray();
-        if (text.capacity() * qsizetype(sizeof(QChar)) > kept)
-            text = QString();
-        if (rows.capacity() * qsizetype(sizeof(QChar)) > kept)
-            rows = QString();
+        const auto keepSmall = [](auto& buffer) {
+            if (buffer.capacity() * qsizetype(sizeof(*buffer.data())) > kept)
+                buffer = std::remove_reference_t<decltype(buffer)>();
+        };
+        keepSmall(bytes);
+        keepSmall(text);
+        keepSmall(rows);
+        keepSmall(page);
+        keepSmall(pageRows);
     }
 };
 
@@ -130,6 +136,14 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     QString& text = buffers.text;
     if (!GzipFile::ReadFileBytes(file, nativePath, bytes, whyNot))
         return nullptr;
+    const QString fileVersion
+        = kind == Reader::BugTracker ? ReleaseNoteHelpers::NormalizedReleaseVersion(file) : QString();
+    if (kind == Reader::BugTracker) {
+        // Most pages are read from their bytes; the others as text, below.
+        auto table = std::make_unique<ReleaseNoteList_FogBugz>();
+        if (table->AddPageUtf8(bytes, buffers.page, buffers.pageRows, fileVersion))
+            return table;
+    }
     TextFile::DecodeInto(bytes, text);
 
     switch (kind) {
@@ -145,7 +159,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();
     QString parserSays;
-    if (!table->AddPageInPlace(text, buffers.rows, ReleaseNoteHelpers::NormalizedReleaseVersion(file), &parserSays)) {
+    if (!table->AddPageInPlace(text, buffers.rows, fileVersion, &parserSays)) {
         whyNot = QStringLiteral("not read: ") + parserSays;
         return nullptr;
     }
@@ -199,7 +213,6 @@ const std::vector<int>& StringTable_Multi::firstRows() const
         }
         mFirstRows.push_back(count);
         mFirstRowsValid = true;
-        mLastSubTable.store(0, std::memory_order_relaxed);
     }
     return mFirstRows;
 }
@@ -240,12 +253,19 @@ void StringTable_Multi::GetSubTableRow(int row, StringTable*& table, int& innerR
         innerRow = row;
         return;
     }
-    // Rows are mostly asked for in order: the sub-table of the last answer is tried first, then
-    // the last sub-table whose first row is at or before the row (empty ones are skipped).
-    size_t index = mLastSubTable.load(std::memory_order_relaxed);
+    // Rows are mostly asked for in order: the sub-table of the thread's last answer is tried first,
+    // then the last sub-table whose first row is at or before the row (empty ones are skipped).
+    // Each thread keeps its own, since threads reading other parts of the table would otherwise
+    // take the answer from each other at every row.
+    thread_local struct
+    {
+        const StringTable_Multi* table = nullptr;
+        size_t index = 0;
+    } last;
+    size_t index = last.table == this ? last.index : 0;
     if (index + 1 >= first.size() || row < first[index] || row >= first[index + 1]) {
         index = size_t(std::upper_bound(first.begin(), first.end() - 1, row) - first.begin()) - 1;
-        mLastSubTable.store(index, std::memory_order_relaxed);
+        last = {this, index};
     }
     table = mSubTables[index].get();
     innerRow = row - first[index];

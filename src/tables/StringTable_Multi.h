@@ -4,7 +4,6 @@
 
 #include "StringTable.h"
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -75,7 +74,5 @@ private:
     std::vector<std::unique_ptr<StringTable>> mSubTables;
     mutable std::vector<int> mFirstRows; // first row of each sub-table, then the row count
     mutable int mColCount = 0;
-    // Where the last row asked for was: a hint, shared by threads that read the table at once.
-    mutable std::atomic<size_t> mLastSubTable {0};
     mutable bool mFirstRowsValid = false;
 };

@@ -3,9 +3,22 @@
 #include "PlainXmlReader.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTest>
 
 namespace {
+
+QString textOf(QStringView text)
+{
+    return text.toString();
+}
+
+// UTF-8 decoded as it is, a byte-order mark at the start included.
+QString textOf(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(utf8);
+}
 
 // The tokens a reader gives, one line each, up to its end; blanks outside the root element, which
 // the quick reader doesn't report, are left out. Empty with failed set when the reader stops on
@@ -18,15 +31,15 @@ template<class Reader> QStringList tokensOf(Reader& reader, bool& failed)
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             ++depth;
-            tokens.append(u"<"_qs + reader.qualifiedName().toString());
+            tokens.append(u"<"_qs + textOf(reader.qualifiedName()));
             break;
         case QXmlStreamReader::EndElement:
             --depth;
-            tokens.append(u"/"_qs + reader.qualifiedName().toString());
+            tokens.append(u"/"_qs + textOf(reader.qualifiedName()));
             break;
         case QXmlStreamReader::Characters:
             if (depth > 0)
-                tokens.append((reader.isWhitespace() ? u"_"_qs : u"t"_qs) + reader.text().toString());
+                tokens.append((reader.isWhitespace() ? u"_"_qs : u"t"_qs) + textOf(reader.text()));
             break;
         case QXmlStreamReader::StartDocument:
         case QXmlStreamReader::EndDocument:
@@ -42,11 +55,23 @@ template<class Reader> QStringList tokensOf(Reader& reader, bool& failed)
 }
 
 // Whatever the quick reader reads alone, the full parser reads without error into the same tokens.
+// The quick reader reads the page's UTF-8, where the page has one, as it reads its UTF-16.
 void compareWithFullParser(const QString& text, int& readAlone)
 {
     PlainXmlReader plain(text);
     bool plainFailed = false;
     const QStringList plainTokens = tokensOf(plain, plainFailed);
+    const QByteArray utf8 = text.toUtf8();
+    if (textOf(utf8) == text) {
+        PlainXmlReaderUtf8 plainUtf8(utf8);
+        bool utf8Failed = false;
+        const QStringList utf8Tokens = tokensOf(plainUtf8, utf8Failed);
+        if (utf8Failed != plainFailed || utf8Tokens != plainTokens) {
+            QFAIL(qPrintable(
+                u"UTF-8 read differently (%1 / %2): %3\n%4\n%5"_qs.arg(plainFailed ? u"fails"_qs : u"reads"_qs,
+                    utf8Failed ? u"fails"_qs : u"reads"_qs, text, plainTokens.join(u'|'), utf8Tokens.join(u'|'))));
+        }
+    }
     if (plainFailed)
         return;
     ++readAlone;
@@ -117,6 +142,11 @@ void TestPlainXmlReader::pages_data()
     QTest::newRow("carriage return") << u"<a>\r</a>"_qs << false;
     QTest::newRow("surrogate pair") << u"<a>\U0001F600</a>"_qs << false;
     QTest::newRow("blank after the tag's name") << u"<a ><b/ ></a >"_qs << false;
+    // Characters whose UTF-8 is looked at again: those from U+F000 on, and the two non-characters.
+    QTest::newRow("characters high in the plane") << u"<a b='\uf000\ufffd'>\uf000\uffef\ufffd x</a>"_qs << true;
+    QTest::newRow("non-character in text") << u"<a>x\uffff</a>"_qs << false;
+    QTest::newRow("non-character in an attribute") << u"<a b='\ufffe'/>"_qs << false;
+    QTest::newRow("character outside the plane in an attribute") << u"<a b='\U0001F600'/>"_qs << false;
 }
 
 // A page is read alone exactly when it is plain, and then as the full parser reads it.
@@ -135,7 +165,9 @@ void TestPlainXmlReader::mutatedPages_readAsTheFullParserReadsThem()
 {
     // Also a lone surrogate, a private-use character and a non-character: the high end of the
     // range, where plain text stops being plain.
-    const QString alphabet = u"<>/&;\"'=!?[]-: \t\nabxmlns#\u00e9\u0001\r\ue000\ufffe"_qs + QChar(0xDC00);
+    // In UTF-8 the characters from U+F000 on, and those outside the plane, are looked at again.
+    const QString alphabet
+        = u"<>/&;\"'=!?[]-: \t\nabxmlns#\u00e9\u0001\r\ue000\ufffe\uffff\uf000\ufeff\U0001F600"_qs + QChar(0xDC00);
     QRandomGenerator random(20261214);
     int readAlone = 0;
     for (int i = 0; i < 20000; ++i) {

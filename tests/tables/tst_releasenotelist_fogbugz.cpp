@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +117,9 @@ private Q_SLOTS:
     void otherStructures_addNothing();
     void hostilePages_doNotCrash_data();
     void hostilePages_doNotCrash();
+    void bytes_readAsTheirText_data();
+    void bytes_readAsTheirText();
+    void mutatedBytes_readAsTheirText();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -380,6 +384,112 @@ void TestReleaseNoteListFogBugz::hostilePages_doNotCrash()
         table.GetRow(row, r);
         QCOMPARE(row.count(u'\t'), 5);
     }
+}
+
+namespace {
+
+// The rows of a page read from its bytes, and whether they were; and the rows of its decoded text.
+struct BothReads
+{
+    bool fromBytes = false;
+    QStringList bytesRows;
+    QStringList textRows;
+};
+
+BothReads bothReads(const QByteArray& bytes)
+{
+    BothReads reads;
+    ReleaseNoteList_FogBugz fromBytes;
+    QByteArray page;
+    QByteArray rows;
+    reads.fromBytes = fromBytes.AddPageUtf8(bytes, page, rows, u"2008.4"_qs);
+    reads.bytesRows = rowsOf(fromBytes);
+    ReleaseNoteList_FogBugz fromText;
+    fromText.AddPage(TextFile::Decode(bytes), u"2008.4"_qs);
+    reads.textRows = rowsOf(fromText);
+    return reads;
+}
+
+} // namespace
+
+// A page read from its bytes gives the rows its text gives; a page the bytes can't stand for
+// exactly is left to the text, with nothing added.
+void TestReleaseNoteListFogBugz::bytes_readAsTheirText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fromBytes");
+    const auto p = [](const QString& div) { return page(div).toUtf8(); };
+    QTest::newRow("exported page") << p(u"<h2>1: [Mac] T [ab]</h2><p>[Fix] x &amp; y</p>"_qs) << true;
+    QTest::newRow("non-ASCII text") << p(u"<h2>1: Caf\u00e9 \u2013 T</h2><p>[Fix] \uf000\ufffd na\u00efve</p>"_qs)
+                                    << true;
+    QTest::newRow("line breaks, no-break spaces, line ends")
+        << p(u"<h2>2: T</h2><p>[Fix] a<BR />b<br>c&NBSP;d&nbsp;\r\n  e\r\tf</p>"_qs) << true;
+    QTest::newRow("meta tag in capitals")
+        << p(u"<h2>3: T</h2><META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"TEXT/HTML; CHARSET=UTF-8\"><p>x</p>"_qs)
+        << true;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + p(u"<h2>4: T</h2><p>x</p>"_qs) << true;
+    QTest::newRow("two byte-order marks")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + p(u"<h2>4: T</h2><p>x</p>"_qs) << false;
+    QTest::newRow("tab in a heading") << p(u"<h2>5: A\tB</h2><p>[Fix]\tx</p>"_qs) << true;
+    // The long s and the Kelvin sign match "s" and "k" without regard to case: left to the text.
+    QTest::newRow("long s in a no-break space") << p(u"<h2>6: T</h2><p>a&nb\u017Fp;b</p>"_qs) << false;
+    QTest::newRow("Kelvin sign") << p(u"<h2>6: T</h2><p>\u212A</p>"_qs) << false;
+    QTest::newRow("invalid UTF-8") << p(u"<h2>7: T</h2><p>Caf</p>"_qs).replace("Caf", "Caf\xE9") << false;
+    QTest::newRow("character outside the plane") << p(u"<h2>8: T</h2><p>\U0001F600</p>"_qs) << false;
+    QTest::newRow("XHTML entity") << p(u"<h2>9: T</h2><p>caf&eacute;</p>"_qs) << false;
+    QTest::newRow("comment") << p(u"<h2>9: T</h2><p><!-- c -->x</p>"_qs) << false;
+    QTest::newRow("not well formed") << p(u"<h2>9: T</h2><p>x</h2>"_qs) << false;
+    QTest::newRow("version from the title")
+        << page(u"<h2>1: T</h2><p>x</p>"_qs, u"FogBugz Release Notes for REALbasic: 2009R2"_qs).toUtf8() << true;
+}
+
+void TestReleaseNoteListFogBugz::bytes_readAsTheirText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fromBytes);
+    const BothReads reads = bothReads(bytes);
+    QCOMPARE(reads.fromBytes, fromBytes);
+    if (fromBytes)
+        QCOMPARE(reads.bytesRows, reads.textRows);
+    else
+        QVERIFY(reads.bytesRows.isEmpty());
+}
+
+// Random edits of a page's bytes with what cleaning, the quick reader and UTF-8 look at: wherever
+// the bytes are read, they give the rows the decoded text gives.
+void TestReleaseNoteListFogBugz::mutatedBytes_readAsTheirText()
+{
+    const QByteArray sample = page(u"<h2>12345: [Mac] Listbox draws &amp; slowly [ab12cd34]</h2>\n"
+                                   u"<p>[Fix] The list&nbsp;&lt;now&gt;<br />draws\tquickly, caf\u00e9.</p>\n"
+                                   u"<h2>2: T</h2><p>[New] <b>bold</b> rest<br>x</p>"_qs)
+                                  .toUtf8();
+    const QList<QByteArray> pieces {"<", ">", "/", "&", ";", "\"", "'", "=", "[", "]", ":", " ", "  ", "\t", "\n", "\r",
+        "\r\n", "p", "h2", "br", "<br>", "<BR />", "&nbsp;", "&NbSp;", "nbsp", "<meta", "\xC3\xA9", "\xE9", "\xC5\xBF",
+        "\xE2\x84\xAA", "\xEF\xBF\xBE", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xEE\x80\x80", "&amp;", "&eacute;"};
+    QRandomGenerator random(20261214);
+    int fromBytes = 0;
+    for (int i = 0; i < 10000; ++i) {
+        QByteArray bytes = sample;
+        for (int e = 0, edits = 1 + random.bounded(3); e < edits; ++e) {
+            const int at = random.bounded(int(bytes.size()) + 1);
+            const QByteArray& piece = pieces.at(random.bounded(int(pieces.size())));
+            if (random.bounded(3) == 0)
+                bytes.remove(at, 1 + random.bounded(4));
+            else
+                bytes.insert(at, piece);
+        }
+        const BothReads reads = bothReads(bytes);
+        if (!reads.fromBytes) {
+            QVERIFY(reads.bytesRows.isEmpty());
+            continue;
+        }
+        ++fromBytes;
+        if (reads.bytesRows != reads.textRows)
+            QFAIL(qPrintable(u"read differently from the bytes: %1\n%2\n%3"_qs.arg(
+                QString::fromUtf8(bytes), reads.bytesRows.join(u'|'), reads.textRows.join(u'|'))));
+    }
+    // Many edits leave the page to be read from its bytes: the comparison is not empty.
+    QVERIFY2(fromBytes > 1500, qPrintable(QString::number(fromBytes)));
 }
 
 QTEST_GUILESS_MAIN(TestReleaseNoteListFogBugz)
