@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The vendor text reader on any bytes: every row must have six cells and a summary. The notes
 // read are then de-duplicated: no two notes left may be equal, ignoring case, and none may be lost.
+// Bytes read as they are give the rows their decoded text gives.
 #include "ReleaseNoteList_RS.h"
 #include "StringTableHelpers.h"
 #include "Text.h"
@@ -43,6 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (row.count(u'\t') != 5)
             abort();
         table.RowSummary(r);
+    }
+    ReleaseNoteList_RS fromBytes;
+    if (fromBytes.AddUtf8(bytes)) {
+        ReleaseNoteList_RS fromText;
+        fromText.AddText(TextFile::Decode(bytes));
+        QString other;
+        if (fromBytes.RowCount() != fromText.RowCount())
+            abort();
+        for (int r = 0; r < fromText.RowCount(); ++r) {
+            fromText.GetRow(row, r);
+            fromBytes.GetRow(other, r);
+            if (row != other)
+                abort();
+        }
+    } else if (fromBytes.RowCount() != 0) {
+        abort();
     }
 
     // The checks compare every pair of notes: only for tables of a modest size.

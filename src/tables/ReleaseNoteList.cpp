@@ -264,6 +264,26 @@ void ReleaseNoteList::AppendRowCells(std::initializer_list<QStringView> cells)
     rowAppended();
 }
 
+void ReleaseNoteList::AppendRowCells(std::initializer_list<QByteArrayView> cells)
+{
+    qsizetype size = mText.size() + qsizetype(cells.size()) - 1;
+    for (QByteArrayView cell : cells)
+        size += cell.size();
+    const qsizetype start = mText.size();
+    mText.resize(std::max(size, start));
+    char* out = mText.data() + start;
+    bool first = true;
+    for (QByteArrayView cell : cells) {
+        if (!first)
+            *out++ = '\t';
+        first = false;
+        if (!cell.isEmpty())
+            memcpy(out, cell.data(), size_t(cell.size()));
+        out += cell.size();
+    }
+    rowAppended();
+}
+
 void ReleaseNoteList::AppendRowUtf8(QByteArrayView rowText)
 {
     mText.append(rowText);

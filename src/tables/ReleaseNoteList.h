@@ -42,6 +42,8 @@ protected:
     void AppendRowText(const QString& rowText);
     // Appends a row from its cells, joined by the delimiter, without building the row's text first.
     void AppendRowCells(std::initializer_list<QStringView> cells);
+    // The same for cells in UTF-8.
+    void AppendRowCells(std::initializer_list<QByteArrayView> cells);
     // Appends a row from its text in UTF-8, its cells joined by the delimiter.
     void AppendRowUtf8(QByteArrayView rowText);
     // Makes room for about that many more bytes of row text; for a reader that knows its input's size.

@@ -10,13 +10,13 @@
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "Utf8Text.h"
 #include "XhtmlEntities.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -85,21 +85,6 @@ char32_t unitOf(char c)
     return static_cast<unsigned char>(c);
 }
 
-// Whether a and b are the same ASCII text but for letter case; other bytes compare exactly. For
-// UTF-8 without the two characters that fold onto ASCII letters, as case-insensitive comparison
-// of the text would find.
-bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 0x20) : c; };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // Names compare whole: a prefixed element ('x:p') is not the element without the prefix.
 bool namedAs(QStringView name, QLatin1StringView wanted)
 {
@@ -109,7 +94,7 @@ bool namedAs(QStringView name, QLatin1StringView wanted)
 // The quick reader's names are ASCII.
 bool namedAs(QByteArrayView name, QLatin1StringView wanted)
 {
-    return equalsIgnoringAsciiCase(name, QByteArrayView(wanted.data(), wanted.size()));
+    return Utf8Text::EqualsIgnoringAsciiCase(name, QByteArrayView(wanted.data(), wanted.size()));
 }
 
 template<class Reader> bool isNamed(const Reader& xml, QLatin1StringView wanted)
@@ -279,7 +264,7 @@ QString toText(const QString& text)
 
 QString toText(const QByteArray& utf8)
 {
-    return QString::fromUtf8(utf8);
+    return Utf8Text::ToText(utf8);
 }
 
 void fromText(const QString& text, QString& to)
@@ -515,7 +500,7 @@ qsizetype findTagUtf8(QByteArrayView text, QByteArrayView tag, qsizetype from)
     const qsizetype n = text.size();
     const char letter = tag[1];
     const auto isTagAt = [&](qsizetype at) {
-        return at + tag.size() <= n && equalsIgnoringAsciiCase(text.sliced(at, tag.size()), tag);
+        return at + tag.size() <= n && Utf8Text::EqualsIgnoringAsciiCase(text.sliced(at, tag.size()), tag);
     };
     qsizetype i = std::max<qsizetype>(from, 0);
 #if defined(__SSE2__)
@@ -536,24 +521,6 @@ qsizetype findTagUtf8(QByteArrayView text, QByteArrayView tag, qsizetype from)
 #endif
     for (; i + 1 < n; ++i) {
         if (p[i] == '<' && char(p[i + 1] | 0x20) == letter && isTagAt(i))
-            return i;
-    }
-    return -1;
-}
-
-// Where find, which starts with a mark, stands in UTF-8 text from from on, its letters in any
-// case; or -1. As Text::IndexOf finds it, for text without the two characters that fold onto
-// ASCII letters.
-qsizetype findIgnoringAsciiCase(QByteArrayView text, QByteArrayView find, qsizetype from)
-{
-    Q_ASSERT(!find.isEmpty() && !std::isalpha(static_cast<unsigned char>(find[0])));
-    const qsizetype last = text.size() - find.size();
-    for (qsizetype i = std::max<qsizetype>(from, 0); i <= last; ++i) {
-        const void* hit = memchr(text.data() + i, find[0], size_t(last + 1 - i));
-        if (!hit)
-            return -1;
-        i = static_cast<const char*>(hit) - text.data();
-        if (equalsIgnoringAsciiCase(text.sliced(i, find.size()), find))
             return i;
     }
     return -1;
@@ -685,17 +652,8 @@ void cleanInPlace(QByteArray& page)
     static const QByteArray meta = metaTag.toUtf8();
     replaceAllInPlace(page, QByteArrayView(meta), QByteArrayView(), findTagUtf8);
     blanksForLineEnds(page);
-    replaceAllInPlace(page, QByteArrayView("&nbsp;"), QByteArrayView(" "), findIgnoringAsciiCase);
+    replaceAllInPlace(page, QByteArrayView("&nbsp;"), QByteArrayView(" "), Utf8Text::IndexOfIgnoringAsciiCase);
     lineBreaksInPlace(page, QByteArrayView("<br"), findTagUtf8);
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        high |= in[i];
-    return !(high & 0x80);
 }
 
 } // namespace
@@ -774,16 +732,10 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
 bool ReleaseNoteList_FogBugz::AddPageUtf8(
     QByteArrayView bytes, QByteArray& page, QByteArray& rows, const QString& fileVersion)
 {
-    // What decoding the file would give: without a byte order mark, and as Latin-1 when it isn't
-    // valid UTF-8, which is left to the reading of text.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    if (!isAscii(bytes)) {
-        // The long s and the Kelvin sign match "s" and "k" wherever letters compare without regard
-        // to case, in tags as in words; those few pages are read as text too.
-        if (!bytes.isValidUtf8() || bytes.contains("\xC5\xBF") || bytes.contains("\xE2\x84\xAA"))
-            return false;
-    }
+    // Tags and entities compare without regard to case.
+    bytes = Utf8Text::WithoutMark(bytes);
+    if (!Utf8Text::ReadsAsBytes(bytes))
+        return false;
     page.resize(0);
     page.append(bytes);
     cleanInPlace(page);

@@ -6,8 +6,12 @@
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "Utf8Text.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,34 +25,194 @@ namespace {
 const QString blank = QStringLiteral(" ");
 const QString titlePrefix = QStringLiteral("FogBugz Release Notes for ");
 
+// The lines are read as UTF-16 text, or as the UTF-8 bytes of a file where those read as they are
+// (Utf8Text::ReadsAsBytes): the same parse over either, through these few calls per encoding.
+char32_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+char32_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template<class View> char32_t unitAt(View text, qsizetype i)
+{
+    return unitOf(text[i]);
+}
+
+template<class View> struct TextOf;
+template<> struct TextOf<QStringView>
+{
+    using type = QString;
+};
+template<> struct TextOf<QByteArrayView>
+{
+    using type = QByteArray;
+};
+
+QString toText(QStringView text)
+{
+    return text.toString();
+}
+
+QString toText(QByteArrayView utf8)
+{
+    return Utf8Text::ToText(utf8);
+}
+
+void fromText(const QString& text, QString& to)
+{
+    to = text;
+}
+
+void fromText(const QString& text, QByteArray& to)
+{
+    to = text.toUtf8();
+}
+
+// The few marks the parse puts into text, in either encoding.
+template<class View> struct Marks;
+template<> struct Marks<QStringView>
+{
+    static constexpr QStringView blank = u" ";
+    static constexpr QStringView dot = u".";
+    static constexpr QStringView open = u"[";
+    static constexpr QStringView close = u"]";
+    static constexpr QStringView paragraphBreak = u"\n\n";
+};
+template<> struct Marks<QByteArrayView>
+{
+    static constexpr QByteArrayView blank = " ";
+    static constexpr QByteArrayView dot = ".";
+    static constexpr QByteArrayView open = "[";
+    static constexpr QByteArrayView close = "]";
+    static constexpr QByteArrayView paragraphBreak = "\n\n";
+};
+
+QByteArrayView asciiOf(QLatin1StringView ascii)
+{
+    return QByteArrayView(ascii.data(), ascii.size());
+}
+
+qsizetype indexOfUnit(QStringView text, char c, qsizetype from = 0)
+{
+    return text.indexOf(QChar(char16_t(c)), from);
+}
+
+qsizetype indexOfUnit(QByteArrayView text, char c, qsizetype from = 0)
+{
+    return text.indexOf(c, from);
+}
+
+qsizetype indexOfAscii(QStringView text, QLatin1StringView what)
+{
+    return text.indexOf(what);
+}
+
+qsizetype indexOfAscii(QByteArrayView text, QLatin1StringView what)
+{
+    return text.indexOf(asciiOf(what));
+}
+
+// Letters compare without regard to case, as everywhere in the text layer.
+bool startsWith(QStringView text, QLatin1StringView prefix)
+{
+    return prefix.size() <= text.size() && text.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+bool startsWith(QByteArrayView text, QLatin1StringView prefix)
+{
+    return prefix.size() <= text.size()
+        && Utf8Text::EqualsIgnoringAsciiCase(text.first(prefix.size()), asciiOf(prefix));
+}
+
+bool equalsIgnoringCase(QStringView text, QLatin1StringView other)
+{
+    return text.size() == other.size() && text.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+bool equalsIgnoringCase(QByteArrayView text, QLatin1StringView other)
+{
+    return Utf8Text::EqualsIgnoringAsciiCase(text, asciiOf(other));
+}
+
+// Where a note's "(Feedback ID" part begins, in any letter case; or -1.
+qsizetype feedbackAt(QStringView note)
+{
+    return Text::IndexOf(note, u"(Feedback ID");
+}
+
+qsizetype feedbackAt(QByteArrayView note)
+{
+    return Utf8Text::IndexOfIgnoringAsciiCase(note, "(Feedback ID");
+}
+
+bool hasPrefix(QStringView text, QLatin1StringView prefix)
+{
+    return text.startsWith(prefix);
+}
+
+bool hasPrefix(QByteArrayView text, QLatin1StringView prefix)
+{
+    return text.startsWith(asciiOf(prefix));
+}
+
 // Positions and lengths in a line count characters: a character outside the basic plane (an
-// emoji) is two UTF-16 units but one character, and is never cut in half.
+// emoji) is two UTF-16 units or four UTF-8 bytes but one character, and is never cut in half.
 bool isPairAt(QStringView text, qsizetype i)
 {
     return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
 }
 
+qsizetype unitsOfCharAt(QStringView text, qsizetype i)
+{
+    return isPairAt(text, i) ? 2 : 1;
+}
+
+qsizetype unitsOfCharAt(QByteArrayView text, qsizetype i)
+{
+    const char32_t lead = unitAt(text, i);
+    const qsizetype units = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(units, text.size() - i);
+}
+
+// Where the character that ends at unit index i starts.
+qsizetype startOfCharBefore(QStringView text, qsizetype i)
+{
+    return (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate()) ? i - 2 : i - 1;
+}
+
+qsizetype startOfCharBefore(QByteArrayView text, qsizetype i)
+{
+    --i;
+    while (i > 0 && (unitAt(text, i) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
 // The unit index reached after stepping count characters forward from unit index from.
-qsizetype forwardChars(QStringView text, qsizetype from, qint64 count)
+template<class View> qsizetype forwardChars(View text, qsizetype from, qint64 count)
 {
     qsizetype i = from;
     for (; count > 0 && i < text.size(); --count)
-        i += isPairAt(text, i) ? 2 : 1;
+        i += unitsOfCharAt(text, i);
     return i;
 }
 
 // The unit index reached after stepping count characters back from unit index from.
-qsizetype backChars(QStringView text, qsizetype from, qint64 count)
+template<class View> qsizetype backChars(View text, qsizetype from, qint64 count)
 {
     qsizetype i = from;
     for (; count > 0 && i > 0; --count)
-        i -= (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate()) ? 2 : 1;
+        i = startOfCharBefore(text, i);
     return i;
 }
 
 // At most count characters from the 1-based character position start; positions before 1 hold
 // no characters.
-QStringView midChars(QStringView text, qint64 start, qint64 count)
+template<class View> View midChars(View text, qint64 start, qint64 count)
 {
     qint64 last = start + count - 1;
     if (start < 1)
@@ -59,76 +223,74 @@ QStringView midChars(QStringView text, qint64 start, qint64 count)
     return text.sliced(from, forwardChars(text, from, last - start + 1) - from);
 }
 
-QStringView rightChars(QStringView text, qint64 count)
+template<class View> View rightChars(View text, qint64 count)
 {
     return text.sliced(backChars(text, text.size(), count < 0 ? 0 : count));
 }
 
 // The 1-based character position of the character at unit index unit, counted no further than
 // cap + 1: enough to tell whether it lies beyond position cap.
-qint64 charPosition(QStringView text, qsizetype unit, qint64 cap)
+template<class View> qint64 charPosition(View text, qsizetype unit, qint64 cap)
 {
     qint64 position = 1;
     for (qsizetype i = 0; i < unit && position <= cap; ++position)
-        i += isPairAt(text, i) ? 2 : 1;
+        i += unitsOfCharAt(text, i);
     return position;
 }
 
-// Letters compare without regard to case, as everywhere in the text layer.
-bool startsWith(QStringView text, QStringView prefix)
-{
-    return prefix.size() <= text.size() && text.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
-}
-
-bool isBlankUnit(char16_t c)
+bool isBlankUnit(char32_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-QStringView trimmed(QStringView text)
+template<class View> View trimmed(View text)
 {
     qsizetype first = 0;
     qsizetype end = text.size();
-    while (first < end && isBlankUnit(text[first].unicode()))
+    while (first < end && isBlankUnit(unitAt(text, first)))
         ++first;
-    while (end > first && isBlankUnit(text[end - 1].unicode()))
+    while (end > first && isBlankUnit(unitAt(text, end - 1)))
         --end;
     return text.sliced(first, end - first);
 }
 
-void assign(QString& to, QStringView from)
+template<class Str, class View> void assign(Str& to, View from)
 {
     to.resize(0);
     to.append(from);
 }
 
-bool isIndented(QStringView line)
+template<class View> bool startsWithUnit(View text, char c)
 {
-    return line.startsWith(u"     ") || line.startsWith(u'\t');
+    return !text.isEmpty() && unitAt(text, 0) == char32_t(c);
+}
+
+template<class View> bool isIndented(View line)
+{
+    return hasPrefix(line, QLatin1StringView("     ")) || startsWithUnit(line, '\t');
 }
 
 // A case line copied from the bug tracker: '123: Title'. Both are near the start of a line, where
 // a plain loop finds them sooner than a library search is set up.
-bool colonBeforeFirstBlank(QStringView line)
+template<class View> bool colonBeforeFirstBlank(View line)
 {
-    const char16_t* p = line.utf16();
     const qsizetype n = line.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u' ')
+        const char32_t c = unitAt(line, i);
+        if (c == u' ')
             return false;
-        if (p[i] == u':')
-            return line.sliced(i + 1).contains(u' ');
+        if (c == u':')
+            return indexOfUnit(line, ' ', i + 1) >= 0;
     }
     return false;
 }
 
 // Where the first "<a><b>" stands in text, or -1; for the short searches near a line's start.
-qsizetype indexOfPair(QStringView text, char16_t a, char16_t b)
+template<class View> qsizetype indexOfPair(View text, char a, char b)
 {
-    const char16_t* p = text.utf16();
     const qsizetype last = text.size() - 1;
     for (qsizetype i = 0; i < last; ++i) {
-        if (p[i] == a && p[i + 1] == b)
+        if (unitAt(text, i) == char32_t(a) && unitAt(text, i + 1) == char32_t(b))
             return i;
     }
     return -1;
@@ -141,74 +303,103 @@ struct LineScan
     bool normalize = false;
 };
 
-bool isSkipped(QStringView line, bool indented, bool noNote, const LineScan& scan)
+template<class View> bool isSkipped(View line, bool indented, bool noNote, const LineScan& scan)
 {
     if (indented && noNote)
         return true;
-    if (scan.equals && (line.contains(u"] = ") || line.contains(u") = ")))
+    if (scan.equals
+        && (indexOfAscii(line, QLatin1StringView("] = ")) >= 0 || indexOfAscii(line, QLatin1StringView(") = ")) >= 0))
         return true;
-    const QStringView releaseNotes = u"Release Notes:";
-    const QStringView trim = trimmed(line);
-    return (trim.size() == releaseNotes.size() && trim.compare(releaseNotes, Qt::CaseInsensitive) == 0)
-        || startsWith(line, u"Key:");
+    return equalsIgnoringCase(trimmed(line), QLatin1StringView("Release Notes:"))
+        || startsWith(line, QLatin1StringView("Key:"));
 }
 
 // Whether a "] " at i is closed up: followed by "[" or "(".
-bool closesUpAt(const char16_t* p, qsizetype n, qsizetype i)
+template<class Unit> bool closesUpAt(const Unit* p, qsizetype n, qsizetype i)
 {
-    return i + 2 < n && p[i + 1] == u' ' && (p[i + 2] == u'[' || p[i + 2] == u'(');
+    return i + 2 < n && p[i + 1] == Unit(' ') && (p[i + 2] == Unit('[') || p[i + 2] == Unit('('));
 }
 
-// Whether normalising changes the line at all: most lines hold no tab, no run of six blanks and
-// no blank between two markers, and are used as they stand. Sixteen characters are looked at a
-// time where the processor can: a bit per character says where the blanks are, and a run of six
-// shows as six bits in a row, counted on from the sixteen before. Where the "="s are is seen on
-// the way.
-LineScan scanLine(QStringView line)
+const char16_t* unitsOf(QStringView text)
 {
-    const char16_t* p = line.utf16();
+    return text.utf16();
+}
+
+const unsigned char* unitsOf(QByteArrayView text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+#if defined(__SSE2__)
+// A bit per unit, of the sixteen from p on: which are "=", tabs, "]" and blanks.
+struct UnitBits
+{
+    quint32 equals;
+    quint32 tabs;
+    quint32 brackets;
+    quint32 blanks;
+};
+
+UnitBits bitsAt(const char16_t* p)
+{
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    const auto bitsOf = [&](char16_t c) {
+        const __m128i wanted = _mm_set1_epi16(short(c));
+        return quint32(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted))));
+    };
+    return {bitsOf(u'='), bitsOf(u'\t'), bitsOf(u']'), bitsOf(u' ')};
+}
+
+UnitBits bitsAt(const unsigned char* p)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto bitsOf = [&](char c) { return quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(units, _mm_set1_epi8(c)))); };
+    return {bitsOf('='), bitsOf('\t'), bitsOf(']'), bitsOf(' ')};
+}
+#endif
+
+// Whether normalising changes the line at all: most lines hold no tab, no run of six blanks and
+// no blank between two markers, and are used as they stand. Sixteen units are looked at a time
+// where the processor can: a bit per unit says where the blanks are, and a run of six shows as
+// six bits in a row, counted on from the sixteen before. Where the "="s are is seen on the way.
+// (Blanks, tabs and marks are single units in UTF-8 as in UTF-16.)
+template<class View> LineScan scanLine(View line)
+{
+    const auto* p = unitsOf(line);
     const qsizetype n = line.size();
     LineScan scan;
     // Once normalising is certain, only a "=" is still looked for.
     const auto normalizeFrom = [&](qsizetype i) {
         scan.normalize = true;
-        scan.equals = scan.equals || line.sliced(i).contains(u'=');
+        scan.equals = scan.equals || indexOfUnit(line, '=', i) >= 0;
         return scan;
     };
     qsizetype i = 0;
     qsizetype run = 0;
 #if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi16(u' ');
-    const __m128i tab = _mm_set1_epi16(u'\t');
-    const __m128i bracket = _mm_set1_epi16(u']');
-    const __m128i equals = _mm_set1_epi16(u'=');
-    const auto bitsOf
-        = [](__m128i low, __m128i high) { return quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high))); };
     quint32 blanksBefore = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
-        scan.equals = scan.equals || bitsOf(_mm_cmpeq_epi16(low, equals), _mm_cmpeq_epi16(high, equals));
-        if (bitsOf(_mm_cmpeq_epi16(low, tab), _mm_cmpeq_epi16(high, tab)))
+        const UnitBits bits = bitsAt(p + i);
+        scan.equals = scan.equals || bits.equals;
+        if (bits.tabs)
             return normalizeFrom(i);
-        for (quint32 brackets = bitsOf(_mm_cmpeq_epi16(low, bracket), _mm_cmpeq_epi16(high, bracket)); brackets;
-             brackets &= brackets - 1) {
+        for (quint32 brackets = bits.brackets; brackets; brackets &= brackets - 1) {
             if (closesUpAt(p, n, i + qCountTrailingZeroBits(brackets)))
                 return normalizeFrom(i);
         }
-        const quint32 blanks = bitsOf(_mm_cmpeq_epi16(low, blank), _mm_cmpeq_epi16(high, blank));
-        // Bit k: the characters from k on, of these sixteen and the sixteen before, are six blanks.
-        const quint32 both = blanks << 16 | blanksBefore;
+        // Bit k: the units from k on, of these sixteen and the sixteen before, are six blanks.
+        const quint32 both = bits.blanks << 16 | blanksBefore;
         const quint32 six = both & both >> 1 & both >> 2 & both >> 3 & both >> 4 & both >> 5;
         if (six >> 11)
             return normalizeFrom(i);
-        blanksBefore = blanks;
+        blanksBefore = bits.blanks;
     }
     // The blanks at the end of the last sixteen run on into the rest.
     run = qsizetype(qCountLeadingZeroBits(~(blanksBefore << 16)));
 #endif
     for (; i < n; ++i) {
-        const char16_t c = p[i];
+        const char32_t c = p[i];
         if (c > u']') { // lower-case letters mostly: one test
             run = 0;
             continue;
@@ -230,29 +421,31 @@ LineScan scanLine(QStringView line)
 // The line with its first two tabs as blanks, the third as ": " and the others as blanks; then
 // every run of twelve blanks deleted, then every run of six, which leaves of a run of n blanks
 // n mod 6; then "] [" and "] (" closed up to "][" and "](".
-QStringView normalized(QStringView line, const LineScan& scan, QString& buffer)
+template<class View, class Str> View normalized(View line, const LineScan& scan, Str& buffer)
 {
     if (!scan.normalize)
         return line;
     buffer.resize(line.size() + 1); // the third tab is the only character that grows, into two
-    char16_t* const out = reinterpret_cast<char16_t*>(buffer.data());
+    using Unit = std::remove_const_t<std::remove_pointer_t<decltype(unitsOf(line))>>;
+    Unit* const out = reinterpret_cast<Unit*>(buffer.data());
+    const Unit* const in = unitsOf(line);
     qsizetype w = 0;
     qsizetype run = 0;
     int tabs = 0;
     const auto flushBlanks = [&] {
         for (run %= 6; run > 0; --run)
-            out[w++] = u' ';
+            out[w++] = Unit(' ');
     };
-    for (const QChar qc : line) {
-        char16_t c = qc.unicode();
-        if (c == u'\t') {
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        Unit c = in[k];
+        if (c == Unit('\t')) {
             if (++tabs == 3) {
                 flushBlanks();
-                out[w++] = u':';
+                out[w++] = Unit(':');
             }
-            c = u' ';
+            c = Unit(' ');
         }
-        if (c == u' ') {
+        if (c == Unit(' ')) {
             ++run;
             continue;
         }
@@ -263,88 +456,102 @@ QStringView normalized(QStringView line, const LineScan& scan, QString& buffer)
     qsizetype kept = 0;
     for (qsizetype r = 0; r < w; ++r) {
         out[kept++] = out[r];
-        if (out[r] == u']' && r + 2 < w && out[r + 1] == u' ' && (out[r + 2] == u'[' || out[r + 2] == u'('))
+        if (out[r] == Unit(']') && r + 2 < w && out[r + 1] == Unit(' ')
+            && (out[r + 2] == Unit('[') || out[r + 2] == Unit('(')))
             ++r;
     }
     buffer.resize(kept);
-    return buffer;
+    return View(buffer);
 }
 
-bool isVersionLine(QStringView line, bool indented)
+template<class View> bool isVersionLine(View line, bool indented)
 {
     if (indented)
         return false;
     if (Text::Val(midChars(line, 1, 3)) >= 1) {
-        const qsizetype colon = line.indexOf(u':');
+        const qsizetype colon = indexOfUnit(line, ':');
         if (colon < 0 || charPosition(line, colon, 4) > 4)
             return true;
     }
-    if (startsWith(line, u"REALbasic") && Text::Val(midChars(line, 11, 4)) >= 1)
+    if (startsWith(line, QLatin1StringView("REALbasic")) && Text::Val(midChars(line, 11, 4)) >= 1)
         return true;
-    return startsWith(line, u"Version 5") || startsWith(line, titlePrefix);
+    return startsWith(line, QLatin1StringView("Version 5"))
+        || startsWith(line, QLatin1StringView("FogBugz Release Notes for "));
 }
 
-bool isNoteLine(QStringView line, bool indented)
+template<class View> bool isNoteLine(View line, bool indented)
 {
-    if (line.startsWith(u'[')) {
+    if (startsWithUnit(line, '[')) {
         const qsizetype fifth = forwardChars(line, 0, 4);
-        if (fifth < line.size() && line.at(fifth) == u']')
+        if (fifth < line.size() && unitAt(line, fifth) == u']')
             return true;
     }
     return !indented && colonBeforeFirstBlank(line);
 }
 
+template<class Str, class View> void appendWithoutBlanks(Str& to, View chars)
+{
+    qsizetype from = 0;
+    for (qsizetype k = 0; k <= chars.size(); ++k) {
+        if (k == chars.size() || unitAt(chars, k) == u' ') {
+            to.append(chars.sliced(from, k - from));
+            from = k + 1;
+        }
+    }
+}
+
 // "[" + the marker's three characters + "]", every blank removed.
-void setMarker(QString& marker, QStringView chars)
+template<class Str, class View> void setMarker(Str& marker, View chars)
 {
     marker.resize(0);
-    marker.append(u'[');
-    for (const QChar c : chars) {
-        if (c != u' ')
-            marker.append(c);
-    }
-    marker.append(u']');
+    marker.append(Marks<View>::open);
+    appendWithoutBlanks(marker, chars);
+    marker.append(Marks<View>::close);
 }
 
 // Before and After at the first occurrence of "<c> ": the whole line and nothing when it holds none.
-void cutAt(QStringView line, char16_t c, QStringView& head, QStringView& text)
+template<class View> void cutAt(View line, char c, View& head, View& text)
 {
-    const qsizetype at = indexOfPair(line, c, u' ');
+    const qsizetype at = indexOfPair(line, c, ' ');
     head = at < 0 ? line : line.first(at);
-    text = at < 0 ? QStringView() : line.sliced(at + 2);
+    text = at < 0 ? View() : line.sliced(at + 2);
 }
 
 } // namespace
 
 // The reading state of one parse, and buffers that are reused from line to line.
-struct ReleaseNoteList_RS::Reading
+template<class Str> struct ReleaseNoteList_RS::Reading
 {
-    QString version;
-    QString type;
-    QString misc;
-    QString topic;
-    QString note;
-    QString lineBuffer;
+    Str version;
+    Str type;
+    Str misc;
+    Str topic;
+    Str note;
+    Str lineBuffer;
 };
 
 void ReleaseNoteList_RS::Add(const QString& file)
 {
-    QString content;
-    if (TextFile::ReadAll(file, content))
-        AddText(content);
+    QByteArray bytes;
+    QString whyNot;
+    if (!TextFile::ReadBytes(QFile::encodeName(file), bytes, whyNot))
+        return;
+    if (!AddUtf8(bytes))
+        AddText(TextFile::Decode(bytes));
 }
 
-void ReleaseNoteList_RS::AddText(const QString& content)
+// Lines end at CR, LF or CR LF; no empty line follows a line end at the very end.
+template<class View> void ReleaseNoteList_RS::addLines(View content)
 {
+    using Str = typename TextOf<View>::type;
     // A row repeats its topic and version beside the note, so the rows take somewhat more room than
     // the file's text; the room left over is given back at the end, without a copy.
     ReserveText(content.size() + content.size() / 2);
 
-    // Lines end at CR, LF or CR LF; no empty line follows a line end at the very end.
-    Reading reading;
-    QString current;
-    QString rewritten;
-    const char16_t* const text = QStringView(content).utf16();
+    Reading<Str> reading;
+    Str current;
+    Str rewritten;
+    const auto* const text = unitsOf(content);
     const qsizetype n = content.size();
     // The next LF and the next CR, each found by a vectorised search and looked for again only
     // once the reading has passed it: a file without CRs is searched for one just once.
@@ -353,24 +560,24 @@ void ReleaseNoteList_RS::AddText(const QString& content)
     qsizetype pos = 0;
     while (pos < n) {
         if (nextLf < pos)
-            nextLf = qsizetype(content.indexOf(u'\n', pos));
+            nextLf = indexOfUnit(content, '\n', pos);
         if (nextLf < 0)
             nextLf = n;
         if (nextCr < pos)
-            nextCr = qsizetype(content.indexOf(u'\r', pos));
+            nextCr = indexOfUnit(content, '\r', pos);
         if (nextCr < 0)
             nextCr = n;
         const qsizetype end = std::min(nextLf, nextCr);
-        QStringView line(text + pos, end - pos);
+        View line = content.sliced(pos, end - pos);
         pos = end;
         if (pos < n) {
-            if (text[pos] == u'\r' && pos + 1 < n && text[pos + 1] == u'\n')
+            if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n')
                 ++pos;
             ++pos;
         }
         while (parseLine(line, reading, rewritten)) {
             current.swap(rewritten);
-            line = current;
+            line = View(current);
         }
         YieldToEventLoop();
     }
@@ -378,12 +585,27 @@ void ReleaseNoteList_RS::AddText(const QString& content)
     RowsComplete();
 }
 
+void ReleaseNoteList_RS::AddText(const QString& content)
+{
+    addLines(QStringView(content));
+}
+
+bool ReleaseNoteList_RS::AddUtf8(QByteArrayView bytes)
+{
+    // Markers and headings compare without regard to case.
+    bytes = Utf8Text::WithoutMark(bytes);
+    if (!Utf8Text::ReadsAsBytes(bytes))
+        return false;
+    addLines(bytes);
+    return true;
+}
+
 void ReleaseNoteList_RS::Add(QStringList& lines)
 {
-    Reading reading;
+    Reading<QString> reading;
     QString rewritten;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        while (parseLine(lines.at(i), reading, rewritten))
+        while (parseLine(QStringView(lines.at(i)), reading, rewritten))
             lines[i] = rewritten;
         YieldToEventLoop();
     }
@@ -393,55 +615,57 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
 
 // One line of the parse. True when the line was a bug-tracker page's title, which rewrites itself:
 // the new text is in rewritten and is to be read again in the line's place.
-bool ReleaseNoteList_RS::parseLine(QStringView raw, Reading& r, QString& rewritten)
+template<class View, class Str> bool ReleaseNoteList_RS::parseLine(View raw, Reading<Str>& r, Str& rewritten)
 {
     const bool indented = isIndented(raw);
     const LineScan scan = scanLine(raw);
     if (isSkipped(raw, indented, r.note.isEmpty(), scan))
         return false;
-    QStringView line = normalized(raw, scan, r.lineBuffer);
+    View line = normalized(raw, scan, r.lineBuffer);
 
     if (line.isEmpty()) {
         if (!r.note.isEmpty())
-            r.note.append(u"\n\n");
+            r.note.append(Marks<View>::paragraphBreak);
         return false;
     }
 
     if (isVersionLine(line, indented)) {
-        if (startsWith(line, titlePrefix)) {
+        if (startsWith(line, QLatin1StringView("FogBugz Release Notes for "))) {
             // The title names the point release of the current version.
-            rewritten = midChars(r.version, 1, 4) + u'.' + rightChars(line, 3);
+            assign(rewritten, midChars(View(r.version), 1, 4));
+            rewritten.append(Marks<View>::dot);
+            rewritten.append(rightChars(line, 3));
             return true;
         }
         appendNote(r);
-        r.version = NormalizedVersionLine(line.toString());
+        fromText(NormalizedVersionLine(toText(line)), r.version);
         r.note.resize(0);
         return false;
     }
 
     if (isNoteLine(line, indented)) {
         appendNote(r);
-        QString converted;
+        Str converted;
         if (colonBeforeFirstBlank(line)) {
-            converted = ConvertedFromFogBugz(line.toString());
-            line = converted;
+            fromText(ConvertedFromFogBugz(toText(line)), converted);
+            line = View(converted);
         }
-        QStringView head;
-        QStringView text;
-        cutAt(line, u']', head, text);
+        View head;
+        View text;
+        cutAt(line, ']', head, text);
         if (text.isEmpty())
-            cutAt(line, u')', head, text);
+            cutAt(line, ')', head, text);
         setMarker(r.type, midChars(head, 2, 3));
         setMarker(r.misc, midChars(head, 7, 3));
-        const qsizetype colon = indexOfPair(text, u':', u' ');
+        const qsizetype colon = indexOfPair(text, ':', ' ');
         if (colon >= 0) {
             assign(r.topic, text.first(colon));
         } else {
             // The first two blank-separated fields.
-            const qsizetype first = text.indexOf(u' ');
-            const qsizetype second = first < 0 ? -1 : text.indexOf(u' ', first + 1);
+            const qsizetype first = indexOfUnit(text, ' ');
+            const qsizetype second = first < 0 ? -1 : indexOfUnit(text, ' ', first + 1);
             assign(r.topic, first < 0 ? text : text.first(first));
-            r.topic.append(u' ');
+            r.topic.append(Marks<View>::blank);
             if (first >= 0)
                 r.topic.append(second < 0 ? text.sliced(first + 1) : text.sliced(first + 1, second - first - 1));
         }
@@ -450,15 +674,15 @@ bool ReleaseNoteList_RS::parseLine(QStringView raw, Reading& r, QString& rewritt
     }
 
     // A continuation: joined with a blank, or directly after a paragraph break.
-    if (!r.note.endsWith(EndOfLine))
-        r.note.append(u' ');
+    if (r.note.isEmpty() || unitOf(r.note.back()) != u'\n')
+        r.note.append(Marks<View>::blank);
     r.note.append(line);
     return false;
 }
 
 void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, QString topic, QString note)
 {
-    Reading r;
+    Reading<QString> r;
     r.version = std::move(version);
     r.type = std::move(type);
     r.misc = std::move(misc);
@@ -469,46 +693,46 @@ void ReleaseNoteList_RS::AppendRow(QString version, QString type, QString misc, 
 
 // Completes the pending note: the Feedback cell comes from its "(Feedback ID" part, the cells are
 // trimmed, a converted case line loses its number and empty markers, and an empty note adds nothing.
-void ReleaseNoteList_RS::appendNote(const Reading& r)
+template<class Str> void ReleaseNoteList_RS::appendNote(const Reading<Str>& r)
 {
-    QStringView note = r.note;
-    QStringView feedback;
-    QString feedbackWithoutBlanks;
-    const qsizetype at = Text::IndexOf(note, u"(Feedback ID");
+    using View = std::conditional_t<std::is_same_v<Str, QString>, QStringView, QByteArrayView>;
+    View note(r.note);
+    View feedback;
+    Str feedbackWithoutBlanks;
+    const qsizetype at = feedbackAt(note);
     if (at >= 0) {
         // The second field at ":" of the text from "Feedback ID" on, cut before its first ")".
-        const QStringView fromId = note.sliced(at + 1);
-        const qsizetype first = fromId.indexOf(u':');
+        const View fromId = note.sliced(at + 1);
+        const qsizetype first = indexOfUnit(fromId, ':');
         if (first >= 0) {
-            const QStringView rest = fromId.sliced(first + 1);
-            const qsizetype second = rest.indexOf(u':');
+            const View rest = fromId.sliced(first + 1);
+            const qsizetype second = indexOfUnit(rest, ':');
             feedback = second < 0 ? rest : rest.first(second);
         }
-        const qsizetype paren = feedback.indexOf(u')');
+        const qsizetype paren = indexOfUnit(feedback, ')');
         if (paren >= 0)
             feedback = feedback.first(paren);
-        if (feedback.contains(u' ')) {
-            feedbackWithoutBlanks = feedback.toString();
-            feedbackWithoutBlanks.remove(u' ');
-            feedback = feedbackWithoutBlanks;
+        if (indexOfUnit(feedback, ' ') >= 0) {
+            appendWithoutBlanks(feedbackWithoutBlanks, feedback);
+            feedback = View(feedbackWithoutBlanks);
         }
     }
-    while (note.endsWith(u'\n'))
+    while (!note.isEmpty() && unitOf(note.back()) == u'\n')
         note.chop(1);
 
-    const QStringView version = trimmed(r.version);
-    QStringView type = trimmed(r.type);
-    QStringView misc = trimmed(r.misc);
-    const QStringView topic = trimmed(r.topic);
+    const View version = trimmed(View(r.version));
+    View type = trimmed(View(r.type));
+    View misc = trimmed(View(r.misc));
+    const View topic = trimmed(View(r.topic));
     note = trimmed(note);
     feedback = trimmed(feedback);
 
-    if (note.startsWith(u'#')) {
-        const qsizetype colon = note.indexOf(u": ");
-        note = colon < 0 ? QStringView() : note.sliced(colon + 2);
-        if (type == u"[]")
+    if (startsWithUnit(note, '#')) {
+        const qsizetype colon = indexOfPair(note, ':', ' ');
+        note = colon < 0 ? View() : note.sliced(colon + 2);
+        if (type.size() == 2 && unitAt(type, 0) == u'[' && unitAt(type, 1) == u']')
             type = {};
-        if (misc == u"[]")
+        if (misc.size() == 2 && unitAt(misc, 0) == u'[' && unitAt(misc, 1) == u']')
             misc = {};
     }
     if (note.isEmpty())

@@ -20,6 +20,9 @@ public:
     void Add(QStringList& lines);
     // The notes of a whole file's text, read line by line in place.
     void AddText(const QString& content);
+    // The same for a file's bytes, read as they are where they give what their text gives; false,
+    // having added nothing, for a file whose text must be read instead.
+    bool AddUtf8(QByteArrayView bytes);
 
     QString RowSummary(int row) const override;
 
@@ -28,7 +31,8 @@ public:
     static QString NormalizedVersionLine(const QString& line);
 
 private:
-    struct Reading;
-    bool parseLine(QStringView raw, Reading& reading, QString& rewritten);
-    void appendNote(const Reading& reading);
+    template<class Str> struct Reading;
+    template<class View> void addLines(View content);
+    template<class View, class Str> bool parseLine(View raw, Reading<Str>& reading, Str& rewritten);
+    template<class Str> void appendNote(const Reading<Str>& reading);
 };

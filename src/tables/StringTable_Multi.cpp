@@ -138,10 +138,14 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
         return nullptr;
     const QString fileVersion
         = kind == Reader::BugTracker ? ReleaseNoteHelpers::NormalizedReleaseVersion(file) : QString();
+    // Most vendor files and pages are read from their bytes; the others as text, below.
     if (kind == Reader::BugTracker) {
-        // Most pages are read from their bytes; the others as text, below.
         auto table = std::make_unique<ReleaseNoteList_FogBugz>();
         if (table->AddPageUtf8(bytes, buffers.page, buffers.pageRows, fileVersion))
+            return table;
+    } else if (kind == Reader::VendorText) {
+        auto table = std::make_unique<ReleaseNoteList_RS>();
+        if (table->AddUtf8(bytes))
             return table;
     }
     TextFile::DecodeInto(bytes, text);

@@ -257,36 +257,61 @@ QString Trim(const QString& text)
 }
 
 // Blanks and tabs before the number are skipped, so '  12 ...' reads as 12.
-double Val(QStringView text)
+namespace {
+
+char32_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+char32_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template<class View> double val(View text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
+    const auto at = [&text](qsizetype k) { return unitOf(text[k]); };
+    while (i < n && (at(i) == u' ' || at(i) == u'\t'))
         ++i;
     double sign = 1.0;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        if (text.at(i) == u'-')
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+        if (at(i) == u'-')
             sign = -1.0;
         ++i;
     }
     double value = 0.0;
     bool anyDigit = false;
-    while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
-        value = value * 10.0 + (text.at(i).unicode() - u'0');
+    while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+        value = value * 10.0 + double(at(i) - u'0');
         anyDigit = true;
         ++i;
     }
-    if (i < n && text.at(i) == u'.') {
+    if (i < n && at(i) == u'.') {
         ++i;
         double scale = 0.1;
-        while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
-            value += scale * (text.at(i).unicode() - u'0');
+        while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+            value += scale * double(at(i) - u'0');
             scale /= 10.0;
             anyDigit = true;
             ++i;
         }
     }
     return anyDigit ? sign * value : 0.0;
+}
+
+} // namespace
+
+double Val(QStringView text)
+{
+    return val(text);
+}
+
+double Val(QByteArrayView utf8)
+{
+    return val(utf8);
 }
 
 QString Str(int value)

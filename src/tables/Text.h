@@ -36,6 +36,8 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
 
 QString Trim(const QString& text);
 double Val(QStringView text);
+// The same for UTF-8, whose digits, signs, blanks and point are the same bytes.
+double Val(QByteArrayView utf8);
 QString Str(int value);
 QString Chr(int code);
 int Asc(const QString& text);

@@ -396,16 +396,16 @@ struct BothReads
     QStringList textRows;
 };
 
-BothReads bothReads(const QByteArray& bytes)
+BothReads bothReads(const QByteArray& bytes, const QString& fileVersion)
 {
     BothReads reads;
     ReleaseNoteList_FogBugz fromBytes;
     QByteArray page;
     QByteArray rows;
-    reads.fromBytes = fromBytes.AddPageUtf8(bytes, page, rows, u"2008.4"_qs);
+    reads.fromBytes = fromBytes.AddPageUtf8(bytes, page, rows, fileVersion);
     reads.bytesRows = rowsOf(fromBytes);
     ReleaseNoteList_FogBugz fromText;
-    fromText.AddPage(TextFile::Decode(bytes), u"2008.4"_qs);
+    fromText.AddPage(TextFile::Decode(bytes), fileVersion);
     reads.textRows = rowsOf(fromText);
     return reads;
 }
@@ -439,15 +439,18 @@ void TestReleaseNoteListFogBugz::bytes_readAsTheirText_data()
     QTest::newRow("XHTML entity") << p(u"<h2>9: T</h2><p>caf&eacute;</p>"_qs) << false;
     QTest::newRow("comment") << p(u"<h2>9: T</h2><p><!-- c -->x</p>"_qs) << false;
     QTest::newRow("not well formed") << p(u"<h2>9: T</h2><p>x</h2>"_qs) << false;
+    // Without a version from the file's name, the title gives it.
     QTest::newRow("version from the title")
         << page(u"<h2>1: T</h2><p>x</p>"_qs, u"FogBugz Release Notes for REALbasic: 2009R2"_qs).toUtf8() << true;
+    QTest::newRow("version from a title with a mark")
+        << page(u"<h2>1: T</h2><p>x</p>"_qs, u"\ufeffNotes: \ufeff2009R2 \u00e9"_qs).toUtf8() << true;
 }
 
 void TestReleaseNoteListFogBugz::bytes_readAsTheirText()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, fromBytes);
-    const BothReads reads = bothReads(bytes);
+    const BothReads reads = bothReads(bytes, QString());
     QCOMPARE(reads.fromBytes, fromBytes);
     if (fromBytes)
         QCOMPARE(reads.bytesRows, reads.textRows);
@@ -478,7 +481,8 @@ void TestReleaseNoteListFogBugz::mutatedBytes_readAsTheirText()
             else
                 bytes.insert(at, piece);
         }
-        const BothReads reads = bothReads(bytes);
+        // Every other page takes its version from its title.
+        const BothReads reads = bothReads(bytes, i % 2 ? QString() : u"2008.4"_qs);
         if (!reads.fromBytes) {
             QVERIFY(reads.bytesRows.isEmpty());
             continue;

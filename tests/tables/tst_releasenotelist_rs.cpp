@@ -3,9 +3,11 @@
 #include "Exceptions.h"
 #include "ReleaseNoteList_RS.h"
 #include "TableRows.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,26 @@ QString row(const QString& version, const QString& type, const QString& misc, co
     return QStringList {version, type, misc, feedback, topic, note}.join(u'\t');
 }
 
+// The rows of a file's bytes read as they are, and whether they were; and the rows of its text.
+struct BothReads
+{
+    bool fromBytes = false;
+    QStringList bytesRows;
+    QStringList textRows;
+};
+
+BothReads bothReads(const QByteArray& bytes)
+{
+    BothReads reads;
+    ReleaseNoteList_RS fromBytes;
+    reads.fromBytes = fromBytes.AddUtf8(bytes);
+    reads.bytesRows = rowsOf(fromBytes);
+    ReleaseNoteList_RS fromText;
+    fromText.AddText(TextFile::Decode(bytes));
+    reads.textRows = rowsOf(fromText);
+    return reads;
+}
+
 } // namespace
 
 class TestReleaseNoteListRS : public QObject
@@ -26,6 +48,11 @@ class TestReleaseNoteListRS : public QObject
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void parse_bytesReadAsTheirText_data();
+    void parse_bytesReadAsTheirText();
+    void bytesThatFoldOntoAscii_areReadAsText_data();
+    void bytesThatFoldOntoAscii_areReadAsText();
+    void mutatedBytes_readAsTheirText();
     void bugTrackerTitleLine_rewritesItsElement();
     void convertedFromFogBugz_data();
     void convertedFromFogBugz();
@@ -149,6 +176,9 @@ void TestReleaseNoteListRS::parse_data()
     QTest::newRow("emoji before an early colon: a case line, not a version")
         << QStringList {u"1\U0001F600\U0001F600: x"_qs}
         << QStringList {row(QString(), QString(), QString(), QString(), u"#1\U0001F600\U0001F600"_qs, u"x"_qs)};
+    QTest::newRow("case line after a byte-order mark keeps it")
+        << QStringList {u"\uFEFF12345: [Win] A case"_qs}
+        << QStringList {row(QString(), QString(), QString(), QString(), u"#\uFEFF12345"_qs, u"[Win] A case"_qs)};
     QTest::newRow("emoji after REALbasic: the year follows it")
         << QStringList {u"REALbasic\U0001F6002008"_qs, u"[Fix][All] A: b"_qs}
         << QStringList {row(u"REALbasic\U0001F6002008"_qs, u"[Fix]"_qs, u"[All]"_qs, QString(), u"A"_qs, u"A: b"_qs)};
@@ -161,6 +191,82 @@ void TestReleaseNoteListRS::parse()
     ReleaseNoteList_RS table;
     table.Add(lines);
     QCOMPARE(rowsOf(table), expected);
+}
+
+void TestReleaseNoteListRS::parse_bytesReadAsTheirText_data()
+{
+    parse_data();
+}
+
+// Every case of the parse, as a file's UTF-8: read as it is, it gives the rows its text gives.
+void TestReleaseNoteListRS::parse_bytesReadAsTheirText()
+{
+    QFETCH(QStringList, lines);
+    const QByteArray bytes = lines.join(u'\n').toUtf8();
+    const BothReads reads = bothReads(bytes);
+    QVERIFY(reads.fromBytes);
+    QCOMPARE(reads.bytesRows, reads.textRows);
+}
+
+void TestReleaseNoteListRS::bytesThatFoldOntoAscii_areReadAsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Kelvin sign in a legend") << QByteArray("\xE2\x84\xAA"
+                                                           "ey:\n[Fix][All] A: b\n");
+    QTest::newRow("long s in a heading") << QByteArray("Relea\xC5\xBF"
+                                                       "e Notes:\n[Fix][All] A: b\n");
+    QTest::newRow("invalid UTF-8") << QByteArray("[Fix][All] caf\xE9: x\n");
+}
+
+// Where a file's bytes would find other than its text, the text is read.
+void TestReleaseNoteListRS::bytesThatFoldOntoAscii_areReadAsText()
+{
+    QFETCH(QByteArray, bytes);
+    const BothReads reads = bothReads(bytes);
+    QVERIFY(!reads.fromBytes);
+    QVERIFY(reads.bytesRows.isEmpty());
+    QVERIFY(!reads.textRows.isEmpty());
+}
+
+// Random edits of a file with what the parse looks at: wherever the bytes are read as they are,
+// they give the rows the decoded text gives.
+void TestReleaseNoteListRS::mutatedBytes_readAsTheirText()
+{
+    const QByteArray sample = "REALbasic 2008 Release 1 Release Notes\n\nKey:\n[Fix] = Bug fix\n\nRelease Notes:\n"
+                              "[Fix][Win] Listbox: fixed the scroll bar (Feedback ID: ab12cd34)\n"
+                              "      continued here\n\n     new paragraph\n"
+                              "[New][Mac]\tMenu\tDrag\tand drop caf\xC3\xA9 \xF0\x9F\x98\x80 x\n"
+                              "12345: [Win] A case line [aa11bb22]\n"
+                              "FogBugz Release Notes for REALbasic: Release 4.1\n"
+                              "[Chg] (Lin) Topic words here: more] [x] = y\r\n"
+                              "Version 5.5.4\n[Fix][All] Last: one (feedback id : x y z)\n";
+    const QList<QByteArray> pieces {"[", "]", "(", ")", ":", ": ", " ", "      ", "\t", "\n", "\r", "\r\n", "=", " = ",
+        "#", "Key:", "kEY:", "Release Notes:", "REALbasic 2009", "Version 5", "2008r4", "(Feedback ID: ", "] [", "] (",
+        "\xC3\xA9", "\xE2\x80\x93", "\xF0\x9F\x98\x80", "\xE9", "\xC5\xBF", "\xE2\x84\xAA", "\xEF\xBB\xBF",
+        "FogBugz Release Notes for "};
+    QRandomGenerator random(20261214);
+    int fromBytes = 0;
+    for (int i = 0; i < 4000; ++i) {
+        QByteArray bytes = sample;
+        for (int e = 0, edits = 1 + random.bounded(4); e < edits; ++e) {
+            const int at = random.bounded(int(bytes.size()) + 1);
+            if (random.bounded(3) == 0)
+                bytes.remove(at, 1 + random.bounded(4));
+            else
+                bytes.insert(at, pieces.at(random.bounded(int(pieces.size()))));
+        }
+        const BothReads reads = bothReads(bytes);
+        if (!reads.fromBytes) {
+            QVERIFY(reads.bytesRows.isEmpty());
+            continue;
+        }
+        ++fromBytes;
+        if (reads.bytesRows != reads.textRows)
+            QFAIL(qPrintable(u"read differently from the bytes: %1\n%2\n%3"_qs.arg(
+                QString::fromUtf8(bytes), reads.bytesRows.join(u'|'), reads.textRows.join(u'|'))));
+    }
+    // Most edits leave the file to be read as it is: the comparison is not empty.
+    QVERIFY2(fromBytes > 2000, qPrintable(QString::number(fromBytes)));
 }
 
 void TestReleaseNoteListRS::bugTrackerTitleLine_rewritesItsElement()
