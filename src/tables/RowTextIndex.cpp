@@ -14,6 +14,10 @@
 #include <atomic>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char* findBytes(const char* from, const char* end, const QByteArray& word)
@@ -39,20 +43,6 @@ void lowerAscii(char* out, QByteArrayView ascii)
         const unsigned char c = in[i];
         to[i] = c + (unsigned(c - 'A') < 26u ? 32 : 0);
     }
-}
-
-// lowerAscii that also says whether the bytes were ASCII, in the same pass.
-bool lowerAsciiInto(char* out, QByteArrayView bytes)
-{
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    auto* to = reinterpret_cast<unsigned char*>(out);
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = in[i];
-        high |= c;
-        to[i] = c + (unsigned(c - 'A') < 26u ? 32 : 0);
-    }
-    return !(high & 0x80);
 }
 
 } // namespace
@@ -190,40 +180,52 @@ RowTextIndex::RowTextIndex(const StringTable& table)
     }
 }
 
-void RowTextIndex::foldRows(const StringTable& table, int first, int end)
+bool RowTextIndex::IsAscii(QByteArrayView bytes)
 {
-    mOffsets.assign(1, 0);
-    qsizetype used = 0;
-    // Room for at least size more bytes after the used ones, kept from piece to piece.
-    const auto makeRoom = [&](qsizetype size) {
-        if (used + size > mText.size())
-            mText.resize(std::max(used + size, 2 * mText.size()));
-    };
-    QByteArrayView bytes;
-    QString text;
-    for (int r = first; r < end; ++r) {
-        if (table.RowUtf8(bytes, r)) {
-            // Lowered as ASCII and looked at in the same pass; a row that isn't ASCII after all is
-            // folded the long way over it.
-            makeRoom(bytes.size());
-            if (!lowerAsciiInto(mText.data() + used, bytes)) {
-                mText.truncate(used);
-                appendFolded(mText, bytes);
-                used = mText.size();
-            } else {
-                used += bytes.size();
-            }
-        } else {
-            mText.truncate(used);
-            table.GetRow(text, r);
-            mText += folded(text);
-            used = mText.size();
+    return isAscii(bytes);
+}
+
+// The word's first and last bytes are looked for sixteen places at a time, a letter in either case
+// (only a letter and its capital agree once the lower-case bit is set), and the rest is compared
+// only where both stand.
+bool RowTextIndex::AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord)
+{
+    const qsizetype n = ascii.size();
+    const qsizetype m = foldedWord.size();
+    if (m == 0 || m > n)
+        return m == 0;
+    const auto* text = reinterpret_cast<const unsigned char*>(ascii.data());
+    const auto* word = reinterpret_cast<const unsigned char*>(foldedWord.data());
+    const auto caseBit = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? 0x20 : 0; };
+    const auto sameAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < m; ++k) {
+            if ((text[at + k] | caseBit(word[k])) != word[k])
+                return false;
         }
-        makeRoom(1);
-        mText.data()[used++] = '\0';
-        mOffsets.push_back(used);
+        return true;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i firstBit = _mm_set1_epi8(char(caseBit(word[0])));
+    const __m128i first = _mm_set1_epi8(char(word[0]));
+    const __m128i lastBit = _mm_set1_epi8(char(caseBit(word[m - 1])));
+    const __m128i last = _mm_set1_epi8(char(word[m - 1]));
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
+        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(_mm_or_si128(starts, firstBit), first), _mm_cmpeq_epi8(_mm_or_si128(ends, lastBit), last))));
+        for (; both != 0; both &= both - 1) {
+            if (sameAt(i + qsizetype(__builtin_ctz(both))))
+                return true;
+        }
     }
-    mText.truncate(used);
+#endif
+    for (; i + m <= n; ++i) {
+        if (sameAt(i))
+            return true;
+    }
+    return false;
 }
 
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,15 +24,15 @@ public:
 
     int rowCount() const { return int(mOffsets.size()) - 1; }
 
-    // Makes this the index of the rows from first to end - 1 alone, numbered from 0, on the calling
-    // thread, in the memory it already has: a piece of a table searched a piece at a time.
-    void foldRows(const StringTable& table, int first, int end);
-
     // The rows whose text holds every word (allWords) or at least one of them, in table order.
     // The words must be non-empty.
     QList<int> matchingRows(const QStringList& words, bool allWords) const;
 
     static QByteArray folded(const QString& text);
+    // Whether ASCII text, folded, would hold the folded word: its capitals are taken for their
+    // lower case where they stand, without a copy.
+    static bool AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord);
+    static bool IsAscii(QByteArrayView bytes);
     // Appends the folded text of UTF-8 bytes to out.
     static void appendFolded(QByteArray& out, QByteArrayView utf8);
 

@@ -149,19 +149,45 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
     if (index && index->rowCount() == rows) {
         passing = rowsMatching(*index, plain, excluded, allWords);
     } else {
-        // Without an index the rows are folded and searched a piece at a time on every core, each
-        // piece small enough to stay in the cache between the two.
-        constexpr int pieceRows = 2048;
+        // Without an index each row is searched where it stands, as the index would search its
+        // folded text: an ASCII row as it is, its capitals taken for lower case, any other row
+        // folded first. On every core, each taking a stretch of the rows.
+        QList<QByteArray> plainWords;
+        QList<QByteArray> excludedWords;
+        for (const QString& word : plain)
+            plainWords.append(RowTextIndex::folded(word));
+        for (const QString& word : excluded)
+            excludedWords.append(RowTextIndex::folded(word));
         const int parts = ParallelParts::PartsFor(rows, 16 * 1024);
         std::vector<QList<int>> found(static_cast<size_t>(parts));
         ParallelParts::Run(parts, [&](int part) {
-            RowTextIndex piece;
+            QByteArrayView bytes;
+            QByteArray folded;
+            QString text;
             const int end = int(ParallelParts::Begin(rows, parts, part + 1));
-            for (int first = int(ParallelParts::Begin(rows, parts, part)); first < end; first += pieceRows) {
-                piece.foldRows(table, first, std::min(first + pieceRows, end));
-                for (const int r : rowsMatching(piece, plain, excluded, allWords))
-                    found[size_t(part)].append(first + r);
-                YieldToEventLoop();
+            for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
+                bool ascii = table.RowUtf8(bytes, r) && RowTextIndex::IsAscii(bytes);
+                if (!ascii) {
+                    folded.resize(0);
+                    if (table.RowUtf8(bytes, r)) {
+                        RowTextIndex::appendFolded(folded, bytes);
+                    } else {
+                        table.GetRow(text, r);
+                        folded = RowTextIndex::folded(text);
+                    }
+                    bytes = folded;
+                }
+                const auto holds = [&](const QByteArray& word) {
+                    return ascii ? RowTextIndex::AsciiHolds(bytes, word) : bytes.indexOf(word) >= 0;
+                };
+                const bool passes = (plainWords.isEmpty()
+                                        || (allWords ? std::all_of(plainWords.begin(), plainWords.end(), holds)
+                                                     : std::any_of(plainWords.begin(), plainWords.end(), holds)))
+                    && std::none_of(excludedWords.begin(), excludedWords.end(), holds);
+                if (passes)
+                    found[size_t(part)].append(r);
+                if ((r & 0xFFF) == 0)
+                    YieldToEventLoop();
             }
         });
         for (const QList<int>& rowsOfPart : found)

@@ -39,8 +39,7 @@ constexpr int VersionColumn = 0;
 // excluded words, letters without regard to case, and whose version lies in the range; with only
 // excluded words a row needs none of them. Every row passes when there are no words and the range
 // has no bound. Words must be clean. With an index of the table the search is a scan of packed
-// memory; without one the rows are folded and scanned a piece at a time, as an index would hold
-// them.
+// memory; without one each row is searched where it stands, as the index would search it.
 QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords,
     const RowTextIndex* index = nullptr, const VersionRange& range = {});
 

@@ -185,13 +185,13 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch_data()
 {
     // Rows kept as text are folded as they are measured; rows kept as UTF-8 are measured by their
     // bytes, and a row whose letters fold to fewer or more bytes (the Kelvin sign, the long s) has
-    // them measured again. Without an index the rows are searched in pieces of a few thousand.
+    // them measured again. Without an index each row is searched where it stands.
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<int>("maxRows");
     QTest::addColumn<int>("rounds");
     QTest::newRow("cells as text") << false << 40 << 200;
     QTest::newRow("UTF-8 rows") << true << 40 << 200;
-    QTest::newRow("UTF-8 rows, many pieces") << true << 9000 << 4;
+    QTest::newRow("UTF-8 rows, many") << true << 9000 << 4;
 }
 
 // Every way of filtering gives the rows that a case-insensitive search of each row's text gives:
@@ -203,13 +203,14 @@ void TestStringTableHelpers::filter_indexAgreesWithRowSearch()
     QFETCH(int, rounds);
     QRandomGenerator random(20261213);
     const QStringList wordPool {u"fix"_qs, u"FIX"_qs, u"crash"_qs, u"ä"_qs, u"ßf"_qs, u"2008"_qs, u"r2"_qs,
-        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs, u"k"_qs, u"ls"_qs, u"-k"_qs, u"-fix"_qs};
+        u"x crash"_qs, u"[all]\tT"_qs, u"ix cr"_qs, u"k"_qs, u"ls"_qs, u"-k"_qs, u"-fix"_qs, u"`"_qs, u"@"_qs, u"{"_qs,
+        u"fix crash listbox."_qs};
     for (int round = 0; round < rounds; ++round) {
         // Every other table is searched in parts, some of them empty.
         std::optional<ParallelParts::ForcedParts> parts;
         if (round % 2)
             parts.emplace(1 + random.bounded(5));
-        const QList<QStringList> rows = randomRows(random, 1 + random.bounded(maxRows), 3);
+        const QList<QStringList> rows = randomRows(random, 1 + random.bounded(maxRows), 3 + round % 8);
         std::unique_ptr<StringTable> table;
         if (utf8)
             table = std::make_unique<Utf8Table>(rows);
