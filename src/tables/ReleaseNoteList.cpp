@@ -298,6 +298,15 @@ void ReleaseNoteList::ReserveText(qsizetype bytes)
     AdviseHugePages(mText.data() + mText.size(), mText.capacity() - mText.size());
 }
 
+void ReleaseNoteList::ReserveRows(qsizetype rows)
+{
+    if (rows <= 0)
+        return;
+    mStarts.reserve(mStarts.size() + size_t(rows));
+    mNoteHashes.reserve(mNoteHashes.size() + size_t(rows));
+    mNoteCells.reserve(mNoteCells.size() + size_t(rows));
+}
+
 void ReleaseNoteList::RowsComplete()
 {
     mText.squeeze();

@@ -48,6 +48,8 @@ protected:
     void AppendRowUtf8(QByteArrayView rowText);
     // Makes room for about that many more bytes of row text; for a reader that knows its input's size.
     void ReserveText(qsizetype bytes);
+    // Makes room for about that many more rows, so that what is kept per row isn't moved as it grows.
+    void ReserveRows(qsizetype rows);
     // Gives back the room the buffer reserved for rows to come; for the end of a read.
     void RowsComplete();
 

@@ -211,7 +211,12 @@ qsizetype indexOfUnit(QStringView text, char c)
 
 qsizetype indexOfUnit(QByteArrayView text, char c)
 {
-    return text.indexOf(c);
+    // memchr itself: the library's search of a view sets up more than a line's search needs.
+    const qsizetype start = 0;
+    if (start >= text.size())
+        return -1;
+    const void* hit = memchr(text.data() + start, c, size_t(text.size() - start));
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
 }
 
 // What follows the first c; nothing when there is no c.
@@ -602,13 +607,12 @@ void blanksForLineEnds(QString& text)
     text.truncate(out);
 }
 
-// blanksForLineEnds for UTF-8 text, sixteen bytes at a time.
-void blanksForLineEnds(QByteArray& text)
+// blanksForLineEnds for UTF-8, sixteen bytes at a time: the n bytes from in go to out, which may
+// be in itself, going on from afterBlank (whether what was written before ends in a blank).
+// Returns how many bytes were written.
+qsizetype blanksForLineEnds(const char* in, qsizetype n, char* data, bool& afterBlank)
 {
-    char* const data = text.data();
-    const qsizetype n = text.size();
     qsizetype out = 0;
-    bool afterBlank = false;
     const auto take = [&](char c) {
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -623,16 +627,17 @@ void blanksForLineEnds(QByteArray& text)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     while (i + 16 <= n) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i lineEnds = _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf));
         const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(lineEnds, _mm_cmpeq_epi8(c, space))));
         const unsigned blankBefore = (blanks << 1) | (afterBlank ? 1u : 0u);
         if (_mm_movemask_epi8(lineEnds) != 0 || (blanks & blankBefore) != 0) {
             for (const qsizetype end = i + 16; i < end; ++i)
-                take(data[i]);
+                take(in[i]);
             continue;
         }
-        if (out != i)
+        // The sixteen are read already, so writing them lower down overwrites nothing unread.
+        if (data + out != in + i)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(data + out), c);
         out += 16;
         i += 16;
@@ -640,18 +645,31 @@ void blanksForLineEnds(QByteArray& text)
     }
 #endif
     for (; i < n; ++i)
-        take(data[i]);
-    text.truncate(out);
+        take(in[i]);
+    return out;
 }
 
 const QString metaTag = QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">");
 
-// CleanInPlace for the UTF-8 of a page without the two characters that fold onto ASCII letters.
-void cleanInPlace(QByteArray& page)
+// CleanInPlace for the UTF-8 of a page without the two characters that fold onto ASCII letters,
+// into page. Its first two steps are taken as the bytes are copied: the bytes between meta tags go
+// through the merging of blanks one stretch after the other, as the page without them would.
+void cleanInto(QByteArrayView bytes, QByteArray& page)
 {
     static const QByteArray meta = metaTag.toUtf8();
-    replaceAllInPlace(page, QByteArrayView(meta), QByteArrayView(), findTagUtf8);
-    blanksForLineEnds(page);
+    page.resize(bytes.size());
+    char* const out = page.data();
+    qsizetype written = 0;
+    bool afterBlank = false;
+    qsizetype in = 0;
+    for (qsizetype at = findTagUtf8(bytes, meta, 0);; at = findTagUtf8(bytes, meta, in)) {
+        const qsizetype end = at < 0 ? bytes.size() : at;
+        written += blanksForLineEnds(bytes.data() + in, end - in, out + written, afterBlank);
+        if (at < 0)
+            break;
+        in = at + meta.size();
+    }
+    page.truncate(written);
     replaceAllInPlace(page, QByteArrayView("&nbsp;"), QByteArrayView(" "), Utf8Text::IndexOfIgnoringAsciiCase);
     lineBreaksInPlace(page, QByteArrayView("<br"), findTagUtf8);
 }
@@ -736,9 +754,7 @@ bool ReleaseNoteList_FogBugz::AddPageUtf8(
     bytes = Utf8Text::WithoutMark(bytes);
     if (!Utf8Text::ReadsAsBytes(bytes))
         return false;
-    page.resize(0);
-    page.append(bytes);
-    cleanInPlace(page);
+    cleanInto(bytes, page);
     // Only the five entities XML knows stand in a page the quick reader reads to its end: none of
     // them is resolved before parsing, so the page is as it would be after resolving.
     rows.resize(0);
@@ -751,6 +767,7 @@ bool ReleaseNoteList_FogBugz::AddPageUtf8(
     if (plain.OutOfReach())
         return false;
     ReserveText(rows.size());
+    ReserveRows(qsizetype(rowEnds.size()));
     qsizetype start = 0;
     for (const qsizetype end : rowEnds) {
         AppendRowUtf8(QByteArrayView(rows).sliced(start, end - start));
@@ -776,6 +793,7 @@ void ReleaseNoteList_FogBugz::appendRows(const QString& rows, const std::vector<
     // Room for all of them at once, as many bytes as units and some for what isn't ASCII, so the
     // buffer doesn't move; what is left over is given back at the end, without a copy.
     ReserveText(rows.size() + rows.size() / 2);
+    ReserveRows(qsizetype(rowEnds.size()));
     qsizetype start = 0;
     for (const qsizetype end : rowEnds) {
         AppendRowCells({QStringView(rows).sliced(start, end - start)});

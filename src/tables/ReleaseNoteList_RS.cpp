@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -103,7 +104,12 @@ qsizetype indexOfUnit(QStringView text, char c, qsizetype from = 0)
 
 qsizetype indexOfUnit(QByteArrayView text, char c, qsizetype from = 0)
 {
-    return text.indexOf(c, from);
+    // memchr itself: the library's search of a view sets up more than a line's search needs.
+    const qsizetype start = from;
+    if (start >= text.size())
+        return -1;
+    const void* hit = memchr(text.data() + start, c, size_t(text.size() - start));
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
 }
 
 qsizetype indexOfAscii(QStringView text, QLatin1StringView what)
@@ -254,10 +260,28 @@ template<class View> View trimmed(View text)
     return text.sliced(first, end - first);
 }
 
+// Appends the units of from: for UTF-8 a plain copy into the room made, which the library's
+// general append (it may be given part of the array itself) doesn't make.
+void append(QString& to, QStringView from)
+{
+    to.append(from);
+}
+
+void append(QByteArray& to, QByteArrayView from)
+{
+    if (from.isEmpty())
+        return;
+    const qsizetype at = to.size();
+    if (at + from.size() > to.capacity())
+        to.reserve(std::max(at + from.size(), 2 * to.capacity()));
+    to.resize(at + from.size());
+    memcpy(to.data() + at, from.data(), size_t(from.size()));
+}
+
 template<class Str, class View> void assign(Str& to, View from)
 {
     to.resize(0);
-    to.append(from);
+    append(to, from);
 }
 
 template<class View> bool startsWithUnit(View text, char c)
@@ -494,7 +518,7 @@ template<class Str, class View> void appendWithoutBlanks(Str& to, View chars)
     qsizetype from = 0;
     for (qsizetype k = 0; k <= chars.size(); ++k) {
         if (k == chars.size() || unitAt(chars, k) == u' ') {
-            to.append(chars.sliced(from, k - from));
+            append(to, chars.sliced(from, k - from));
             from = k + 1;
         }
     }
@@ -504,9 +528,9 @@ template<class Str, class View> void appendWithoutBlanks(Str& to, View chars)
 template<class Str, class View> void setMarker(Str& marker, View chars)
 {
     marker.resize(0);
-    marker.append(Marks<View>::open);
+    append(marker, Marks<View>::open);
     appendWithoutBlanks(marker, chars);
-    marker.append(Marks<View>::close);
+    append(marker, Marks<View>::close);
 }
 
 // Before and After at the first occurrence of "<c> ": the whole line and nothing when it holds none.
@@ -547,6 +571,8 @@ template<class View> void ReleaseNoteList_RS::addLines(View content)
     // A row repeats its topic and version beside the note, so the rows take somewhat more room than
     // the file's text; the room left over is given back at the end, without a copy.
     ReserveText(content.size() + content.size() / 2);
+    // A note takes a line or two of a hundred or so characters.
+    ReserveRows(content.size() / 128);
 
     Reading<Str> reading;
     Str current;
@@ -625,7 +651,7 @@ template<class View, class Str> bool ReleaseNoteList_RS::parseLine(View raw, Rea
 
     if (line.isEmpty()) {
         if (!r.note.isEmpty())
-            r.note.append(Marks<View>::paragraphBreak);
+            append(r.note, Marks<View>::paragraphBreak);
         return false;
     }
 
@@ -633,8 +659,8 @@ template<class View, class Str> bool ReleaseNoteList_RS::parseLine(View raw, Rea
         if (startsWith(line, QLatin1StringView("FogBugz Release Notes for "))) {
             // The title names the point release of the current version.
             assign(rewritten, midChars(View(r.version), 1, 4));
-            rewritten.append(Marks<View>::dot);
-            rewritten.append(rightChars(line, 3));
+            append(rewritten, Marks<View>::dot);
+            append(rewritten, rightChars(line, 3));
             return true;
         }
         appendNote(r);
@@ -665,9 +691,9 @@ template<class View, class Str> bool ReleaseNoteList_RS::parseLine(View raw, Rea
             const qsizetype first = indexOfUnit(text, ' ');
             const qsizetype second = first < 0 ? -1 : indexOfUnit(text, ' ', first + 1);
             assign(r.topic, first < 0 ? text : text.first(first));
-            r.topic.append(Marks<View>::blank);
+            append(r.topic, Marks<View>::blank);
             if (first >= 0)
-                r.topic.append(second < 0 ? text.sliced(first + 1) : text.sliced(first + 1, second - first - 1));
+                append(r.topic, second < 0 ? text.sliced(first + 1) : text.sliced(first + 1, second - first - 1));
         }
         assign(r.note, text);
         return false;
@@ -675,8 +701,8 @@ template<class View, class Str> bool ReleaseNoteList_RS::parseLine(View raw, Rea
 
     // A continuation: joined with a blank, or directly after a paragraph break.
     if (r.note.isEmpty() || unitOf(r.note.back()) != u'\n')
-        r.note.append(Marks<View>::blank);
-    r.note.append(line);
+        append(r.note, Marks<View>::blank);
+    append(r.note, line);
     return false;
 }
 

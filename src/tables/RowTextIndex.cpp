@@ -180,14 +180,53 @@ RowTextIndex::RowTextIndex(const StringTable& table)
     }
 }
 
-bool RowTextIndex::IsAscii(QByteArrayView bytes)
+namespace {
+
+unsigned char caseBit(unsigned char c)
 {
-    return isAscii(bytes);
+    return (c >= 'a' && c <= 'z') ? 0x20 : 0;
 }
 
-// The word's first and last bytes are looked for sixteen places at a time, a letter in either case
-// (only a letter and its capital agree once the lower-case bit is set), and the rest is compared
-// only where both stand.
+// Where in the ASCII text the word's first and last bytes may stand, sixteen places at a time from
+// i on: a letter in either case (only a letter and its capital agree once the lower-case bit is
+// set). Calls found(at) for each place until it says yes; returns true then, or false with i where
+// the sixteen-at-a-time search stopped. highBits is not 0 when a byte before i has its high bit set.
+template<class Found>
+bool searchBlocks(const unsigned char* text, qsizetype n, const unsigned char* word, qsizetype m, qsizetype& i,
+    unsigned& highBits, const Found& found)
+{
+#if defined(__SSE2__)
+    const __m128i firstBit = _mm_set1_epi8(char(caseBit(word[0])));
+    const __m128i first = _mm_set1_epi8(char(word[0]));
+    const __m128i lastBit = _mm_set1_epi8(char(caseBit(word[m - 1])));
+    const __m128i last = _mm_set1_epi8(char(word[m - 1]));
+    __m128i high = _mm_setzero_si128();
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
+        high = _mm_or_si128(high, starts);
+        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(_mm_or_si128(starts, firstBit), first), _mm_cmpeq_epi8(_mm_or_si128(ends, lastBit), last))));
+        for (; both != 0; both &= both - 1) {
+            if (found(i + qsizetype(__builtin_ctz(both))))
+                return true;
+        }
+    }
+    highBits |= unsigned(_mm_movemask_epi8(high));
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(n);
+    Q_UNUSED(word);
+    Q_UNUSED(m);
+    Q_UNUSED(i);
+    Q_UNUSED(highBits);
+    Q_UNUSED(found);
+#endif
+    return false;
+}
+
+} // namespace
+
 bool RowTextIndex::AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord)
 {
     const qsizetype n = ascii.size();
@@ -196,7 +235,6 @@ bool RowTextIndex::AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord)
         return m == 0;
     const auto* text = reinterpret_cast<const unsigned char*>(ascii.data());
     const auto* word = reinterpret_cast<const unsigned char*>(foldedWord.data());
-    const auto caseBit = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? 0x20 : 0; };
     const auto sameAt = [&](qsizetype at) {
         for (qsizetype k = 0; k < m; ++k) {
             if ((text[at + k] | caseBit(word[k])) != word[k])
@@ -205,27 +243,44 @@ bool RowTextIndex::AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord)
         return true;
     };
     qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i firstBit = _mm_set1_epi8(char(caseBit(word[0])));
-    const __m128i first = _mm_set1_epi8(char(word[0]));
-    const __m128i lastBit = _mm_set1_epi8(char(caseBit(word[m - 1])));
-    const __m128i last = _mm_set1_epi8(char(word[m - 1]));
-    for (; i + m - 1 + 16 <= n; i += 16) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
-        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(
-            _mm_cmpeq_epi8(_mm_or_si128(starts, firstBit), first), _mm_cmpeq_epi8(_mm_or_si128(ends, lastBit), last))));
-        for (; both != 0; both &= both - 1) {
-            if (sameAt(i + qsizetype(__builtin_ctz(both))))
-                return true;
-        }
-    }
-#endif
+    unsigned highBits = 0;
+    if (searchBlocks(text, n, word, m, i, highBits, sameAt))
+        return true;
     for (; i + m <= n; ++i) {
         if (sameAt(i))
             return true;
     }
     return false;
+}
+
+int RowTextIndex::HoldsWhenAscii(QByteArrayView bytes, QByteArrayView foldedWord)
+{
+    const qsizetype n = bytes.size();
+    const qsizetype m = foldedWord.size();
+    if (m == 0 || m > n)
+        return isAscii(bytes) ? int(m == 0) : -1;
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* word = reinterpret_cast<const unsigned char*>(foldedWord.data());
+    const auto sameAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < m; ++k) {
+            if ((text[at + k] | caseBit(word[k])) != word[k])
+                return false;
+        }
+        return true;
+    };
+    qsizetype i = 0;
+    unsigned highBits = 0;
+    // A word found: whether the text is ASCII is then seen in a pass of its own.
+    if (searchBlocks(text, n, word, m, i, highBits, sameAt))
+        return isAscii(bytes) ? 1 : -1;
+    bool held = false;
+    for (qsizetype k = i; k < n; ++k) {
+        highBits |= text[k] & 0x80;
+        held = held || (k + m <= n && sameAt(k));
+    }
+    if (highBits != 0)
+        return -1;
+    return held ? 1 : 0;
 }
 
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const

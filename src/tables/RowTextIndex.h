@@ -32,7 +32,9 @@ public:
     // Whether ASCII text, folded, would hold the folded word: its capitals are taken for their
     // lower case where they stand, without a copy.
     static bool AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord);
-    static bool IsAscii(QByteArrayView bytes);
+    // AsciiHolds for text that may not be ASCII, which is seen in the same pass: 1 or 0 for ASCII
+    // text, -1 for any other.
+    static int HoldsWhenAscii(QByteArrayView text, QByteArrayView foldedWord);
     // Appends the folded text of UTF-8 bytes to out.
     static void appendFolded(QByteArray& out, QByteArrayView utf8);
 

@@ -166,19 +166,27 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
             QString text;
             const int end = int(ParallelParts::Begin(rows, parts, part + 1));
             for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
-                bool ascii = table.RowUtf8(bytes, r) && RowTextIndex::IsAscii(bytes);
-                if (!ascii) {
-                    folded.resize(0);
-                    if (table.RowUtf8(bytes, r)) {
-                        RowTextIndex::appendFolded(folded, bytes);
-                    } else {
-                        table.GetRow(text, r);
-                        folded = RowTextIndex::folded(text);
-                    }
+                // Whether the row is ASCII is seen as the first word is looked for.
+                enum class Kind { Unknown, Ascii, Folded } kind = Kind::Unknown;
+                if (!table.RowUtf8(bytes, r)) {
+                    table.GetRow(text, r);
+                    folded = RowTextIndex::folded(text);
                     bytes = folded;
+                    kind = Kind::Folded;
                 }
                 const auto holds = [&](const QByteArray& word) {
-                    return ascii ? RowTextIndex::AsciiHolds(bytes, word) : bytes.indexOf(word) >= 0;
+                    if (kind == Kind::Unknown) {
+                        const int held = RowTextIndex::HoldsWhenAscii(bytes, word);
+                        if (held >= 0) {
+                            kind = Kind::Ascii;
+                            return held == 1;
+                        }
+                        folded.resize(0);
+                        RowTextIndex::appendFolded(folded, bytes);
+                        bytes = folded;
+                        kind = Kind::Folded;
+                    }
+                    return kind == Kind::Ascii ? RowTextIndex::AsciiHolds(bytes, word) : bytes.indexOf(word) >= 0;
                 };
                 const bool passes = (plainWords.isEmpty()
                                         || (allWords ? std::all_of(plainWords.begin(), plainWords.end(), holds)

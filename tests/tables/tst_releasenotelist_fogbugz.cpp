@@ -427,6 +427,9 @@ void TestReleaseNoteListFogBugz::bytes_readAsTheirText_data()
     QTest::newRow("meta tag in capitals")
         << p(u"<h2>3: T</h2><META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"TEXT/HTML; CHARSET=UTF-8\"><p>x</p>"_qs)
         << true;
+    const QString meta = u"<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"_qs;
+    QTest::newRow("meta tags between blanks and line ends")
+        << p(u"<h2>3: T</h2><p>a \r\n"_qs + meta + u"\n b"_qs + meta + meta + u"  c "_qs + meta + u"</p>"_qs) << true;
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + p(u"<h2>4: T</h2><p>x</p>"_qs) << true;
     QTest::newRow("two byte-order marks")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + p(u"<h2>4: T</h2><p>x</p>"_qs) << false;
@@ -468,7 +471,8 @@ void TestReleaseNoteListFogBugz::mutatedBytes_readAsTheirText()
                                   .toUtf8();
     const QList<QByteArray> pieces {"<", ">", "/", "&", ";", "\"", "'", "=", "[", "]", ":", " ", "  ", "\t", "\n", "\r",
         "\r\n", "p", "h2", "br", "<br>", "<BR />", "&nbsp;", "&NbSp;", "nbsp", "<meta", "\xC3\xA9", "\xE9", "\xC5\xBF",
-        "\xE2\x84\xAA", "\xEF\xBF\xBE", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xEE\x80\x80", "&amp;", "&eacute;"};
+        "\xE2\x84\xAA", "\xEF\xBF\xBE", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xEE\x80\x80", "&amp;", "&eacute;",
+        "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"};
     QRandomGenerator random(20261214);
     int fromBytes = 0;
     for (int i = 0; i < 10000; ++i) {
