@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The bug-tracker page reader on any bytes: no crash, no hang, six cells a row; and a page read
 // from its bytes gives the rows its decoded text gives.
+#include "ByteString.h"
 #include "ExceptionHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "TextFile.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ReleaseNoteList_FogBugz fromBytes;
     QByteArray page;
-    QByteArray rows;
+    ByteString rows;
     if (fromBytes.AddPageUtf8(bytes, page, rows, QString())) {
         QString other;
         if (fromBytes.RowCount() != table.RowCount())

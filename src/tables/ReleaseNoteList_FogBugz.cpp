@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_FogBugz.h"
 
+#include "ByteString.h"
 #include "EventLoopYield.h"
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
@@ -47,7 +48,7 @@ template<> struct TextOf<QStringView>
 };
 template<> struct TextOf<QByteArrayView>
 {
-    using type = QByteArray;
+    using type = ByteString;
 };
 template<class Reader> using ViewOf = decltype(std::declval<const Reader&>().text());
 template<class Reader> using TextFor = typename TextOf<ViewOf<Reader>>::type;
@@ -267,7 +268,7 @@ QString toText(const QString& text)
     return text;
 }
 
-QString toText(const QByteArray& utf8)
+QString toText(const ByteString& utf8)
 {
     return Utf8Text::ToText(utf8);
 }
@@ -277,7 +278,7 @@ void fromText(const QString& text, QString& to)
     to = text;
 }
 
-void fromText(const QString& text, QByteArray& to)
+void fromText(const QString& text, ByteString& to)
 {
     to = text.toUtf8();
 }
@@ -287,13 +288,10 @@ void tabsAsBlanks(QString& text)
     text.replace(u'\t', u' ');
 }
 
-void tabsAsBlanks(QByteArray& text)
+void tabsAsBlanks(ByteString& text)
 {
-    const qsizetype first = text.indexOf('\t');
-    if (first < 0)
-        return;
     char* const data = text.data();
-    for (qsizetype i = first; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         if (data[i] == '\t')
             data[i] = ' ';
     }
@@ -702,7 +700,7 @@ void ReleaseNoteList_FogBugz::Add(const QString& file)
         return;
     const QString version = ReleaseNoteHelpers::NormalizedReleaseVersion(file);
     QByteArray page;
-    QByteArray rows;
+    ByteString rows;
     if (!AddPageUtf8(bytes, page, rows, version))
         AddPage(TextFile::Decode(bytes), version);
 }
@@ -748,7 +746,7 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
 }
 
 bool ReleaseNoteList_FogBugz::AddPageUtf8(
-    QByteArrayView bytes, QByteArray& page, QByteArray& rows, const QString& fileVersion)
+    QByteArrayView bytes, QByteArray& page, ByteString& rows, const QString& fileVersion)
 {
     // Tags and entities compare without regard to case.
     bytes = Utf8Text::WithoutMark(bytes);
@@ -761,7 +759,9 @@ bool ReleaseNoteList_FogBugz::AddPageUtf8(
     rows.reserve(page.size());
     std::vector<qsizetype> rowEnds;
     PlainXmlReaderUtf8 plain(page);
-    walkPage(plain, fileVersion.toUtf8(), ColDelim(), rows, rowEnds);
+    ByteString version;
+    version = fileVersion.toUtf8();
+    walkPage(plain, version, ColDelim(), rows, rowEnds);
     while (!plain.atEnd())
         plain.readNext();
     if (plain.OutOfReach())

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class ByteString;
+
 class QXmlStreamReader;
 
 // Reads the release-note page the bug tracker exports as HTML: in the page's div, a heading per
@@ -34,7 +36,7 @@ public:
     // Reads a page from its file's bytes, as decoding them and AddPageInPlace would, without
     // decoding them, where it can; the caller keeps the buffers for its next page. False, having
     // added nothing, for a page that must be read as text: one that isn't plain XML in valid UTF-8.
-    bool AddPageUtf8(QByteArrayView bytes, QByteArray& pageBuffer, QByteArray& rowsBuffer, const QString& version);
+    bool AddPageUtf8(QByteArrayView bytes, QByteArray& pageBuffer, ByteString& rowsBuffer, const QString& version);
 
     QString RowSummary(int row) const override;
 

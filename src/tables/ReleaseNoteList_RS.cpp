@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_RS.h"
 
+#include "ByteString.h"
 #include "EventLoopYield.h"
 #include "StringHelpers.h"
 #include "Text.h"
@@ -50,7 +51,7 @@ template<> struct TextOf<QStringView>
 };
 template<> struct TextOf<QByteArrayView>
 {
-    using type = QByteArray;
+    using type = ByteString;
 };
 
 QString toText(QStringView text)
@@ -68,7 +69,7 @@ void fromText(const QString& text, QString& to)
     to = text;
 }
 
-void fromText(const QString& text, QByteArray& to)
+void fromText(const QString& text, ByteString& to)
 {
     to = text.toUtf8();
 }
@@ -260,22 +261,14 @@ template<class View> View trimmed(View text)
     return text.sliced(first, end - first);
 }
 
-// Appends the units of from: for UTF-8 a plain copy into the room made, which the library's
-// general append (it may be given part of the array itself) doesn't make.
 void append(QString& to, QStringView from)
 {
     to.append(from);
 }
 
-void append(QByteArray& to, QByteArrayView from)
+void append(ByteString& to, QByteArrayView from)
 {
-    if (from.isEmpty())
-        return;
-    const qsizetype at = to.size();
-    if (at + from.size() > to.capacity())
-        to.reserve(std::max(at + from.size(), 2 * to.capacity()));
-    to.resize(at + from.size());
-    memcpy(to.data() + at, from.data(), size_t(from.size()));
+    to.append(from);
 }
 
 template<class Str, class View> void assign(Str& to, View from)

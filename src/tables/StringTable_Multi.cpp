@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StringTable_Multi.h"
 
+#include "ByteString.h"
 #include "EventLoopYield.h"
 #include "Exceptions.h"
 #include "GzipFile.h"
@@ -72,7 +73,7 @@ struct ReadBuffers
     QString rows;
     // A page read from its bytes: the page as it is cleaned, and its rows.
     QByteArray page;
-    QByteArray pageRows;
+    ByteString pageRows;
     bool busy = false;
 
     // Done with a file; the room that a very large one needed is not kept.

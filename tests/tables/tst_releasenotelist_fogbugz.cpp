@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "ByteString.h"
 #include "ExceptionHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "TableRows.h"
@@ -401,7 +402,7 @@ BothReads bothReads(const QByteArray& bytes, const QString& fileVersion)
     BothReads reads;
     ReleaseNoteList_FogBugz fromBytes;
     QByteArray page;
-    QByteArray rows;
+    ByteString rows;
     reads.fromBytes = fromBytes.AddPageUtf8(bytes, page, rows, fileVersion);
     reads.bytesRows = rowsOf(fromBytes);
     ReleaseNoteList_FogBugz fromText;
