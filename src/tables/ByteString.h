@@ -11,11 +11,14 @@
 
 // Bytes put together a piece at a time, for a reader that builds cells from many small pieces: an
 // append is a copy into the room kept from one use to the next, inline, without the checks a
-// shared, implicitly copied QByteArray makes on every call. Not shared, so not copied implicitly.
+// shared, implicitly copied QByteArray makes on every call. A copy copies the bytes; a move takes
+// the room along.
 class ByteString final
 {
 public:
     ByteString() = default;
+    ByteString(ByteString&&) noexcept = default;
+    ByteString& operator=(ByteString&&) noexcept = default;
     ByteString(const ByteString& other) { append(other); }
     ByteString& operator=(const ByteString& other)
     {
