@@ -152,12 +152,15 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
         // Without an index each row is searched where it stands, as the index would search its
         // folded text: an ASCII row as it is, its capitals taken for lower case, any other row
         // folded first. On every core, each taking a stretch of the rows.
-        QList<QByteArray> plainWords;
-        QList<QByteArray> excludedWords;
-        for (const QString& word : plain)
-            plainWords.append(RowTextIndex::folded(word));
-        for (const QString& word : excluded)
-            excludedWords.append(RowTextIndex::folded(word));
+        // Read by every core at once: const, since even begin() of a list that isn't may write.
+        const auto foldedWords = [](const QStringList& words) {
+            std::vector<QByteArray> folded;
+            for (const QString& word : words)
+                folded.push_back(RowTextIndex::folded(word));
+            return folded;
+        };
+        const std::vector<QByteArray> plainWords = foldedWords(plain);
+        const std::vector<QByteArray> excludedWords = foldedWords(excluded);
         const int parts = ParallelParts::PartsFor(rows, 16 * 1024);
         std::vector<QList<int>> found(static_cast<size_t>(parts));
         ParallelParts::Run(parts, [&](int part) {
@@ -188,7 +191,7 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
                     }
                     return kind == Kind::Ascii ? RowTextIndex::AsciiHolds(bytes, word) : bytes.indexOf(word) >= 0;
                 };
-                const bool passes = (plainWords.isEmpty()
+                const bool passes = (plainWords.empty()
                                         || (allWords ? std::all_of(plainWords.begin(), plainWords.end(), holds)
                                                      : std::any_of(plainWords.begin(), plainWords.end(), holds)))
                     && std::none_of(excludedWords.begin(), excludedWords.end(), holds);
