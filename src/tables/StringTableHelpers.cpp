@@ -313,10 +313,12 @@ std::vector<char> rowsThatStay(const StringTable& table, int keyColumn, int vers
         constexpr int batch = 4096;
         for (int first = 0; first < rows; first += batch) {
             const int count = std::min(batch, rows - first);
-            column(keys, keyColumn, first, count);
-            // The table may have hashed its keys as they came in.
+            // The table may have hashed its keys as they came in; then the keys are fetched only
+            // for a batch that holds some of this core's (and the sieve's).
             hashes.clear();
-            if (!table.ColumnKeyHashes(hashes, keyColumn, first, count)) {
+            const bool hashed = table.ColumnKeyHashes(hashes, keyColumn, first, count);
+            if (!hashed) {
+                column(keys, keyColumn, first, count);
                 for (const QByteArrayView key : keys)
                     hashes.push_back(FoldedKeyTable::HashOf(key, scratch));
             }
@@ -328,6 +330,8 @@ std::vector<char> rowsThatStay(const StringTable& table, int keyColumn, int vers
             }
             if (mine.empty())
                 continue;
+            if (hashed)
+                column(keys, keyColumn, first, count);
             // The versions, as runs of rows where the table keeps them so, else one per row.
             runs.clear();
             const bool haveRuns = table.ColumnRuns(runs, versionColumn, first, count);
