@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_FogBugz.h"
 
-#include "ByteString.h"
 #include "EventLoopYield.h"
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
@@ -11,6 +10,7 @@
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "TextUnits.h"
 #include "Utf8Text.h"
 #include "XhtmlEntities.h"
 
@@ -28,6 +28,7 @@
 #endif
 
 using namespace StringHelpers;
+using namespace TextUnits;
 
 namespace {
 
@@ -40,51 +41,9 @@ void logXmlError(const XmlException& e)
     ExceptionHelpers::Log(QStringLiteral("node = ") + e.Node, false);
 }
 
-// The text a view is cut from: QString for UTF-16, QByteArray for UTF-8.
-template<class View> struct TextOf;
-template<> struct TextOf<QStringView>
-{
-    using type = QString;
-};
-template<> struct TextOf<QByteArrayView>
-{
-    using type = ByteString;
-};
+// The view a reader gives its text in, and the string it is built up in.
 template<class Reader> using ViewOf = decltype(std::declval<const Reader&>().text());
 template<class Reader> using TextFor = typename TextOf<ViewOf<Reader>>::type;
-
-// Appends the parts, all at once: the room is made once and each part copied into it.
-template<class Text, class View> void append(Text& to, std::initializer_list<View> parts)
-{
-    qsizetype size = to.size();
-    for (View part : parts)
-        size += part.size();
-    if (size > to.capacity())
-        to.reserve(std::max(size, 2 * to.capacity()));
-    qsizetype at = to.size();
-    to.resize(size);
-    auto* const data = to.data();
-    for (View part : parts) {
-        if (!part.isEmpty())
-            memcpy(data + at, part.data(), size_t(part.size()) * sizeof(*data));
-        at += part.size();
-    }
-}
-
-template<class Text, class View> void append(Text& to, View part)
-{
-    append(to, {part});
-}
-
-char32_t unitOf(QChar c)
-{
-    return c.unicode();
-}
-
-char32_t unitOf(char c)
-{
-    return static_cast<unsigned char>(c);
-}
 
 // Names compare whole: a prefixed element ('x:p') is not the element without the prefix.
 bool namedAs(QStringView name, QLatin1StringView wanted)
@@ -95,7 +54,7 @@ bool namedAs(QStringView name, QLatin1StringView wanted)
 // The quick reader's names are ASCII.
 bool namedAs(QByteArrayView name, QLatin1StringView wanted)
 {
-    return Utf8Text::EqualsIgnoringAsciiCase(name, QByteArrayView(wanted.data(), wanted.size()));
+    return Utf8Text::EqualsIgnoringAsciiCase(name, asciiOf(wanted));
 }
 
 template<class Reader> bool isNamed(const Reader& xml, QLatin1StringView wanted)
@@ -190,36 +149,6 @@ template<class Reader, class Text> bool firstChildValue(Reader& xml, Text& value
     return true;
 }
 
-bool isBlank(char32_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-// Text::Trim, on a view.
-template<class View> View trimmed(View text)
-{
-    while (!text.isEmpty() && isBlank(unitOf(text.front())))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(unitOf(text.back())))
-        text.chop(1);
-    return text;
-}
-
-qsizetype indexOfUnit(QStringView text, char c)
-{
-    return text.indexOf(QChar(char16_t(c)));
-}
-
-qsizetype indexOfUnit(QByteArrayView text, char c)
-{
-    // memchr itself: the library's search of a view sets up more than a line's search needs.
-    const qsizetype start = 0;
-    if (start >= text.size())
-        return -1;
-    const void* hit = memchr(text.data() + start, c, size_t(text.size() - start));
-    return hit ? static_cast<const char*>(hit) - text.data() : -1;
-}
-
 // What follows the first c; nothing when there is no c.
 template<class View> View after(View text, char c)
 {
@@ -238,49 +167,6 @@ template<class View> View before(View text, char c)
 template<class View> View bracketed(View text)
 {
     return trimmed(before(after(text, '['), ']'));
-}
-
-template<class Text, class View> void assign(Text& to, std::initializer_list<View> parts)
-{
-    to.resize(0);
-    append(to, parts);
-}
-
-// The marks a row is put together with, in the page's encoding.
-template<class View> struct Marks;
-template<> struct Marks<QStringView>
-{
-    static constexpr QStringView hash = u"#";
-    static constexpr QStringView open = u"[";
-    static constexpr QStringView close = u"]";
-    static constexpr QStringView colon = u": ";
-};
-template<> struct Marks<QByteArrayView>
-{
-    static constexpr QByteArrayView hash = "#";
-    static constexpr QByteArrayView open = "[";
-    static constexpr QByteArrayView close = "]";
-    static constexpr QByteArrayView colon = ": ";
-};
-
-QString toText(const QString& text)
-{
-    return text;
-}
-
-QString toText(const ByteString& utf8)
-{
-    return Utf8Text::ToText(utf8);
-}
-
-void fromText(const QString& text, QString& to)
-{
-    to = text;
-}
-
-void fromText(const QString& text, ByteString& to)
-{
-    to = text.toUtf8();
 }
 
 void tabsAsBlanks(QString& text)
@@ -414,18 +300,6 @@ void walkPage(Reader& xml, const TextFor<Reader>& fileVersion, const QString& de
     }
 }
 
-// Whether text starts with the ASCII text.
-template<class View> bool startsWithAscii(View text, std::string_view ascii)
-{
-    if (text.size() < qsizetype(ascii.size()))
-        return false;
-    for (size_t k = 0; k < ascii.size(); ++k) {
-        if (unitOf(text[qsizetype(k)]) != char32_t(ascii[k]))
-            return false;
-    }
-    return true;
-}
-
 // Text::ReplaceAll for a replacement no longer than what it replaces, done in place: the page is
 // written over from the left, behind the search, so a large page is not copied for each step.
 // search(text, find, from) finds as Text::IndexOf does.
@@ -542,7 +416,9 @@ template<class Str, class View, class Search> void lineBreaksInPlace(Str& text, 
     qsizetype out = 0;
     while (at >= 0) {
         const View rest = View(text).sliced(at + tag.size());
-        const qsizetype length = startsWithAscii(rest, " />") ? 6 : startsWithAscii(rest, ">") ? 4 : 0;
+        const qsizetype length = hasPrefix(rest, QLatin1StringView(" />")) ? 6
+            : hasPrefix(rest, QLatin1StringView(">"))                      ? 4
+                                                                           : 0;
         if (length == 0) {
             at = findTag(View(text), tag, at + 1);
             continue;

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_RS.h"
 
-#include "ByteString.h"
 #include "EventLoopYield.h"
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "TextUnits.h"
 #include "Utf8Text.h"
 
 #include <QFile>
@@ -20,98 +20,13 @@
 #endif
 
 using namespace StringHelpers;
+using namespace TextUnits;
 using Text::EndOfLine;
 
 namespace {
 
 const QString blank = QStringLiteral(" ");
 const QString titlePrefix = QStringLiteral("FogBugz Release Notes for ");
-
-// The lines are read as UTF-16 text, or as the UTF-8 bytes of a file where those read as they are
-// (Utf8Text::ReadsAsBytes): the same parse over either, through these few calls per encoding.
-char32_t unitOf(QChar c)
-{
-    return c.unicode();
-}
-
-char32_t unitOf(char c)
-{
-    return static_cast<unsigned char>(c);
-}
-
-template<class View> char32_t unitAt(View text, qsizetype i)
-{
-    return unitOf(text[i]);
-}
-
-template<class View> struct TextOf;
-template<> struct TextOf<QStringView>
-{
-    using type = QString;
-};
-template<> struct TextOf<QByteArrayView>
-{
-    using type = ByteString;
-};
-
-QString toText(QStringView text)
-{
-    return text.toString();
-}
-
-QString toText(QByteArrayView utf8)
-{
-    return Utf8Text::ToText(utf8);
-}
-
-void fromText(const QString& text, QString& to)
-{
-    to = text;
-}
-
-void fromText(const QString& text, ByteString& to)
-{
-    to = text.toUtf8();
-}
-
-// The few marks the parse puts into text, in either encoding.
-template<class View> struct Marks;
-template<> struct Marks<QStringView>
-{
-    static constexpr QStringView blank = u" ";
-    static constexpr QStringView dot = u".";
-    static constexpr QStringView open = u"[";
-    static constexpr QStringView close = u"]";
-    static constexpr QStringView paragraphBreak = u"\n\n";
-};
-template<> struct Marks<QByteArrayView>
-{
-    static constexpr QByteArrayView blank = " ";
-    static constexpr QByteArrayView dot = ".";
-    static constexpr QByteArrayView open = "[";
-    static constexpr QByteArrayView close = "]";
-    static constexpr QByteArrayView paragraphBreak = "\n\n";
-};
-
-QByteArrayView asciiOf(QLatin1StringView ascii)
-{
-    return QByteArrayView(ascii.data(), ascii.size());
-}
-
-qsizetype indexOfUnit(QStringView text, char c, qsizetype from = 0)
-{
-    return text.indexOf(QChar(char16_t(c)), from);
-}
-
-qsizetype indexOfUnit(QByteArrayView text, char c, qsizetype from = 0)
-{
-    // memchr itself: the library's search of a view sets up more than a line's search needs.
-    const qsizetype start = from;
-    if (start >= text.size())
-        return -1;
-    const void* hit = memchr(text.data() + start, c, size_t(text.size() - start));
-    return hit ? static_cast<const char*>(hit) - text.data() : -1;
-}
 
 qsizetype indexOfAscii(QStringView text, QLatin1StringView what)
 {
@@ -154,16 +69,6 @@ qsizetype feedbackAt(QStringView note)
 qsizetype feedbackAt(QByteArrayView note)
 {
     return Utf8Text::IndexOfIgnoringAsciiCase(note, "(Feedback ID");
-}
-
-bool hasPrefix(QStringView text, QLatin1StringView prefix)
-{
-    return text.startsWith(prefix);
-}
-
-bool hasPrefix(QByteArrayView text, QLatin1StringView prefix)
-{
-    return text.startsWith(asciiOf(prefix));
 }
 
 // Positions and lengths in a line count characters: a character outside the basic plane (an
@@ -245,43 +150,8 @@ template<class View> qint64 charPosition(View text, qsizetype unit, qint64 cap)
     return position;
 }
 
-bool isBlankUnit(char32_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-template<class View> View trimmed(View text)
-{
-    qsizetype first = 0;
-    qsizetype end = text.size();
-    while (first < end && isBlankUnit(unitAt(text, first)))
-        ++first;
-    while (end > first && isBlankUnit(unitAt(text, end - 1)))
-        --end;
-    return text.sliced(first, end - first);
-}
-
-void append(QString& to, QStringView from)
-{
-    to.append(from);
-}
-
-void append(ByteString& to, QByteArrayView from)
-{
-    to.append(from);
-}
-
-template<class Str, class View> void assign(Str& to, View from)
-{
-    to.resize(0);
-    append(to, from);
-}
-
-template<class View> bool startsWithUnit(View text, char c)
-{
-    return !text.isEmpty() && unitAt(text, 0) == char32_t(c);
-}
-
+// The lines are read as UTF-16 text, or as the UTF-8 bytes of a file where those read as they are
+// (Utf8Text::ReadsAsBytes): the same parse over either.
 template<class View> bool isIndented(View line)
 {
     return hasPrefix(line, QLatin1StringView("     ")) || startsWithUnit(line, '\t');

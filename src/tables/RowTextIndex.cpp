@@ -7,6 +7,7 @@
 #include "ParallelParts.h"
 #include "StringTable.h"
 #include "Text.h"
+#include "Utf8Text.h"
 
 #include <QStringView>
 
@@ -23,15 +24,6 @@ namespace {
 const char* findBytes(const char* from, const char* end, const QByteArray& word)
 {
     return static_cast<const char*>(memmem(from, size_t(end - from), word.constData(), size_t(word.size())));
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        high |= in[i];
-    return !(high & 0x80);
 }
 
 // Lowers the capitals of ASCII text into out; a loop the compiler turns into vector code.
@@ -90,7 +82,7 @@ QByteArray RowTextIndex::folded(const QString& text)
 // to lower their capitals.
 void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
 {
-    if (!isAscii(utf8)) {
+    if (!Utf8Text::IsAscii(utf8)) {
         // Not ASCII: fold it the long way.
         out += folded(Text::FromUtf8(utf8));
         return;
@@ -112,7 +104,7 @@ RowTextIndex::RowTextIndex(const StringTable& table)
 
     const auto rowText = [&table](int row, QByteArrayView& bytes, QByteArray& scratch, QString& text) {
         if (table.RowUtf8(bytes, row)) {
-            if (!isAscii(bytes)) {
+            if (!Utf8Text::IsAscii(bytes)) {
                 scratch.resize(0);
                 appendFolded(scratch, bytes);
                 bytes = scratch;
@@ -156,7 +148,7 @@ RowTextIndex::RowTextIndex(const StringTable& table)
             const int end = int(ParallelParts::Begin(rows, parts, part + 1));
             for (int r = int(ParallelParts::Begin(rows, parts, part)); r < end; ++r) {
                 char* to = out + mOffsets[size_t(r)];
-                if (table.RowUtf8(bytes, r) && isAscii(bytes)) {
+                if (table.RowUtf8(bytes, r) && Utf8Text::IsAscii(bytes)) {
                     lowerAscii(to, bytes);
                 } else {
                     rowText(r, bytes, scratch, text);
@@ -227,38 +219,16 @@ bool searchBlocks(const unsigned char* text, qsizetype n, const unsigned char* w
 
 } // namespace
 
-bool RowTextIndex::AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord)
-{
-    const qsizetype n = ascii.size();
-    const qsizetype m = foldedWord.size();
-    if (m == 0 || m > n)
-        return m == 0;
-    const auto* text = reinterpret_cast<const unsigned char*>(ascii.data());
-    const auto* word = reinterpret_cast<const unsigned char*>(foldedWord.data());
-    const auto sameAt = [&](qsizetype at) {
-        for (qsizetype k = 0; k < m; ++k) {
-            if ((text[at + k] | caseBit(word[k])) != word[k])
-                return false;
-        }
-        return true;
-    };
-    qsizetype i = 0;
-    unsigned highBits = 0;
-    if (searchBlocks(text, n, word, m, i, highBits, sameAt))
-        return true;
-    for (; i + m <= n; ++i) {
-        if (sameAt(i))
-            return true;
-    }
-    return false;
-}
+namespace {
 
-int RowTextIndex::HoldsWhenAscii(QByteArrayView bytes, QByteArrayView foldedWord)
+// Whether the text holds the folded word, taking the text's ASCII capitals for their lower case:
+// 1 or 0. With seeAscii, -1 instead for text that isn't ASCII, seen in the same pass.
+int holds(QByteArrayView bytes, QByteArrayView foldedWord, bool seeAscii)
 {
     const qsizetype n = bytes.size();
     const qsizetype m = foldedWord.size();
     if (m == 0 || m > n)
-        return isAscii(bytes) ? int(m == 0) : -1;
+        return seeAscii && !Utf8Text::IsAscii(bytes) ? -1 : int(m == 0);
     const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* word = reinterpret_cast<const unsigned char*>(foldedWord.data());
     const auto sameAt = [&](qsizetype at) {
@@ -272,15 +242,27 @@ int RowTextIndex::HoldsWhenAscii(QByteArrayView bytes, QByteArrayView foldedWord
     unsigned highBits = 0;
     // A word found: whether the text is ASCII is then seen in a pass of its own.
     if (searchBlocks(text, n, word, m, i, highBits, sameAt))
-        return isAscii(bytes) ? 1 : -1;
+        return seeAscii && !Utf8Text::IsAscii(bytes) ? -1 : 1;
     bool held = false;
-    for (qsizetype k = i; k < n; ++k) {
+    for (qsizetype k = i; k < n && !(held && !seeAscii); ++k) {
         highBits |= text[k] & 0x80;
         held = held || (k + m <= n && sameAt(k));
     }
-    if (highBits != 0)
+    if (seeAscii && highBits != 0)
         return -1;
     return held ? 1 : 0;
+}
+
+} // namespace
+
+bool RowTextIndex::AsciiHolds(QByteArrayView ascii, QByteArrayView foldedWord)
+{
+    return holds(ascii, foldedWord, false) == 1;
+}
+
+int RowTextIndex::HoldsWhenAscii(QByteArrayView bytes, QByteArrayView foldedWord)
+{
+    return holds(bytes, foldedWord, true);
 }
 
 bool RowTextIndex::rowHolds(int row, const QByteArray& word) const

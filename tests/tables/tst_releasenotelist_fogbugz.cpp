@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "BothReads.h"
 #include "ByteString.h"
 #include "ExceptionHelpers.h"
 #include "ReleaseNoteList_FogBugz.h"
@@ -389,14 +390,6 @@ void TestReleaseNoteListFogBugz::hostilePages_doNotCrash()
 
 namespace {
 
-// The rows of a page read from its bytes, and whether they were; and the rows of its decoded text.
-struct BothReads
-{
-    bool fromBytes = false;
-    QStringList bytesRows;
-    QStringList textRows;
-};
-
 BothReads bothReads(const QByteArray& bytes, const QString& fileVersion)
 {
     BothReads reads;
@@ -477,25 +470,11 @@ void TestReleaseNoteListFogBugz::mutatedBytes_readAsTheirText()
     QRandomGenerator random(20261214);
     int fromBytes = 0;
     for (int i = 0; i < 10000; ++i) {
-        QByteArray bytes = sample;
-        for (int e = 0, edits = 1 + random.bounded(3); e < edits; ++e) {
-            const int at = random.bounded(int(bytes.size()) + 1);
-            const QByteArray& piece = pieces.at(random.bounded(int(pieces.size())));
-            if (random.bounded(3) == 0)
-                bytes.remove(at, 1 + random.bounded(4));
-            else
-                bytes.insert(at, piece);
-        }
+        const QByteArray bytes = edited(random, sample, pieces, 3);
         // Every other page takes its version from its title.
-        const BothReads reads = bothReads(bytes, i % 2 ? QString() : u"2008.4"_qs);
-        if (!reads.fromBytes) {
-            QVERIFY(reads.bytesRows.isEmpty());
-            continue;
-        }
-        ++fromBytes;
-        if (reads.bytesRows != reads.textRows)
-            QFAIL(qPrintable(u"read differently from the bytes: %1\n%2\n%3"_qs.arg(
-                QString::fromUtf8(bytes), reads.bytesRows.join(u'|'), reads.textRows.join(u'|'))));
+        compareReads(bytes, bothReads(bytes, i % 2 ? QString() : u"2008.4"_qs), fromBytes);
+        if (QTest::currentTestFailed())
+            return;
     }
     // Many edits leave the page to be read from its bytes: the comparison is not empty.
     QVERIFY2(fromBytes > 1500, qPrintable(QString::number(fromBytes)));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "BothReads.h"
 #include "Exceptions.h"
 #include "ReleaseNoteList_RS.h"
 #include "TableRows.h"
@@ -18,14 +19,6 @@ QString row(const QString& version, const QString& type, const QString& misc, co
 {
     return QStringList {version, type, misc, feedback, topic, note}.join(u'\t');
 }
-
-// The rows of a file's bytes read as they are, and whether they were; and the rows of its text.
-struct BothReads
-{
-    bool fromBytes = false;
-    QStringList bytesRows;
-    QStringList textRows;
-};
 
 BothReads bothReads(const QByteArray& bytes)
 {
@@ -247,23 +240,10 @@ void TestReleaseNoteListRS::mutatedBytes_readAsTheirText()
     QRandomGenerator random(20261214);
     int fromBytes = 0;
     for (int i = 0; i < 4000; ++i) {
-        QByteArray bytes = sample;
-        for (int e = 0, edits = 1 + random.bounded(4); e < edits; ++e) {
-            const int at = random.bounded(int(bytes.size()) + 1);
-            if (random.bounded(3) == 0)
-                bytes.remove(at, 1 + random.bounded(4));
-            else
-                bytes.insert(at, pieces.at(random.bounded(int(pieces.size()))));
-        }
-        const BothReads reads = bothReads(bytes);
-        if (!reads.fromBytes) {
-            QVERIFY(reads.bytesRows.isEmpty());
-            continue;
-        }
-        ++fromBytes;
-        if (reads.bytesRows != reads.textRows)
-            QFAIL(qPrintable(u"read differently from the bytes: %1\n%2\n%3"_qs.arg(
-                QString::fromUtf8(bytes), reads.bytesRows.join(u'|'), reads.textRows.join(u'|'))));
+        const QByteArray bytes = edited(random, sample, pieces, 4);
+        compareReads(bytes, bothReads(bytes), fromBytes);
+        if (QTest::currentTestFailed())
+            return;
     }
     // Most edits leave the file to be read as it is: the comparison is not empty.
     QVERIFY2(fromBytes > 2000, qPrintable(QString::number(fromBytes)));
