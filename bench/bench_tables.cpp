@@ -166,7 +166,7 @@ void measure(const QString& root, qint64 notes)
         shown = list.ListCount();
     }
     const double rg = ripgrepMs(folder, 5);
-    const double exported = large ? exportMs(files, 3) : -1;
+    const double exported = large ? exportMs(files, 5) : -1;
 
     printf("  %d notes read, %d after de-duplication, %d shown through \"%s\"\n", rowsBefore, rowsAfter, shown,
         qPrintable(filterWords.join(u' ')));
