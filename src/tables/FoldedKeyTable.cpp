@@ -5,6 +5,7 @@
 #include "EventLoopYield.h"
 #include "MemoryAdvice.h"
 #include "RowTextIndex.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,14 +95,6 @@ quint64 hashOfKey(QByteArrayView key, QByteArray& scratch)
     return hash;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    unsigned char high = 0;
-    for (char c : bytes)
-        high |= static_cast<unsigned char>(c);
-    return !(high & 0x80);
-}
-
 enum class Comparison { Same, Different, NotAscii };
 
 // Compares two texts of one length, lowering ASCII capitals, until a byte is not ASCII. Texts
@@ -158,7 +151,7 @@ bool FoldedKeyTable::sameFolded(QByteArrayView a, QByteArrayView b)
         const Comparison result = compareLowered(a, b);
         if (result != Comparison::NotAscii)
             return result == Comparison::Same;
-    } else if (isAscii(a) && isAscii(b)) {
+    } else if (Utf8Text::IsAscii(a) && Utf8Text::IsAscii(b)) {
         return false;
     }
     // A letter outside ASCII may fold to a different length, even to ASCII: fold both.

@@ -26,7 +26,8 @@ using Text::EndOfLine;
 namespace {
 
 const QString blank = QStringLiteral(" ");
-const QString titlePrefix = QStringLiteral("FogBugz Release Notes for ");
+// The title of a bug-tracker page, copied into the notes.
+constexpr QLatin1StringView titlePrefix("FogBugz Release Notes for ");
 
 qsizetype indexOfAscii(QStringView text, QLatin1StringView what)
 {
@@ -362,8 +363,7 @@ template<class View> bool isVersionLine(View line, bool indented)
     }
     if (startsWith(line, QLatin1StringView("REALbasic")) && Text::Val(midChars(line, 11, 4)) >= 1)
         return true;
-    return startsWith(line, QLatin1StringView("Version 5"))
-        || startsWith(line, QLatin1StringView("FogBugz Release Notes for "));
+    return startsWith(line, QLatin1StringView("Version 5")) || startsWith(line, titlePrefix);
 }
 
 template<class View> bool isNoteLine(View line, bool indented)
@@ -519,7 +519,7 @@ template<class View, class Str> bool ReleaseNoteList_RS::parseLine(View raw, Rea
     }
 
     if (isVersionLine(line, indented)) {
-        if (startsWith(line, QLatin1StringView("FogBugz Release Notes for "))) {
+        if (startsWith(line, titlePrefix)) {
             // The title names the point release of the current version.
             assign(rewritten, midChars(View(r.version), 1, 4));
             append(rewritten, Marks<View>::dot);

@@ -217,10 +217,6 @@ bool searchBlocks(const unsigned char* text, qsizetype n, const unsigned char* w
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // Whether the text holds the folded word, taking the text's ASCII capitals for their lower case:
 // 1 or 0. With seeAscii, -1 instead for text that isn't ASCII, seen in the same pass.
 int holds(QByteArrayView bytes, QByteArrayView foldedWord, bool seeAscii)

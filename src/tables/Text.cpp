@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "Text.h"
 
+#include "TextUnits.h"
+
 #include <iterator>
 #include <string>
 
@@ -259,21 +261,11 @@ QString Trim(const QString& text)
 // Blanks and tabs before the number are skipped, so '  12 ...' reads as 12.
 namespace {
 
-char32_t unitOf(QChar c)
-{
-    return c.unicode();
-}
-
-char32_t unitOf(char c)
-{
-    return static_cast<unsigned char>(c);
-}
-
 template<class View> double val(View text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    const auto at = [&text](qsizetype k) { return unitOf(text[k]); };
+    const auto at = [&text](qsizetype k) { return TextUnits::unitAt(text, k); };
     while (i < n && (at(i) == u' ' || at(i) == u'\t'))
         ++i;
     double sign = 1.0;

@@ -67,8 +67,9 @@ qsizetype IndexOfIgnoringAsciiCase(QByteArrayView text, QByteArrayView find, qsi
         return -1;
     const qsizetype last = text.size() - find.size();
     const char first = find[0];
+    const bool firstIsLetter = isLetter(first);
     for (qsizetype i = from; i <= last; ++i) {
-        if (!isLetter(first)) {
+        if (!firstIsLetter) {
             // A needle that starts with a mark starts only where that very byte stands.
             const void* hit = memchr(text.data() + i, first, size_t(last + 1 - i));
             if (!hit)
