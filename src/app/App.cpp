@@ -221,14 +221,21 @@ bool App::_itemPreferences_Action()
 
 bool App::_FileQuit_Action()
 {
-    QWidget* window = frontWindow();
-    while (window) {
-        window->close();
-        QCoreApplication::processEvents();
-        QWidget* next = frontWindow();
-        if (next == window)
+    // Front to back: the active window, then the others from the newest on. A window that refuses
+    // to close ends the quit there.
+    QList<QPointer<QWidget>> windows;
+    QWidget* const front = frontWindow();
+    if (front)
+        windows.append(front);
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        QWidget* w = all.at(i);
+        if (w != front && w->isVisible() && !w->inherits("QMenu") && !w->inherits("QMenuBar"))
+            windows.append(w);
+    }
+    for (const QPointer<QWidget>& window : std::as_const(windows)) {
+        if (window && window->isVisible() && !window->close())
             return true;
-        window = next;
     }
     return false;
 }

@@ -198,7 +198,7 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     // searched once, so no index is built for them.
     const BuiltTable built = TableBuild::Build(
         int(files.size()),
-        [&files](int i, QString& whyNot) {
+        [&files](int i, QString& whyNot, const CancelToken&) {
             return StringTable_Multi::ReadFile(QFile::decodeName(files.at(i)), files.at(i), whyNot);
         },
         false, false);

@@ -4,6 +4,7 @@
 
 #include "AccessibleControls.h"
 #include "Anchoring.h"
+#include "CancelGesture.h"
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
 #include "LinkingStaticText.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
     createControls();
     createVersionRange();
     createRebuildMachinery();
+    mCancelGesture = new CancelGesture(this);
     connectControls();
     mTable = std::make_shared<StringTable>();
     mListTable = mTable;
@@ -86,13 +88,36 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // A read under way ends here; its thread notices within a few milliseconds.
+    // A read under way ends here; its thread notices within a few milliseconds. The other jobs are
+    // cancelled as they go, and end on their own.
     delete mBuild;
     if (instance() == this)
         instance() = nullptr;
     // The menu bar belongs to the application, which may open another window with it.
     if (sharedBar && menuWidget() == sharedBar)
         sharedBar->setParent(nullptr);
+}
+
+namespace {
+
+int shortWorkLimit = 20000;
+
+} // namespace
+
+void MainWindow::SetShortWorkLimit(int items)
+{
+    shortWorkLimit = items;
+}
+
+int MainWindow::ShortWorkLimit()
+{
+    return shortWorkLimit;
+}
+
+bool MainWindow::isBusy() const
+{
+    return mRebuilding || mListJob->IsRunning() || mPaneJob->IsRunning() || mNamesJob->IsRunning()
+        || mExportJob->IsRunning() || mCopyJob->IsRunning();
 }
 
 MainWindow* MainWindow::Existing()
@@ -483,13 +508,12 @@ void MainWindow::connectControls()
         if (!SuppressSelectionUpdate)
             UpdateSelectedContent();
     });
-    // Whatever changes the list's rows (a reload, a sort, emptying it) moves its generation on.
-    const QAbstractItemModel* notes = boxContents->model();
-    const auto moved = [this] { ++mListGeneration; };
-    connect(notes, &QAbstractItemModel::modelAboutToBeReset, this, moved);
-    connect(notes, &QAbstractItemModel::rowsAboutToBeInserted, this, moved);
-    connect(notes, &QAbstractItemModel::rowsAboutToBeRemoved, this, moved);
-    connect(notes, &QAbstractItemModel::layoutAboutToBeChanged, this, moved);
+    // The window orders the notes itself, off the GUI thread when they are many.
+    connect(boxContents, &ListBox::HeaderPressed, this, [this](int column, bool& handled) {
+        handled = true;
+        boxContents_HeaderPressed(column);
+    });
+    connect(mCancelGesture, &CancelGesture::Requested, this, &MainWindow::cancelRequested);
 
     connect(nubInput, &Nub::GetBounds, this, &MainWindow::nubInput_GetBounds, Qt::DirectConnection);
     connect(nubOutput, &Nub::GetBounds, this, &MainWindow::nubOutput_GetBounds, Qt::DirectConnection);

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExportFormat.h"
 
-#include "EventLoopYield.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -173,7 +172,7 @@ QByteArray jsonString(const QString& text)
 } // namespace
 
 bool Write(const StringTable& table, const QList<int>& rows, Format format,
-    const std::function<bool(const QByteArray&)>& write)
+    const std::function<bool(const QByteArray&)>& write, const CancelToken& cancel)
 {
     const int columns = table.ColCount();
     QStringList headings;
@@ -212,7 +211,7 @@ bool Write(const StringTable& table, const QList<int>& rows, Format format,
             object += '}';
             if (!put(object))
                 return false;
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
         }
         if (!put(first ? QByteArrayLiteral("]\n") : QByteArrayLiteral("\n]\n")))
             return false;
@@ -231,7 +230,7 @@ bool Write(const StringTable& table, const QList<int>& rows, Format format,
                 table.GetItem(cells[c], row, c);
             if (!put(line(cells, format).toUtf8()))
                 return false;
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
         }
     }
     return pending.isEmpty() || write(pending);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,9 +39,9 @@ QString CsvField(const QString& cell);
 QString MarkdownCell(const QString& cell);
 
 // Writes the headings and the given rows of the table, in that order, through write, a piece of
-// UTF-8 at a time. Returns false as soon as write does. Yields to the event loop between rows:
-// the caller keeps the table alive meanwhile.
+// UTF-8 at a time. Returns false as soon as write does; throws Cancelled once the token is
+// cancelled.
 bool Write(const StringTable& table, const QList<int>& rows, Format format,
-    const std::function<bool(const QByteArray&)>& write);
+    const std::function<bool(const QByteArray&)>& write, const CancelToken& cancel = {});
 
 } // namespace ExportFormat

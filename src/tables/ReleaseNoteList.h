@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
 #include "StringTable.h"
 
 #include <QByteArray>
@@ -38,7 +39,11 @@ public:
     static constexpr int VersionColumn = 0;
     static constexpr int NoteColumn = 5;
 
+    // What a read looks at as it goes: once the token is cancelled, the read stops with Cancelled.
+    void SetCancelToken(CancelToken token) { mCancel = std::move(token); }
+
 protected:
+    const CancelToken& cancelToken() const { return mCancel; }
     void AppendRowText(const QString& rowText);
     // Appends a row from its cells, joined by the delimiter, without building the row's text first.
     void AppendRowCells(std::initializer_list<QStringView> cells);
@@ -54,6 +59,8 @@ protected:
     void RowsComplete();
 
 private:
+    CancelToken mCancel;
+
     QByteArrayView rowAt(int row) const;
     // Whether count rows from first on are any rows at all; throws when they lie outside the table.
     bool holdsRows(int first, int count) const;

@@ -15,34 +15,32 @@
 
 namespace {
 
-// Resets the calling thread's cancel watch when a scope ends, however it ends.
+// While one lives, the calling thread's reads of the Markdown and Debian readers stop once the
+// token is cancelled.
 class CancelWatch
 {
 public:
-    explicit CancelWatch(const std::atomic<bool>* cancelled) { CancelReadsOnThisThread(cancelled); }
-    ~CancelWatch() { CancelReadsOnThisThread(nullptr); }
+    explicit CancelWatch(const CancelToken& cancel) { CancelReadsOnThisThread(cancel); }
+    ~CancelWatch() { CancelReadsOnThisThread(CancelToken()); }
     CancelWatch(const CancelWatch&) = delete;
     CancelWatch& operator=(const CancelWatch&) = delete;
 };
 
-bool isCancelled(const std::atomic<bool>* cancelled)
-{
-    return cancelled && cancelled->load(std::memory_order_relaxed);
-}
-
 } // namespace
 
-BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled, const Progress& progress)
+BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex, const CancelToken& cancel,
+    const Progress& progress)
 {
     return Build(
         int(files.size()),
-        [&files](int i, QString& whyNot) { return StringTable_Multi::ReadFile(files.at(i), whyNot); }, removeDuplicates,
-        makeIndex, cancelled, progress);
+        [&files](int i, QString& whyNot, const CancelToken& token) {
+            return StringTable_Multi::ReadFile(files.at(i), whyNot, token);
+        },
+        removeDuplicates, makeIndex, cancel, progress);
 }
 
 BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled, const Progress& progress)
+    const CancelToken& cancel, const Progress& progress)
 {
     std::vector<std::unique_ptr<StringTable>> tables(static_cast<size_t>(count));
     std::vector<QString> whyNot(static_cast<size_t>(count));
@@ -51,14 +49,14 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
 
     // Each thread takes the next file until none is left; a file's result goes to its own slot.
     auto readFiles = [&] {
-        CancelWatch watch(cancelled);
+        CancelWatch watch(cancel);
         for (int i = next++; i < count; i = next++) {
-            if (isCancelled(cancelled))
+            if (cancel.IsCancelled())
                 return;
             QString& reason = whyNot[size_t(i)];
             try {
-                tables[size_t(i)] = readOne(i, reason);
-            } catch (const ReadCancelled&) {
+                tables[size_t(i)] = readOne(i, reason, cancel);
+            } catch (const Cancelled&) {
                 return;
             } catch (const std::exception& e) {
                 reason = QString::fromUtf8(e.what());
@@ -81,8 +79,7 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
     readFiles();
     for (std::thread& helper : helpers)
         helper.join();
-    if (isCancelled(cancelled))
-        throw ReadCancelled();
+    cancel.ThrowIfCancelled();
 
     BuiltTable result;
     result.table = std::make_shared<StringTable_Multi>();
@@ -91,15 +88,13 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
         if (tables[size_t(i)])
             result.table->AddTable(std::move(tables[size_t(i)]));
     }
-    CancelWatch watch(cancelled);
     if (removeDuplicates)
-        StringTableHelpers::DedupeOnColumn(*result.table, 5, 0);
+        StringTableHelpers::DedupeOnColumn(*result.table, 5, 0, cancel);
     if (makeIndex) {
-        result.index = std::make_shared<RowTextIndex>(*result.table);
+        result.index = std::make_shared<RowTextIndex>(*result.table, cancel);
         result.versions = VersionOrder::VersionsOf(*result.table, StringTableHelpers::VersionColumn);
     }
-    if (isCancelled(cancelled))
-        throw ReadCancelled();
+    cancel.ThrowIfCancelled();
     return result;
 }
 
@@ -121,7 +116,7 @@ BackgroundTableBuild::~BackgroundTableBuild()
 
 void BackgroundTableBuild::stopThread()
 {
-    mCancelled = true;
+    mCancel.Cancel();
     if (mThread.joinable())
         mThread.join();
 }
@@ -140,7 +135,7 @@ void BackgroundTableBuild::start()
     mPoll->start();
     mThread = std::thread([this] {
         try {
-            mResult = TableBuild::Build(mFiles, mRemoveDuplicates, true, &mCancelled, [this](int done, int all) {
+            mResult = TableBuild::Build(mFiles, mRemoveDuplicates, true, mCancel.Token(), [this](int done, int all) {
                 mFilesInAll.store(all, std::memory_order_relaxed);
                 mFilesDone.store(done, std::memory_order_relaxed);
             });
@@ -155,7 +150,7 @@ void BackgroundTableBuild::start()
 void BackgroundTableBuild::poll()
 {
     const int done = mFilesDone.load(std::memory_order_relaxed);
-    if (done != mFilesReported && !mCancelled) {
+    if (done != mFilesReported && !mCancel.IsCancelled()) {
         mFilesReported = done;
         Q_EMIT progress(done, mFilesInAll.load(std::memory_order_relaxed));
     }
@@ -167,7 +162,7 @@ void BackgroundTableBuild::poll()
 
 void BackgroundTableBuild::cancel()
 {
-    mCancelled = true;
+    mCancel.Cancel();
 }
 
 void BackgroundTableBuild::deleteWhenDone()
@@ -188,7 +183,7 @@ void BackgroundTableBuild::threadEnded()
         deleteLater();
         return;
     }
-    if (mComplete && !mCancelled) {
+    if (mComplete && !mCancel.IsCancelled()) {
         const BuiltTable result = std::move(mResult);
         mResult = BuiltTable();
         Q_EMIT finished(result);

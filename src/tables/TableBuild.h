@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -34,16 +36,16 @@ using Progress = std::function<void(int, int)>;
 
 // Reads the files at once, as many at a time as the machine has cores (the calling thread is one
 // of them), and joins their tables in the files' order. A file that fails, whatever the reason,
-// leaves a reason in whyNot and no rows. Throws ReadCancelled soon after *cancelled turns true;
-// without a flag it runs to the end.
-BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
+// leaves a reason in whyNot and no rows. Throws Cancelled soon after the token is cancelled.
+BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex, const CancelToken& cancel = {},
+    const Progress& progress = {});
 
-// Reads file number i, or says why not (a null table); called on several threads at once.
-using ReadOne = std::function<std::unique_ptr<StringTable>(int, QString&)>;
+// Reads file number i, or says why not (a null table); called on several threads at once, and
+// throws Cancelled soon after the token is cancelled.
+using ReadOne = std::function<std::unique_ptr<StringTable>(int, QString&, const CancelToken&)>;
 // The same for count files that readOne reads (files named by bytes, for instance).
 BuiltTable Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
+    const CancelToken& cancel = {}, const Progress& progress = {});
 
 } // namespace TableBuild
 
@@ -87,6 +89,6 @@ private:
     std::atomic<bool> mThreadDone {false};
     int mFilesReported = 0;
     QTimer* mPoll = nullptr;
-    std::atomic<bool> mCancelled {false};
+    CancelSource mCancel;
     std::thread mThread;
 };

@@ -188,6 +188,21 @@ void ListBox::InsertRow(int row, const QStringList& cells)
         mModel->setCell(mLastIndex, c, cells[c]);
 }
 
+void ListBox::InsertRows(int row, const QList<QStringList>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    mModel->insertRowsAt(row, int(rows.size()));
+    const int first = std::min(row, ListCount() - int(rows.size()));
+    const int columns = ColumnCount();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList& cells = rows.at(i);
+        for (int c = 0; c < std::min(int(cells.size()), columns); ++c)
+            mModel->setCell(first + int(i), c, cells[c]);
+    }
+    mLastIndex = first;
+}
+
 void ListBox::RemoveRow(int row)
 {
     // A view with single selection would select the next row in place of a removed current one;
@@ -674,6 +689,15 @@ void ListBox::SortByColumn(int column, Qt::SortOrder order)
     mSortOrder = order;
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(column, order);
+}
+
+void ListBox::ShowSortIndicator(int column, Qt::SortOrder order)
+{
+    mSortColumn = column;
+    mSortOrder = order;
+    header()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header()->setSortIndicator(column, order);
 }
 
 void ListBox::SetColumnSortCompare(int column, std::function<int(const QString& a, const QString& b)> compare)

@@ -49,6 +49,8 @@ public:
     // Rows.
     void AddRow(const QStringList& cells);
     void InsertRow(int row, const QStringList& cells = {});
+    // Inserts the rows before row in one step, the first of them at row.
+    void InsertRows(int row, const QList<QStringList>& rows);
     void RemoveRow(int row);
     int LastIndex() const { return mLastIndex; }
 
@@ -112,6 +114,8 @@ public:
     void SetColumnSortCompare(int column, std::function<int(const QString& a, const QString& b)> compare);
     int SortedColumn() const { return mSortColumn; }
     Qt::SortOrder SortOrder() const { return mSortOrder; }
+    // Shows the heading's sort mark for rows that their owner put in that order (-1: none).
+    void ShowSortIndicator(int column, Qt::SortOrder order);
 
     ListBoxModel* listModel() const { return mModel; }
 

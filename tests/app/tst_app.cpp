@@ -12,6 +12,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "SingleInstance.h"
+#include "WindowIdle.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -184,7 +185,7 @@ void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo()
 {
     start();
     MainWindow* window = MainWindow::Existing();
-    QVERIFY(window->WaitForTable());
+    QVERIFY(WaitUntilIdle(window));
     QSignalSpy shown(window, &MainWindow::TableShown);
     MessageBoxCapture capture;
     const QString missing = mHome.filePath(u"no such notes.txt"_qs);
@@ -193,7 +194,7 @@ void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo()
     QCOMPARE(capture.messages().size(), 1);
     QVERIFY(capture.messages().first().message.contains(missing)
         || capture.messages().first().explanation.contains(missing));
-    QVERIFY(window->WaitForTable());
+    QVERIFY(WaitUntilIdle(window));
     QCOMPARE(window->boxInputItems->ListCount(), 2);
     QCOMPARE(shown.size(), 1);
 }

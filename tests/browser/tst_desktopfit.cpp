@@ -10,6 +10,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "ThemeColors.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,7 +239,7 @@ void TestDesktopFit::columns_fitTheVersionsAndIdsOfTheTable()
 {
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR1), QFileInfo(mR3b2)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     const QFontMetrics metrics(w->boxContents->font());
     for (int column : {0, 1, 2, 3}) {
         int longest = metrics.horizontalAdvance(w->boxContents->Heading(column));
@@ -255,10 +256,10 @@ void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
     PreferencesModule::Prefs().SetPref(u"showInputItemPaths"_qs, true);
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR1), QFileInfo(mPlain), QFileInfo(mOther)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->txtInputItems->text(), u"notes.html (not read),   notes.txt,   2008r1"_qs);
-    // Two files were read.
-    QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files:"_qs);
+    // Two files were read, and one was not.
+    QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files (1 not read):"_qs);
 }
 
 void TestDesktopFit::colours_readOnLightAndDarkSchemes_data()
@@ -327,7 +328,7 @@ void TestDesktopFit::feedbackLink_onASelectedRow_takesTheSelectionsTextColour()
     }
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR3b2)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
-#include "EventLoopYield.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MainWindow.h"
@@ -12,6 +11,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "StringTable.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,8 +71,6 @@ private Q_SLOTS:
     void narrowWindow_layoutComesBackWhole_data();
     void narrowWindow_layoutComesBackWhole();
     void lowerWindow_pushesTheSplitterUp();
-    void sortDuringFill_paneFollowsTheNewOrder();
-    void addedFile_removedWhileTheNamesLineIsBuilt();
     void returnKey_pressesOk_data();
     void returnKey_pressesOk();
     void restoredFilter_selectedAfterALongLoad();
@@ -111,7 +109,7 @@ void TestMainWindow::drop(const QStringList& paths)
     QApplication::sendEvent(window()->centralWidget(), &enter);
     QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window()->centralWidget(), &event);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
 }
 
 QStringList TestMainWindow::notes() const
@@ -210,12 +208,12 @@ void TestMainWindow::uncheckAndRecheck_rebuilds()
     QCOMPARE(window()->boxContents->ListCount(), 3);
     window()->boxInputItems->SetCellCheck(0, 0, false); // mB
     Q_EMIT window()->boxInputItems->CellAction(0, 0);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxContents->ListCount(), 2);
     QCOMPARE(window()->txtInputItemsLabel->text(), u"Input file:"_qs);
     window()->boxInputItems->SetCellCheck(0, 0, true);
     Q_EMIT window()->boxInputItems->CellAction(0, 0);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxContents->ListCount(), 3);
 }
 
@@ -226,7 +224,7 @@ void TestMainWindow::backspace_removesSelectedRows()
     window()->boxInputItems->SetSelected(2, true); // mA, the bottom row, checked
     window()->boxInputItems->setFocus();
     QTest::keyClick(window()->boxInputItems, Qt::Key_Backspace);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
     QVERIFY(window()->boxInputItems->Selected(1)); // the new bottom row
     QCOMPARE(window()->boxContents->ListCount(), 3);
@@ -250,7 +248,7 @@ void TestMainWindow::duplicates_shownOnRequest()
     drop({mA, mB});
     QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 1);
     window()->btnShowDupes->setChecked(true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 2);
 }
 
@@ -490,7 +488,7 @@ void TestMainWindow::state_survivesCloseAndOpen()
     delete MainWindow::Existing();
 
     MainWindow* w = MainWindow::Instance();
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->boxInputItems->ListCount(), 3);
     QCOMPARE(w->InputItem(0).absoluteFilePath(), QFileInfo(mC).absoluteFilePath());
     QCOMPARE(w->InputItem(1).absoluteFilePath(), QFileInfo(mB).absoluteFilePath());
@@ -556,13 +554,12 @@ void TestMainWindow::largeFill_paneHoldsTheSelectedSummaries()
     w->SuppressSelectionUpdate = true;
     w->boxContents->SetSelectedRows(rows);
     w->SuppressSelectionUpdate = false;
-    if (cancel) {
-        QTimer::singleShot(30, w, [w] {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(w->txtSelected, &escape);
-        });
-    }
     w->UpdateSelectedContent();
+    if (cancel) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w->txtSelected, &escape);
+    }
+    QVERIFY(WaitUntilIdle(w));
 
     const QString text = w->txtSelected->toPlainText();
     // On a slow machine the Escape may come before the first note: then the pane is empty.
@@ -658,53 +655,6 @@ void TestMainWindow::lowerWindow_pushesTheSplitterUp()
             QVERIFY2(!rect(above).intersects(rect(credit)),
                 qPrintable(above->objectName() + u" overlaps "_qs + credit->objectName()));
     }
-}
-
-// The list is sorted while the pane fills: the fill starts again and the pane ends with the
-// selected notes in the list's new order.
-void TestMainWindow::sortDuringFill_paneFollowsTheNewOrder()
-{
-    drop({manyNotes(u"REALbasic 2009r1.txt"_qs, 50, "sorted")});
-    MainWindow* w = window();
-    QCOMPARE(w->boxContents->ListCount(), 50);
-    QList<int> rows;
-    for (int r = 0; r < 50; ++r)
-        rows.append(r);
-    w->SuppressSelectionUpdate = true;
-    w->boxContents->SetSelectedRows(rows);
-    w->SuppressSelectionUpdate = false;
-    RunAtNextYield([w] { w->boxContents->model()->sort(5, Qt::DescendingOrder); });
-    w->UpdateSelectedContent();
-    QVERIFY(w->ChasingArrowsSel->isHidden());
-    QCOMPARE(w->txtSelectedLabel->text(), u"50 notes selected:"_qs);
-    QStringList summaries;
-    for (int r = 0; r < 50; ++r)
-        summaries.append(w->Table()->RowSummary(w->boxContents->CellTag(r, 0).toInt()));
-    QCOMPARE(summaries.first(), w->Table()->RowSummary(9)); // "note 9" sorts last, and descending first
-    QCOMPARE(w->txtSelected->toPlainText(), summaries.join(u"\n\n----------\n\n"_qs));
-}
-
-// The names line yields while a file is being added, and the file is removed meanwhile: the rest
-// of the adding doesn't look for its row.
-void TestMainWindow::addedFile_removedWhileTheNamesLineIsBuilt()
-{
-    MainWindow* w = window();
-    // The first yield once the file's row is in the list removes it.
-    std::function<void()> removeOnceListed;
-    removeOnceListed = [w, &removeOnceListed] {
-        if (w->boxInputItems->ListCount() == 0) {
-            RunAtNextYield(removeOnceListed);
-            return;
-        }
-        w->boxInputItems->SetSelected(0, true);
-        w->btnDeleteInputItem->click();
-    };
-    RunAtNextYield(removeOnceListed);
-    const auto disarm = qScopeGuard([] { RunAtNextYield({}); });
-    QVERIFY_THROWS_NO_EXCEPTION(w->AddInputItem(QFileInfo(mA), true));
-    QCOMPARE(w->boxInputItems->ListCount(), 0);
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->boxContents->ListCount(), 0);
 }
 
 void TestMainWindow::returnKey_pressesOk_data()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-#include "EventLoopYield.h"
+#include "CancelToken.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -111,7 +111,7 @@ void TestTableBuild::build_reportsEachFileOnce()
     std::mutex lock;
     QList<int> done;
     int total = -1;
-    const BuiltTable built = TableBuild::Build(mFiles, true, false, nullptr, [&](int filesDone, int filesInAll) {
+    const BuiltTable built = TableBuild::Build(mFiles, true, false, {}, [&](int filesDone, int filesInAll) {
         const std::lock_guard<std::mutex> guard(lock);
         done.append(filesDone);
         total = filesInAll;
@@ -132,29 +132,30 @@ void TestTableBuild::build_reportsEachFileOnce()
 
 void TestTableBuild::build_cancelledRaises()
 {
-    std::atomic<bool> cancelled {true};
+    CancelSource source;
+    source.Cancel();
     bool raised = false;
     try {
-        TableBuild::Build(mFiles, true, true, &cancelled);
-    } catch (const ReadCancelled&) {
+        TableBuild::Build(mFiles, true, true, source.Token());
+    } catch (const Cancelled&) {
         raised = true;
     }
     QVERIFY(raised);
 
-    // Cancelled in the middle of a large file, from another thread.
-    cancelled = false;
+    // Cancelled from another thread while large files are read.
+    CancelSource later;
     raised = false;
-    QTimer::singleShot(0, [&] { cancelled = true; });
+    std::atomic<bool> started {false};
     std::thread reader([&] {
         try {
-            while (!cancelled)
-                std::this_thread::yield();
-            TableBuild::Build({mBig, mBig}, true, true, &cancelled);
-        } catch (const ReadCancelled&) {
+            started = true;
+            TableBuild::Build({mBig, mBig, mBig, mBig}, true, true, later.Token());
+        } catch (const Cancelled&) {
             raised = true;
         }
     });
-    QTRY_VERIFY(cancelled);
+    QTRY_VERIFY(started);
+    later.Cancel();
     reader.join();
     QVERIFY(raised);
 }
