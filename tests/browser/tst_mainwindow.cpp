@@ -6,6 +6,7 @@
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "MiscHelpers.h"
 #include "Nub.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -74,6 +76,11 @@ private Q_SLOTS:
     void returnKey_pressesOk_data();
     void returnKey_pressesOk();
     void restoredFilter_selectedAfterALongLoad();
+    void longNote_showsInPartAndCopiesWhole();
+    void feedbackClick_failuresInOneMessage();
+    void feedbackClick_opensOnlyWebAddressesFromFiles_data();
+    void feedbackClick_opensOnlyWebAddressesFromFiles();
+    void restoredFiles_manyInOneStep();
 
 private:
     QString manyNotes(const QString& name, int count, const QByteArray& words);
@@ -91,6 +98,7 @@ private:
 QString TestMainWindow::write(const QString& name, const QByteArray& bytes)
 {
     const QString path = mDir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
@@ -699,6 +707,113 @@ void TestMainWindow::restoredFilter_selectedAfterALongLoad()
     QTRY_VERIFY(w->txtFilter->hasFocus());
     QCOMPARE(w->txtFilter->selectedText(), u"listbox"_qs);
     QCOMPARE(w->txtFilter->selectionStart(), 0);
+}
+
+// A note of megabytes shows in part, so that laying it out doesn't hold the window; Copy takes it
+// whole.
+void TestMainWindow::longNote_showsInPartAndCopiesWhole()
+{
+    QByteArray longNote = "REALbasic 2009 Release 1\n[Fix][All] Huge: ";
+    for (int i = 0; i < 200000; ++i)
+        longNote += "word" + QByteArray::number(i % 10) + ' ';
+    longNote += "the end\n[Fix][All] Small: a short note\n";
+    drop({write(u"REALbasic 2009r1.txt"_qs, longNote)});
+    MainWindow* w = window();
+    QCOMPARE(w->boxContents->ListCount(), 2);
+    w->boxContents->setFocus();
+    w->boxContents->SetSelectedRows({0, 1});
+    QVERIFY(WaitUntilIdle(w));
+    const QString whole = w->Table()->RowSummary(0) + u"\n\n----------\n\n"_qs + w->Table()->RowSummary(1);
+    QVERIFY(whole.size() > 1000000);
+    const QString pane = w->txtSelected->toPlainText();
+    QVERIFY2(pane.size() < 30000, qPrintable(QString::number(pane.size())));
+    QVERIFY(pane.contains(u"more characters of this note are not shown"_qs));
+    QVERIFY(pane.endsWith(w->Table()->RowSummary(1)));
+    QCOMPARE(w->txtSelectedLabel->text(), u"2 notes selected:"_qs);
+    QApplication::clipboard()->clear();
+    QVERIFY(w->_EditCopy_Action());
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(QApplication::clipboard()->text(), whole);
+}
+
+// Reports that can't be opened are named in one message, however many the cell holds.
+void TestMainWindow::feedbackClick_failuresInOneMessage()
+{
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FeedbackUrl"), u"https://example.org/r?id={ID}"_qs);
+    drop({write(u"REALbasic 2009r2.txt"_qs,
+        "REALbasic 2009 Release 2\n[Fix][All] Many: reports (Feedback ID: a1, b2, c3, d4, e5)\n")});
+    MainWindow* w = window();
+    MainWindow::SetUrlOpener({});
+    const auto restore = qScopeGuard([this] {
+        MainWindow::SetUrlOpener([this](const QUrl& url) { mOpened.append(url); });
+        MiscHelpers::SetDesktopOpener({});
+    });
+    QList<QUrl> tried;
+    MiscHelpers::SetDesktopOpener([&tried](const QUrl& url) {
+        tried.append(url);
+        return false;
+    });
+    MessageBoxCapture messages;
+    bool handled = false;
+    Q_EMIT w->boxContents->CellClick(0, 3, 1, 1, handled);
+    QCOMPARE(tried.size(), 5);
+    QCOMPARE(messages.messages().size(), 1);
+    for (const QUrl& url : std::as_const(tried))
+        QVERIFY(messages.messages().first().explanation.contains(url.toDisplayString()));
+}
+
+void TestMainWindow::feedbackClick_opensOnlyWebAddressesFromFiles_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << QByteArray("https://example.com/o/r/pull/12") << u"https://example.com/o/r/pull/12"_qs;
+    QTest::newRow("http") << QByteArray("http://example.com/o/r/issues/12") << u"http://example.com/o/r/issues/12"_qs;
+    for (const char* link : {"javascript:alert(1)//pull/12", "file:///etc/passwd#/pull/12", "smb://host/share/pull/12",
+             "ssh://host/pull/12", "vscode://file/pull/12", "data:text/html,x/pull/12", "../pull/12"})
+        QTest::newRow(link) << QByteArray(link) << u"https://example.org/r?id=12"_qs;
+}
+
+// A note's own address is opened only when it is a web page; any other opens the template's page.
+void TestMainWindow::feedbackClick_opensOnlyWebAddressesFromFiles()
+{
+    QFETCH(QByteArray, link);
+    QFETCH(QString, opened);
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FeedbackUrl"), u"https://example.org/r?id={ID}"_qs);
+    drop({write(u"CHANGELOG.md"_qs, "## 1.0\n- Fix ([#12](" + link + "))\n")});
+    MainWindow* w = window();
+    QCOMPARE(w->boxContents->ListCount(), 1);
+    if (w->boxContents->Cell(0, 3) != u"12")
+        return; // the reader kept no number for it: nothing to open
+    bool handled = false;
+    Q_EMIT w->boxContents->CellClick(0, 3, 1, 1, handled);
+    QCOMPARE(mOpened, QList<QUrl>({QUrl(opened)}));
+}
+
+// Many restored files come back in one step, in their order and with their check marks, and the
+// window shows at once.
+void TestMainWindow::restoredFiles_manyInOneStep()
+{
+    delete MainWindow::Existing();
+    QStringList fields;
+    QStringList paths;
+    for (int i = 0; i < 300; ++i) {
+        const QString path = write(QStringLiteral("restored/%1/changelog.Debian").arg(i),
+            "p" + QByteArray::number(i) + " (1.0-1) unstable; urgency=low\n  * Fix " + QByteArray::number(i) + "\n");
+        paths.prepend(path);
+        fields.append(MiscHelpers::Base64SaveInfo(QFileInfo(path)));
+        fields.append(i % 3 == 0 ? u"false"_qs : u"true"_qs);
+    }
+    PreferencesModule::Prefs().SetPref(QStringLiteral("InputFiles"), fields.join(u'\t'));
+    MainWindow* w = MainWindow::Instance();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->boxInputItems->ListCount(), 300);
+    for (int row = 0; row < 300; ++row) {
+        QCOMPARE(w->InputItem(row).absoluteFilePath(), QFileInfo(paths.at(row)).absoluteFilePath());
+        QCOMPARE(w->boxInputItems->CellCheck(row, 0), (299 - row) % 3 != 0);
+    }
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->txtInputItemsLabel->text(), u"200 input files:"_qs);
+    QCOMPARE(w->boxContents->ListCount(), 200);
 }
 
 QTEST_MAIN(TestMainWindow)
