@@ -20,6 +20,7 @@
 
 class BackgroundTableBuild;
 struct BuiltTable;
+struct FilesRead;
 class CancelGesture;
 class ChasingArrows;
 class QFileSystemWatcher;
@@ -298,6 +299,8 @@ private:
     bool mOpened = false;
     bool mRebuilding = false;
     QPointer<BackgroundTableBuild> mBuild;
+    // The tables of the files as the last build read them.
+    std::shared_ptr<const FilesRead> mFilesRead;
     QTimer* mRebuildTimer = nullptr;
     QTimer* mProgressDelay = nullptr;
     QTimer* mChangedFilesTimer = nullptr;

@@ -387,7 +387,8 @@ void MainWindow::startRebuild()
     mBuildFiles = paths;
     mReadProgressDone = 0;
     mReadProgressAll = int(paths.size());
-    mBuild = new BackgroundTableBuild(paths, !btnShowDupes->isChecked(), this);
+    // The files that didn't change since the last read are taken as they were read then.
+    mBuild = new BackgroundTableBuild(paths, !btnShowDupes->isChecked(), mFilesRead, this);
     connect(mBuild, &BackgroundTableBuild::progress, this, &MainWindow::showReadProgress);
     connect(mBuild, &BackgroundTableBuild::finished, this, &MainWindow::tableBuilt);
     mProgressDelay->start();
@@ -424,6 +425,7 @@ void MainWindow::showTable(const BuiltTable& built)
     }
     mTable = built.table;
     mIndex = built.index;
+    mFilesRead = built.read;
     mTableVersions = built.versions;
     mTableVersionsOf = built.index ? mTable.get() : nullptr;
     txtReadProgress->hide();

@@ -57,6 +57,9 @@ protected:
     void ReserveRows(qsizetype rows);
     // Gives back the room the buffer reserved for rows to come; for the end of a read.
     void RowsComplete();
+    // Makes the rows those of another table, sharing its text: a copy costs a few numbers per row,
+    // and removing rows from it later leaves the other table's text alone.
+    void CopyRowsFrom(const ReleaseNoteList& other);
 
 private:
     CancelToken mCancel;
@@ -70,7 +73,11 @@ private:
     void rowAppended();
 
     QByteArray mText; // the rows' texts, one after the other
-    std::vector<qsizetype> mStarts {0}; // where each row's text starts, then the end of the last
+    // Where each row's text starts, and its length: in order, and without gaps, unless rows were
+    // removed from a copy that shares its text.
+    std::vector<qsizetype> mStarts;
+    std::vector<quint32> mLengths;
+    qsizetype mTextEnd = 0; // where the next row's text begins
     std::vector<quint64> mNoteHashes; // per row, its note's key hash
     // Per row, where its note lies in its text, found once as the row comes in: the note is the
     // key rows are told apart by, asked for of every row, and the cells before it are stepped over

@@ -697,3 +697,10 @@ QString ReleaseNoteList_FogBugz::RowSummary(int row) const
         summary += QStringLiteral(" (Feedback ID: ") + feedback + QStringLiteral(")");
     return Text::Trim(summary);
 }
+
+std::unique_ptr<StringTable> ReleaseNoteList_FogBugz::Copy() const
+{
+    auto copy = std::make_unique<ReleaseNoteList_FogBugz>();
+    copy->CopyRowsFrom(*this);
+    return copy;
+}

@@ -691,3 +691,10 @@ QString ReleaseNoteList_RS::RowSummary(int row) const
     }
     return Text::Trim(summary);
 }
+
+std::unique_ptr<StringTable> ReleaseNoteList_RS::Copy() const
+{
+    auto copy = std::make_unique<ReleaseNoteList_RS>();
+    copy->CopyRowsFrom(*this);
+    return copy;
+}

@@ -9,8 +9,10 @@
 #include "VersionRange.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -39,8 +41,75 @@ BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bo
         removeDuplicates, makeIndex, cancel, progress);
 }
 
+namespace {
+
+BuiltTable build(int count, const TableBuild::ReadOne& readOne, bool removeDuplicates, bool makeIndex,
+    const CancelToken& cancel, const TableBuild::Progress& progress);
+
+} // namespace
+
+FileStamp FileStamp::Of(const QByteArray& nativePath)
+{
+    FileStamp stamp;
+    struct stat info
+    { };
+    if (::stat(nativePath.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return stamp;
+    stamp.size = info.st_size;
+    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = info.st_ino;
+    stamp.device = info.st_dev;
+    return stamp;
+}
+
+BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, const FilesRead& before,
+    const CancelToken& cancel, const Progress& progress)
+{
+    const auto read = std::make_shared<FilesRead>();
+    std::vector<FilesRead::File> kept(size_t(files.size()));
+    // A file's stamp is taken before it is read: a file that changes while it is read is read again
+    // the next time.
+    const auto readOne = [&](int i, QString& whyNot, const CancelToken& token) -> std::unique_ptr<StringTable> {
+        const QString& path = files.at(i);
+        const FileStamp stamp = FileStamp::Of(QFile::encodeName(path));
+        if (stamp.size >= 0) {
+            const auto it = before.files.constFind(path);
+            if (it != before.files.cend() && it->stamp == stamp) {
+                if (std::unique_ptr<StringTable> copy = it->table->Copy()) {
+                    kept[size_t(i)] = *it;
+                    return copy;
+                }
+            }
+        }
+        std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(path, whyNot, token);
+        if (!table || stamp.size < 0)
+            return table;
+        std::unique_ptr<StringTable> copy = table->Copy();
+        if (!copy)
+            return table;
+        kept[size_t(i)] = {stamp, std::shared_ptr<const StringTable>(std::move(table))};
+        return copy;
+    };
+    BuiltTable result = build(int(files.size()), readOne, removeDuplicates, true, cancel, progress);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (kept[size_t(i)].table)
+            read->files.insert(files.at(i), kept[size_t(i)]);
+    }
+    result.read = read;
+    return result;
+}
+
 BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
     const CancelToken& cancel, const Progress& progress)
+{
+    return build(count, readOne, removeDuplicates, makeIndex, cancel, progress);
+}
+
+namespace {
+
+BuiltTable build(int count, const TableBuild::ReadOne& readOne, bool removeDuplicates, bool makeIndex,
+    const CancelToken& cancel, const TableBuild::Progress& progress)
 {
     std::vector<std::unique_ptr<StringTable>> tables(static_cast<size_t>(count));
     std::vector<QString> whyNot(static_cast<size_t>(count));
@@ -98,10 +167,14 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
     return result;
 }
 
-BackgroundTableBuild::BackgroundTableBuild(QStringList files, bool removeDuplicates, QObject* parent)
+} // namespace
+
+BackgroundTableBuild::BackgroundTableBuild(
+    QStringList files, bool removeDuplicates, std::shared_ptr<const FilesRead> before, QObject* parent)
     : QObject(parent)
     , mFiles(std::move(files))
     , mRemoveDuplicates(removeDuplicates)
+    , mBefore(before ? std::move(before) : std::make_shared<FilesRead>())
 {
     // The application may end while a read runs: the thread must not outlive what it uses.
     if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -135,10 +208,11 @@ void BackgroundTableBuild::start()
     mPoll->start();
     mThread = std::thread([this] {
         try {
-            mResult = TableBuild::Build(mFiles, mRemoveDuplicates, true, mCancel.Token(), [this](int done, int all) {
-                mFilesInAll.store(all, std::memory_order_relaxed);
-                mFilesDone.store(done, std::memory_order_relaxed);
-            });
+            mResult
+                = TableBuild::Build(mFiles, mRemoveDuplicates, *mBefore, mCancel.Token(), [this](int done, int all) {
+                      mFilesInAll.store(all, std::memory_order_relaxed);
+                      mFilesDone.store(done, std::memory_order_relaxed);
+                  });
             mComplete = true;
         } catch (...) {
             // Cancelled, or out of memory: nothing to hand over.

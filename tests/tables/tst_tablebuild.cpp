@@ -28,6 +28,8 @@ private Q_SLOTS:
     void build_sameAsReadingOneFileAfterTheOther();
     void build_reportsEachFileOnce();
     void build_cancelledRaises();
+    void build_readsAgainOnlyTheFilesThatChanged_data();
+    void build_readsAgainOnlyTheFilesThatChanged();
     void background_deliversTheTable();
     void background_cancelledDeliversNothing();
     void background_deletedWhileReadingEndsItsThread();
@@ -210,6 +212,50 @@ void TestTableBuild::background_deletedWhileReadingEndsItsThread()
     later->start();
     later->deleteWhenDone();
     QTRY_VERIFY_WITH_TIMEOUT(later.isNull(), 30000);
+}
+
+void TestTableBuild::build_readsAgainOnlyTheFilesThatChanged_data()
+{
+    QTest::addColumn<bool>("removeDuplicates");
+    QTest::newRow("duplicates removed") << true;
+    QTest::newRow("duplicates kept") << false;
+}
+
+// A build that takes the tables of an earlier one reads again only the file that changed since,
+// and gives the table a build of everything from scratch gives; the earlier tables stay whole.
+void TestTableBuild::build_readsAgainOnlyTheFilesThatChanged()
+{
+    QFETCH(bool, removeDuplicates);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("2011r%1.txt").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("REALbasic 2011 Release " + QByteArray::number(i)
+            + "\n[Fix][All] Same: a note\n[New][All] Own: note " + QByteArray::number(i) + "\n");
+        paths.append(path);
+    }
+    const BuiltTable first = TableBuild::Build(paths, removeDuplicates, FilesRead());
+    QVERIFY(first.read);
+    QCOMPARE(first.read->files.size(), 4);
+    const QStringList firstRows = rowsOf(*first.table);
+
+    // The second file gets another note, and another size: its stamp changes.
+    {
+        QFile file(paths.at(1));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("[Fix][All] Later: added\n");
+    }
+    const BuiltTable second = TableBuild::Build(paths, removeDuplicates, *first.read);
+    for (int i : {0, 2, 3})
+        QCOMPARE(second.read->files.value(paths.at(i)).table, first.read->files.value(paths.at(i)).table);
+    QVERIFY(second.read->files.value(paths.at(1)).table != first.read->files.value(paths.at(1)).table);
+    QCOMPARE(rowsOf(*second.table), rowsOf(*TableBuild::Build(paths, removeDuplicates, false).table));
+    QVERIFY(rowsOf(*second.table).contains(u"2011r2\t[Fix]\t[All]\t\tLater\tLater: added"_qs));
+    // The tables kept from the first build still hold every row they read.
+    QCOMPARE(first.read->files.value(paths.at(0)).table->RowCount(), 2);
+    QCOMPARE(rowsOf(*first.table), firstRows);
 }
 
 QTEST_GUILESS_MAIN(TestTableBuild)
