@@ -4,6 +4,7 @@
 #include "AppConstants.h"
 #include "AppIdentity.h"
 #include "CommandLine.h"
+#include "HandOverMessage.h"
 #include "MainWindow.h"
 #include "Menu.h"
 #include "MenuDispatch.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +56,13 @@ QList<QByteArray> fileArguments(int argc, char** argv)
 QFileInfo fileOf(const QByteArray& path)
 {
     return QFileInfo(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
+}
+
+// A line on standard error, made safe for the terminal.
+void complain(const QString& text)
+{
+    const QByteArray line = CommandLine::Printable(text.toUtf8()) + '\n';
+    fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 } // namespace
@@ -94,7 +103,23 @@ int main(int argc, char* argv[])
         ShowMessageBox(QStringLiteral("Quorlin is already running with these settings but does not answer."),
             QStringLiteral("Quit the running Quorlin, or end it, and start again."));
         return 1;
+    case SingleInstance::Outcome::TooMany:
+        complain(QStringLiteral("quorlin: %1 files are more than one start can hand to the running Quorlin (at most "
+                                "%2 files, %3 MB of names); nothing was handed over")
+                     .arg(files.size())
+                     .arg(HandOverMessage::MaxPaths)
+                     .arg(HandOverMessage::MaxBytes >> 20));
+        return 1;
+    case SingleInstance::Outcome::NoPrivateFolder:
+        complain(QStringLiteral("quorlin: the files can't be handed to the running Quorlin: ") + single.WhyNot());
+        ShowMessageBox(QStringLiteral("Quorlin is already running with these settings, but the files can't be handed "
+                                      "to it."),
+            QStringLiteral("There is no folder that only you can reach to hand them over through: %1.")
+                .arg(single.WhyNot()));
+        return 1;
     case SingleInstance::Outcome::Owner:
+        if (!single.IsListening())
+            complain(QStringLiteral("quorlin: later starts can't hand their files to this one: ") + single.WhyNot());
         break;
     }
     // Setting up may run the event loop before anyone takes handed-over files.
