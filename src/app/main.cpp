@@ -4,6 +4,7 @@
 #include "AppConstants.h"
 #include "AppIdentity.h"
 #include "CommandLine.h"
+#include "FileArguments.h"
 #include "HandOverMessage.h"
 #include "MainWindow.h"
 #include "Menu.h"
@@ -15,48 +16,10 @@
 #include "ThemeColors.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#include <climits>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-QByteArray currentFolder()
-{
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer))
-        return QByteArray(buffer);
-    return QFile::encodeName(QDir::currentPath());
-}
-
-// The file arguments as the system gave them, made absolute: bytes, not text, so that a name that
-// is not UTF-8 reaches a running instance exactly as it reached this one.
-QList<QByteArray> fileArguments(int argc, char** argv)
-{
-    QList<QByteArray> files;
-    const QByteArray folder = currentFolder();
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (a.isEmpty() || (!optionsEnded && a.startsWith('-')))
-            continue; // Qt's own options (-platform ...) were taken out already
-        files.append(a.startsWith('/') ? a : folder + '/' + a);
-    }
-    return files;
-}
-
-QFileInfo fileOf(const QByteArray& path)
-{
-    return QFileInfo(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
-}
 
 // A line on standard error, made safe for the terminal.
 void complain(const QString& text)
@@ -92,7 +55,7 @@ int main(int argc, char* argv[])
         QApplication::setPalette(ThemeColors::DarkPalette());
     }
     // QApplication has taken its own options out of argv.
-    const QList<QByteArray> files = fileArguments(argc, argv);
+    const QList<QByteArray> files = FileArguments::FromArgv(argc, argv);
 
     // One instance per settings folder: a second one would write the same file at its own quit.
     SingleInstance single;
@@ -132,20 +95,15 @@ int main(int argc, char* argv[])
     app.Open();
     MainWindow::SetSharedMenu(Menu::Instance().Dispatch(), Menu::Instance().Bar());
     MainWindow::Instance();
+    // A message's files go to the window in one call, which reads them in one rebuild.
     QObject::connect(&single, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& received) {
-        QList<QFileInfo> handed;
-        for (const QByteArray& file : received)
-            handed.append(fileOf(file));
-        app.OpenDocuments(handed);
+        app.OpenDocuments(FileArguments::ToFileInfos(received));
         if (MainWindow* w = MainWindow::Existing()) {
             w->raise();
             w->activateWindow();
         }
     });
-    QList<QFileInfo> named;
-    for (const QByteArray& file : files)
-        named.append(fileOf(file));
-    app.OpenDocuments(named);
+    app.OpenDocuments(FileArguments::ToFileInfos(files));
     single.Release();
 
     const int status = QApplication::exec();

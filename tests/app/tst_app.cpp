@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "App.h"
+#include "FileArguments.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "Menu.h"
@@ -98,13 +99,17 @@ private Q_SLOTS:
     void cleanup();
     void startAndQuit_storesTheWindowState();
     void openCommand_addsThePickedFile();
+    void documentsHandedOver_addedTogetherAndMissingOnesSaySo_data();
     void documentsHandedOver_addedTogetherAndMissingOnesSaySo();
+    void fileNameNotUtf8_reachesTheWindow();
     void helpTwice_showsOneWindow();
     void preferencesCommand_togglesTheWindow();
     void aboutBox_isModalAndOffersHelp();
     void aboutShortcut_worksFromTheFilterField();
     void secondStart_handsItsFilesOver_data();
     void secondStart_handsItsFilesOver();
+    void fileNameNotUtf8_reachesTheRunningProgram_data();
+    void fileNameNotUtf8_reachesTheRunningProgram();
     void twoStartsAtOnce_oneStaysUpWithBothFiles();
     void changes_reachTheFileWithoutQuitting_data();
     void changes_reachTheFileWithoutQuitting();
@@ -177,26 +182,73 @@ void TestApp::openCommand_addsThePickedFile()
     QVERIFY(MainWindow::Existing()->boxInputItems->CellCheck(0, 0));
 }
 
-// A hand-over of several files reads them once, and a file that isn't there says so in the window
-// instead of vanishing.
+void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::newRow("one missing") << 1;
+    QTest::newRow("many missing") << 25;
+}
+
+// A hand-over of several files reads them once, and the files that aren't there say so in the
+// window instead of vanishing, in one message however many they are.
 void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo()
 {
+    QFETCH(int, missing);
     start();
     MainWindow* window = MainWindow::Existing();
     QVERIFY(window->WaitForTable());
     QSignalSpy shown(window, &MainWindow::TableShown);
     MessageBoxCapture capture;
-    const QString missing = mHome.filePath(u"no such notes.txt"_qs);
-    mApp->OpenDocuments({QFileInfo(example(u"REALbasic 2008r2 Release Notes.txt"_qs)), QFileInfo(missing),
-        QFileInfo(example(u"REALbasic 2008r3 Release Notes.txt"_qs))});
+    QList<QFileInfo> files {QFileInfo(example(u"REALbasic 2008r2 Release Notes.txt"_qs))};
+    for (int i = 0; i < missing; ++i)
+        files.append(QFileInfo(mHome.filePath(u"no such notes %1.txt"_qs.arg(i))));
+    files.append(QFileInfo(example(u"REALbasic 2008r3 Release Notes.txt"_qs)));
+    mApp->OpenDocuments(files);
     QCOMPARE(capture.messages().size(), 1);
-    QVERIFY(capture.messages().first().message.contains(missing)
-        || capture.messages().first().explanation.contains(missing));
+    const QString said = capture.messages().first().message + u'\n' + capture.messages().first().explanation;
+    QVERIFY2(said.contains(files.at(1).absoluteFilePath()), qPrintable(said));
+    if (missing > 10) {
+        QVERIFY2(said.contains(u"%1 files"_qs.arg(missing)), qPrintable(said));
+        QVERIFY2(said.contains(u"and %1 more"_qs.arg(missing - 10)), qPrintable(said));
+    }
     QVERIFY(window->WaitForTable());
     QCOMPARE(window->boxInputItems->ListCount(), 2);
     QCOMPARE(shown.size(), 1);
 }
 
+// The system may name a file with bytes that aren't UTF-8; the window takes it all the same, and
+// reads it.
+void TestApp::fileNameNotUtf8_reachesTheWindow()
+{
+    const QByteArray folder = QFile::encodeName(mHome.path());
+    const QByteArray name = folder + "/notes \xFF\xE9.txt";
+    const QByteArray text = "[Fix][All] Menus: fixed in the byte file\n";
+    {
+        QFile file;
+        QVERIFY(file.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(text);
+    }
+    const QFileInfo info = FileArguments::ToFileInfo(name);
+    QVERIFY(info.isFile());
+    QCOMPARE(info.fileName(), u"notes \\xff\\xe9.txt"_qs);
+    QCOMPARE(readFile(info.filePath()), text);
+    // The same file gets the same name at every start, another file of that name another one.
+    QCOMPARE(FileArguments::ToFileInfo(name).filePath(), info.filePath());
+    QVERIFY(QDir().mkpath(mHome.filePath(u"other"_qs)));
+    QVERIFY(FileArguments::ToFileInfo(folder + "/other/notes \xFF\xE9.txt").filePath() != info.filePath());
+    // A name that is UTF-8 is taken as it is.
+    QCOMPARE(FileArguments::ToFileInfo(folder + "/caf\xC3\xA9.txt").filePath(), mHome.filePath(u"caf\u00e9.txt"_qs));
+
+    start();
+    MainWindow* window = MainWindow::Existing();
+    MessageBoxCapture capture;
+    mApp->OpenDocuments(FileArguments::ToFileInfos({name}));
+    QVERIFY(window->WaitForTable());
+    ::unlink(name.constData()); // a name Qt can't spell, so the folder can't remove it
+    QCOMPARE(capture.messages().size(), 0);
+    QCOMPARE(window->boxInputItems->ListCount(), 1);
+    QCOMPARE(window->boxContents->ListCount(), 1);
+}
 void TestApp::helpTwice_showsOneWindow()
 {
     start();
@@ -314,6 +366,64 @@ void TestApp::secondStart_handsItsFilesOver()
     first.terminate();
     if (!first.waitForFinished(5000))
         first.kill();
+}
+
+void TestApp::fileNameNotUtf8_reachesTheRunningProgram_data()
+{
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("named at the first start") << false;
+    QTest::newRow("handed over by a second start") << true;
+}
+
+// The real program, given a name that isn't UTF-8 in argv, keeps the file among its input files.
+void TestApp::fileNameNotUtf8_reachesTheRunningProgram()
+{
+    QFETCH(bool, handedOver);
+    QTemporaryDir home;
+    const QString config = home.filePath(u"config"_qs);
+    QVERIFY(QDir().mkpath(config));
+    const QByteArray text = "[Fix][All] Menus: fixed in the byte file\n";
+    const QByteArray name = QFile::encodeName(home.path()) + "/notes\xFF.txt";
+    {
+        QFile file;
+        QVERIFY(file.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(text);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.insert(u"HOME"_qs, home.path());
+    env.insert(u"XDG_CONFIG_HOME"_qs, config);
+    // QProcess passes arguments as text; the shell puts the byte back.
+    const QStringList byteArgument {u"-c"_qs, u"exec \"$0\" \"$1$(printf '\\377').txt\""_qs,
+        QStringLiteral(QUORLIN_BINARY), home.filePath(u"notes"_qs)};
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    if (handedOver)
+        first.start(QStringLiteral(QUORLIN_BINARY), {example(u"REALbasic 2008r1 Release Notes.txt"_qs)});
+    else
+        first.start(u"/bin/sh"_qs, byteArgument);
+    QVERIFY(first.waitForStarted(10000));
+    const QString prefs = QDir(config).filePath(u"Quorlin Preferences"_qs);
+    if (handedOver) {
+        QTRY_VERIFY_WITH_TIMEOUT(storedInputFiles(readFile(prefs)).size() == 1, 30000);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(u"/bin/sh"_qs, byteArgument);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+    const int files = handedOver ? 2 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(storedInputFiles(readFile(prefs)).size() == files, 30000);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(5000))
+        first.kill();
+    // The stored name is one the program can spell, and it reads the file.
+    const QString stored = storedInputFiles(readFile(prefs)).first();
+    QVERIFY2(stored.endsWith(u"notes\\xff.txt"_qs), qPrintable(stored));
+    QCOMPARE(readFile(stored), text);
+    ::unlink(name.constData());
 }
 
 // Two starts at the same moment, after a crash left its lock and socket behind: one of them owns
