@@ -167,18 +167,37 @@ void App::OpenDocument(const QFileInfo& file)
 }
 
 // Files handed over together (the command line, a second start) are added as a drop adds them:
-// one rebuild for all. One that isn't there says so.
+// one call for all, so one rebuild. The ones that aren't there say so in one message, however
+// many they are.
 void App::OpenDocuments(const QList<QFileInfo>& files)
 {
     QList<QFileInfo> present;
+    QList<QFileInfo> absent;
+    present.reserve(files.size());
     for (const QFileInfo& file : files) {
-        if (MiscHelpers::CheckInputFile(file))
-            present.append(file);
+        if (file.filePath().isEmpty())
+            continue;
+        const QFileInfo now(file.absoluteFilePath());
+        (now.exists() && !now.isDir() ? present : absent).append(file);
     }
-    if (present.isEmpty())
-        return;
-    MainWindow::Instance()->AddInputItems(present, true);
-    scheduleSave();
+    if (!present.isEmpty()) {
+        MainWindow::Instance()->AddInputItems(present, true);
+        scheduleSave();
+    }
+    if (absent.size() == 1) {
+        MiscHelpers::CheckInputFile(absent.first());
+    } else if (!absent.isEmpty()) {
+        constexpr qsizetype named = 10;
+        QStringList lines;
+        for (qsizetype i = 0; i < std::min(absent.size(), named); ++i) {
+            const QString path = absent.at(i).absoluteFilePath();
+            lines.append(QFileInfo(path).isDir() ? tr("%1 (a folder)").arg(path) : path);
+        }
+        if (absent.size() > named)
+            lines.append(tr("and %n more", nullptr, int(absent.size() - named)));
+        ShowMessageBox(tr("%n files could not be opened.", nullptr, int(absent.size())),
+            tr("There is no file at these places:") + u'\n' + lines.join(u'\n'));
+    }
 }
 
 bool App::HandleMenuCommand(const QString& itemName)

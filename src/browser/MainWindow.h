@@ -71,7 +71,9 @@ public:
     int InitTextSize = 0;
     int InitListboxGap = 0;
     bool SuppressSelectionUpdate = false;
-    std::shared_ptr<const StringTable> Table() const { return mTable; }
+    // The table whose notes the list shows. A rebuild's new table takes its place once the list is
+    // loaded from it.
+    std::shared_ptr<const StringTable> Table() const { return mListTable; }
 
     // What the Preferences window applies its settings to.
     ListBox* GetBoxContents() override { return boxContents; }

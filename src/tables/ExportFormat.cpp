@@ -61,12 +61,20 @@ QString TsvCell(const QString& cell)
 
 QString CsvField(const QString& cell)
 {
+    // A spreadsheet reads a field that starts with one of these as a formula, which may fetch
+    // addresses or run programs; a leading apostrophe makes it text.
+    QString text = cell;
+    if (!text.isEmpty()) {
+        const char16_t first = text.front().unicode();
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+            text.prepend(u'\'');
+    }
     const bool quoted = std::any_of(
-        cell.begin(), cell.end(), [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
+        text.begin(), text.end(), [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
     if (!quoted)
-        return cell;
+        return text;
     QString out = QStringLiteral("\"");
-    for (const QChar c : cell) {
+    for (const QChar c : text) {
         if (c == u'"')
             out += u'"';
         out += c;

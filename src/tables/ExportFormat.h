@@ -32,8 +32,9 @@ bool FromFileName(const QString& fileName, Format& format);
 
 // A cell of the tab-separated lines: backslash, line feed, carriage return and tab escaped.
 QString TsvCell(const QString& cell);
-// A CSV field: quoted when it holds a comma, a double quote, a line feed or a carriage return,
-// with every double quote doubled.
+// A CSV field: a field that starts with "=", "+", "-", "@", a tab or a carriage return gets a
+// leading "'", so that a spreadsheet takes it for text, not a formula; then it is quoted when it
+// holds a comma, a double quote, a line feed or a carriage return, with every double quote doubled.
 QString CsvField(const QString& cell);
 // A Markdown table cell: "|" and "\" escaped with a backslash, line ends as <br>.
 QString MarkdownCell(const QString& cell);
