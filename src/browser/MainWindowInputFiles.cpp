@@ -3,6 +3,7 @@
 // The input files: the list, the names line above it, dropping files and rebuilding the table.
 #include "Anchoring.h"
 #include "ChasingArrows.h"
+#include "ElidedLabel.h"
 #include "EventLoopYield.h"
 #include "ListBox.h"
 #include "MainWindow.h"
@@ -202,8 +203,19 @@ void MainWindow::showInputItemnames()
 
 void MainWindow::showInputItemnames(const QStringList& names, int counted)
 {
-    txtInputItems->setText(names.join(QStringLiteral(",   ")));
-    txtInputItems->setToolTip(names.join(u'\n'));
+    // With no file ticked the line, grey and italic, and the empty notes list say how to add one.
+    const bool none = names.isEmpty();
+    boxContents->SetEmptyText(none ? invitation() : QString());
+    QFont font = txtInputItems->font();
+    font.setItalic(none);
+    txtInputItems->setFont(font);
+    txtInputItems->setPalette(QPalette());
+    applyColors();
+    txtInputItems->setText(none ? invitation() : names.join(QStringLiteral(",   ")));
+    QStringList lines;
+    for (const QString& name : names)
+        lines.append(ElidedLabel::OneLine(name));
+    txtInputItems->setToolTip(lines.join(u'\n'));
     txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));
 }
 
@@ -227,7 +239,7 @@ void MainWindow::createRebuildMachinery()
         txtInputItems->hide();
     });
 
-    txtReadProgress = new QLabel(txtInputItems->parentWidget());
+    txtReadProgress = new ElidedLabel(txtInputItems->parentWidget());
     txtReadProgress->setObjectName(QStringLiteral("txtReadProgress"));
     txtReadProgress->setFont(txtInputItems->font());
     QFont plain = txtReadProgress->font();
@@ -500,6 +512,9 @@ void MainWindow::btnDeleteInputItem_Action()
         boxInputItems->SetSelected(boxInputItems->ListCount() - 1, true);
     if (removedChecked)
         InvalidateInputItems();
+    else if (boxInputItems->ListCount() == 0)
+        // Nothing to read again, but the invitation to tick a file becomes one to add a file.
+        showInputItemnames();
 }
 
 void MainWindow::btnShowInputItem_Action()

@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "ListBoxModel.h"
 #include "Text.h"
+#include "ThemeColors.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -369,6 +370,28 @@ bool ListBox::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Resize)
         applyColumnWidths();
     return result;
+}
+
+void ListBox::SetEmptyText(const QString& text)
+{
+    if (text == mEmptyText)
+        return;
+    mEmptyText = text;
+    viewport()->update();
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (mEmptyText.isEmpty() || mModel->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    const QPalette colours = palette();
+    painter.setPen(ThemeColors::Readable(
+        colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base), colours.color(QPalette::Text)));
+    const int margin = fontMetrics().averageCharWidth() * 2;
+    painter.drawText(
+        viewport()->rect().adjusted(margin, margin, -margin, -margin), Qt::AlignCenter | Qt::TextWordWrap, mEmptyText);
 }
 
 // --- cells

@@ -6,6 +6,7 @@
 #include "StringTable.h"
 #include "StringTableHelpers.h"
 #include "Text.h"
+#include "ThemeColors.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -509,6 +510,47 @@ private Q_SLOTS:
         QVERIFY(painted.contains(1));
         QVERIFY(hasBlueText(1));
         QVERIFY(!hasBlueText(0));
+    }
+
+    void emptyText_showsInTheMiddleOnlyWhileThereAreNoRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("empty list with a text") << u"Drop release notes here"_qs << 0 << true;
+        QTest::newRow("rows") << u"Drop release notes here"_qs << 3 << false;
+        QTest::newRow("no text") << QString() << 0 << false;
+    }
+
+    void emptyText_showsInTheMiddleOnlyWhileThereAreNoRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        QFETCH(bool, shown);
+        Fixture f(2);
+        f.list->SetHasHeading(true);
+        for (int i = 0; i < rows; ++i)
+            f.list->AddRow({u"row"_qs, u"cell"_qs});
+        f.list->SetEmptyText(text);
+        QVERIFY(f.show());
+        // Ink in a band across the middle of the list, where no row of three reaches.
+        const auto inkInTheMiddle = [&f] {
+            const QImage image = f.list->viewport()->grab().toImage();
+            const QColor base = f.list->palette().color(QPalette::Base);
+            const int middle = image.height() / 2;
+            int ink = 0;
+            for (int y = middle - 10; y <= middle + 10; ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ink += ThemeColors::Contrast(image.pixelColor(x, y), base) > 1.5 ? 1 : 0;
+            }
+            return ink > 20;
+        };
+        QCOMPARE(inkInTheMiddle(), shown);
+        // Once its rows are gone, the list shows its text.
+        if (rows > 0) {
+            f.list->DeleteAllRows();
+            QCOMPARE(inkInTheMiddle(), !text.isEmpty());
+        }
     }
 
     void rowHeightAndTextSize()
