@@ -70,8 +70,8 @@ QString HelpWindow::HelpText(const QString& contactAddress)
     const QStringList lines {
         QStringLiteral("Welcome to {AppName}!"),
         QString(),
-        QStringLiteral("1. Drag release notes (a file or a group of them) to this application's icon or main window, "
-                       "or choose File \u25B8 Open Release Note File\u2026. {AppName} reads:"),
+        QStringLiteral("1. Drag release notes (a file or a group of them) to this application's icon or main window "
+                       "(or choose File \u25B8 Open Release Note File\u2026). {AppName} reads:"),
         QStringLiteral("   - a vendor's plain-text release notes (.txt) and the release-note pages that its bug "
                        "tracker exports (.html);"),
         QStringLiteral("   - Markdown changelogs (.md, .markdown) such as CHANGELOG.md, with a heading for each "

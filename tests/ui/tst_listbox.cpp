@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -551,6 +552,49 @@ private Q_SLOTS:
             f.list->DeleteAllRows();
             QCOMPARE(inkInTheMiddle(), !text.isEmpty());
         }
+    }
+
+    // A line break or other control character in a cell shows as a mark on the cell's one line;
+    // the rows keep one height (the first row's sets it for all).
+    void cellText_staysOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a line feed") << u"notes with a\nline feed.txt"_qs << u"notes with a\u23CEline feed.txt"_qs;
+        QTest::newRow("CR LF") << u"one\r\ntwo"_qs << u"one\u23CEtwo"_qs;
+        QTest::newRow("a tab") << u"one\ttwo"_qs << u"one two"_qs;
+    }
+
+    void cellText_staysOnOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        Fixture f(1);
+        f.list->AddRow({text});
+        f.list->AddRow({u"plain"_qs});
+        QVERIFY(f.show());
+        const QModelIndex first = f.list->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(f.list);
+        option.rect = f.list->visualRect(first);
+        QCOMPARE(f.list->itemDelegate()->sizeHint(option, first).height(),
+            f.list->itemDelegate()->sizeHint(option, f.list->model()->index(1, 0)).height());
+        QCOMPARE(f.list->visualRect(first).height(), f.list->visualRect(f.list->model()->index(1, 0)).height());
+        // What is drawn is the marked text: the same pixels as a list whose row holds it.
+        Fixture marked(1);
+        marked.list->AddRow({shown});
+        marked.list->AddRow({u"plain"_qs});
+        // Neither list shows a current row.
+        for (ListBox* list : {f.list, marked.list}) {
+            list->setFocusPolicy(Qt::NoFocus);
+            list->clearFocus();
+            list->selectionModel()->clearCurrentIndex();
+        }
+        QVERIFY(marked.show());
+        const QRect cell = f.list->visualRect(first);
+        QCOMPARE(f.list->viewport()->grab(cell).toImage(), marked.list->viewport()->grab(cell).toImage());
+        // The cell keeps its text.
+        QCOMPARE(f.list->Cell(0, 0), text);
     }
 
     void rowHeightAndTextSize()
