@@ -21,8 +21,20 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
     setText(text);
 }
 
+namespace {
+
+bool needsMark(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
 QString ElidedLabel::OneLine(const QString& text)
 {
+    // Most texts hold nothing to mark, and are given back as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return needsMark(c.unicode()); }))
+        return text;
     QString line;
     line.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
