@@ -19,7 +19,10 @@ const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT]
                          "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n";
 
 const char helpText[]
-    = "Quorlin reads release notes: plain-text vendor notes (.txt) and bug-tracker pages (.html).\n"
+    = "Quorlin reads and searches release notes: a vendor's plain-text notes (.txt),\n"
+      "the release-note pages of its bug tracker (.html), Markdown changelogs (.md,\n"
+      ".markdown) and Debian changelogs (changelog, changelog.Debian), each also\n"
+      "compressed with gzip (.gz).\n"
       "\n"
       "usage: quorlin [FILE...]\n"
       "       quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"

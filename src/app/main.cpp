@@ -50,10 +50,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     AppIdentity::Apply();
     // A dark scheme on request, where the desktop offers none to try the program with (screenshots).
-    if (qEnvironmentVariable("QUORLIN_PALETTE") == QLatin1String("dark")) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(ThemeColors::DarkPalette());
-    }
+    if (qEnvironmentVariable("QUORLIN_PALETTE") == QLatin1String("dark"))
+        ThemeColors::UseDarkScheme();
     // QApplication has taken its own options out of argv.
     const QList<QByteArray> files = FileArguments::FromArgv(argc, argv);
 

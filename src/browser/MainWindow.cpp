@@ -7,6 +7,7 @@
 #include "CancelGesture.h"
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
+#include "ElidedLabel.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MiscHelpers.h"
@@ -82,6 +83,8 @@ MainWindow::MainWindow(QWidget* parent)
     createRebuildMachinery();
     mCancelGesture = new CancelGesture(this);
     connectControls();
+    // Remove and Show wait for a selected file, from the start.
+    UpdateControls();
     mTable = std::make_shared<StringTable>();
     mListTable = mTable;
 }
@@ -146,6 +149,28 @@ QAction* MainWindow::MenuItem(const QString& name) const
     return mMenu ? mMenu->Item(name) : nullptr;
 }
 
+// What the names line and the empty notes list say while no file is ticked: how to add one, in
+// the words of the menu item that does it.
+QString MainWindow::invitation() const
+{
+    if (boxInputItems && boxInputItems->ListCount() > 0)
+        return tr("Tick an input file to show its notes");
+    QString open = tr("Open Release Note File…");
+    if (const QAction* item = MenuItem(QStringLiteral("itemOpen"))) {
+        // The text as the menu shows it: without the mnemonic's marker ("&&" is an "&").
+        const QString text = item->text();
+        open.clear();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'&' && ++i == text.size())
+                break;
+            open += text.at(i);
+        }
+        if (open.endsWith(QStringLiteral("...")))
+            open = open.chopped(3) + QChar(0x2026);
+    }
+    return tr("Drop release notes here, or File ▸ %1").arg(open);
+}
+
 // The controls at their design places, in creation order; coordinates in the window's content,
 // or in the container for the controls of the two areas.
 void MainWindow::createControls()
@@ -177,15 +202,15 @@ void MainWindow::createControls()
     btnAllWords = place(new QRadioButton(tr("All words"), areaOutput), 668, 4, 70, 20, Lock::LockRight);
     btnAnyWord = place(new QRadioButton(tr("Any word"), areaOutput), 751, 4, 72, 20, Lock::LockRight);
     boxContents = place(new ListBox(areaOutput), 45, 40, 533, 212, all);
-    txtItemCount = place(
-        new QLabel(tr("row count"), areaOutput), 45, 254, 269, 13, Lock::LockLeft | Lock::LockRight | Lock::LockBottom);
+    txtItemCount = place(new ElidedLabel(tr("row count"), areaOutput), 45, 254, 269, 13,
+        Lock::LockLeft | Lock::LockRight | Lock::LockBottom);
     nubOutput = place(
         new Nub(areaOutput), OutputSplitterDesignLeft, 40, 10, 178, Lock::LockTop | Lock::LockRight | Lock::LockBottom);
-    txtSelectedLabel = place(new QLabel(tr("0 notes selected"), areaOutput), 592, 39, 205, 20, Lock::LockRight);
+    txtSelectedLabel = place(new ElidedLabel(tr("0 notes selected"), areaOutput), 592, 39, 205, 20, Lock::LockRight);
     ChasingArrowsSel = place(new ChasingArrows(areaOutput), 801, 37, 16, 16, Lock::LockRight);
     txtSelected
         = place(new QTextEdit(areaOutput), 592, 56, 225, 162, Lock::LockTop | Lock::LockRight | Lock::LockBottom);
-    txtAppInfo = place(new QLabel(areaOutput), 592, 239, 225, 13, Lock::LockRight | Lock::LockBottom);
+    txtAppInfo = place(new ElidedLabel(areaOutput), 592, 239, 225, 13, Lock::LockRight | Lock::LockBottom);
     txtAppUrl = place(new LinkingStaticText(areaOutput), 592, 222, 225, 13, Lock::LockRight | Lock::LockBottom);
 
     timerSearch = new QTimer(this);
@@ -193,10 +218,9 @@ void MainWindow::createControls()
     timerSearch->setSingleShot(true);
 
     btnShowInput = place(new DisclosureTriangle(mCanvas), 17, 14, 18, 18, none);
-    txtInputItemsLabel = place(new QLabel(tr("99 input files:"), mCanvas), 37, 13, 77, 20, none);
+    txtInputItemsLabel = place(new ElidedLabel(tr("99 input files:"), mCanvas), 37, 13, 77, 20, none);
     ChasingArrowsFile = place(new ChasingArrows(mCanvas), 103, 16, 16, 16, none);
-    txtInputItems = place(new QLabel(tr("[Drag one or more REALbasic release note files to this window]"), mCanvas),
-        126, 14, 532, 19, leftRight);
+    txtInputItems = place(new ElidedLabel(invitation(), mCanvas), 126, 14, 532, 19, leftRight);
 
     timerInvalidateInputItems = new QTimer(this);
     timerInvalidateInputItems->setInterval(1);

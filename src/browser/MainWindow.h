@@ -249,6 +249,7 @@ private:
     void placeOnFirstStart();
     void fitInputItemsLabel();
     void fitColumnsToContent();
+    QString invitation() const;
     void applyColors();
     void setUpKeyboard();
     void setUpAccessibility();

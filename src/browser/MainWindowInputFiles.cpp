@@ -3,6 +3,7 @@
 // The input files: the list, the names line above it, dropping files and rebuilding the table.
 #include "Anchoring.h"
 #include "ChasingArrows.h"
+#include "ElidedLabel.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
@@ -33,7 +34,6 @@ struct MainWindow::InputNames
     QStringList names;
     int counted = 0;
     int notRead = 0;
-    bool anyActive = false;
     // Per file of the list, by absolute path: the text its row shows.
     QHash<QString, QString> rowTexts;
 };
@@ -81,7 +81,6 @@ MainWindow::InputNames inputNamesOf(
         if (row.checked) {
             bool read = false;
             result.names.append(inputItemName(file, versions, why, read));
-            result.anyActive = true;
             (read ? result.counted : result.notRead) += 1;
         }
         QString text = row.path;
@@ -268,22 +267,24 @@ void MainWindow::inputNamesDone(InputNames&& names)
         if (it != names.rowTexts.cend() && boxInputItems->Cell(row, 1) != *it)
             boxInputItems->SetCell(row, 1, *it);
     }
-    // Without an active file the line keeps what it showed.
-    if (names.anyActive) {
-        QFont font = txtInputItems->font();
-        font.setItalic(false);
-        txtInputItems->setFont(font);
-        txtInputItems->setPalette(QPalette());
-    }
     showInputItemnames(names.names, names.counted, names.notRead);
 }
 
 void MainWindow::showInputItemnames(const QStringList& names, int counted, int notRead)
 {
-    if (!names.isEmpty()) {
-        txtInputItems->setText(names.join(QStringLiteral(",   ")));
-        txtInputItems->setToolTip(names.join(u'\n'));
-    }
+    // With no file ticked the line, grey and italic, and the empty notes list say how to add one.
+    const bool none = names.isEmpty();
+    boxContents->SetEmptyText(none ? invitation() : QString());
+    QFont font = txtInputItems->font();
+    font.setItalic(none);
+    txtInputItems->setFont(font);
+    txtInputItems->setPalette(QPalette());
+    applyColors();
+    txtInputItems->setText(none ? invitation() : names.join(QStringLiteral(",   ")));
+    QStringList lines;
+    for (const QString& name : names)
+        lines.append(ElidedLabel::OneLine(name));
+    txtInputItems->setToolTip(lines.join(u'\n'));
     QString label = counted >= 2 ? QString::number(counted) + tr(" input files") : tr("Input file");
     if (notRead > 0)
         label += tr(" (%1 not read)").arg(notRead);
@@ -316,7 +317,7 @@ void MainWindow::createRebuildMachinery()
         txtInputItems->hide();
     });
 
-    txtReadProgress = new QLabel(txtInputItems->parentWidget());
+    txtReadProgress = new ElidedLabel(txtInputItems->parentWidget());
     txtReadProgress->setObjectName(QStringLiteral("txtReadProgress"));
     txtReadProgress->setFont(txtInputItems->font());
     QFont plain = txtReadProgress->font();
@@ -533,6 +534,9 @@ void MainWindow::btnDeleteInputItem_Action()
         boxInputItems->SetSelected(boxInputItems->ListCount() - 1, true);
     if (removedChecked)
         InvalidateInputItems();
+    else if (boxInputItems->ListCount() == 0)
+        // Nothing to read again, but the invitation to tick a file becomes one to add a file.
+        showInputItemnames();
 }
 
 void MainWindow::btnShowInputItem_Action()

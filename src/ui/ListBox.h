@@ -119,6 +119,11 @@ public:
 
     ListBoxModel* listModel() const { return mModel; }
 
+    // A text shown in the middle of the list while it has no rows, saying how to fill it; empty
+    // for none.
+    QString EmptyText() const { return mEmptyText; }
+    void SetEmptyText(const QString& text);
+
 Q_SIGNALS:
     // The selection changed.
     void Change();
@@ -147,6 +152,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class ListBoxDelegate;
@@ -161,6 +167,7 @@ private:
 
     ListBoxModel* mModel = nullptr;
     QString mColumnWidths;
+    QString mEmptyText;
     int mTextSize = 0;
     int mDefaultRowHeight = -1;
     int mLastIndex = -1;

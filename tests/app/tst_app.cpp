@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
@@ -174,6 +175,8 @@ void TestApp::startAndQuit_storesTheWindowState()
 void TestApp::openCommand_addsThePickedFile()
 {
     start();
+    // The empty window tells of this command as the File menu shows it.
+    QVERIFY(MainWindow::Existing()->txtInputItems->text().endsWith(u"File \u25B8 Open Release Note File\u2026"_qs));
     App::SetOpenDialog([] { return QString(); });
     QVERIFY(mApp->HandleMenuCommand(QStringLiteral("itemOpen")));
     QCOMPARE(MainWindow::Existing()->boxInputItems->ListCount(), 0);

@@ -426,6 +426,11 @@ void TestCommandLine::helpAndVersion()
     const QString helpText = help.lines.join(u'\n');
     for (const QString& option : {u"--show-dupes"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"-word"_qs})
         QVERIFY2(helpText.contains(option), qPrintable(option));
+    // The opening paragraph names every kind of file read.
+    const QString opening = helpText.section(u"\n\n"_qs, 0, 0);
+    for (const QString& kind : {u"(.txt)"_qs, u"(.html)"_qs, u"(.md,"_qs, u".markdown)"_qs, u"(changelog,"_qs,
+             u"changelog.Debian)"_qs, u"(.gz)"_qs})
+        QVERIFY2(opening.contains(kind), qPrintable(kind));
     const Result version = run({u"--version"_qs});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.lines, QStringList {u"quorlin " QUORLIN_VERSION ""_qs});
