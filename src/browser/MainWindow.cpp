@@ -352,8 +352,8 @@ void MainWindow::setUpKeyboard()
     connect(boxContents, &ListBox::KeyDown, this, [this](const QString& key, bool& handled) {
         const int row = boxContents->currentIndex().row();
         if (key == QString(QChar(13)) && !btnOk->isVisible() && row >= 0 && row < boxContents->ListCount()
-            && !boxContents->Cell(row, 3).trimmed().isEmpty()) {
-            boxContents_CellClick(row, 3);
+            && !boxContents->Cell(row, NotesColumn(3)).trimmed().isEmpty()) {
+            boxContents_CellClick(row, NotesColumn(3));
             handled = true;
         }
     });
@@ -514,14 +514,14 @@ void MainWindow::connectControls()
     // selected row they keep the selection's text colour, which reads on it.
     connect(
         boxContents, &ListBox::CellTextPaint, this, [this](QPainter* g, int row, int column, int, int, bool& handled) {
-            if (column == 3 && !boxContents->Selected(row))
+            if (column == NotesColumn(3) && !boxContents->Selected(row))
                 g->setPen(ThemeColors::Link(boxContents->palette()));
             handled = false;
         });
     connect(this, &MainWindow::TableShown, this, &MainWindow::fitColumnsToContent);
     connect(boxContents->header(), &QHeaderView::sectionResized, this, [this](int column) {
         // A width the user drags is theirs: the columns are no longer fitted to what they hold.
-        if (!mSettingColumnWidths && column < 5 && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        if (!mSettingColumnWidths && column < NotesColumn(5) && (QGuiApplication::mouseButtons() & Qt::LeftButton))
             mUserColumnWidths = true;
     });
     connect(boxContents, &ListBox::CellClick, this, [this](int row, int column, int, int, bool& handled) {

@@ -123,8 +123,17 @@ public:
     // Version range: the bounds of "From" and "To" as typed, normalised; a change reloads at once.
     VersionRange ShownRange() const;
     void UpdateVersionRange();
-    // Puts the versions of the table into the two lists, latest first, after an empty entry.
+    // Puts the versions of the table into the two lists, latest first, after an empty entry. With
+    // several products, those of the product chosen; with none chosen the range can't be set.
     void FillVersionLists();
+
+    // Products. A table of one product shows as it always did; with several, the notes list, the
+    // pane and the exports name each note's product first, and the Product box narrows the notes
+    // to one of them. Empty: all products.
+    QString ShownProduct() const;
+    bool HasSeveralProducts() const { return mTableProducts.size() > 1; }
+    // The list's column of one of the table's columns (the Product column comes first).
+    int NotesColumn(int tableColumn) const { return tableColumn + mProductColumns; }
 
     // Export of the shown notes, in the list's order, in the format of the file name's extension
     // (.csv, .tsv, .md). False with the reason when the file could not be written; an earlier file
@@ -209,6 +218,9 @@ public:
     QComboBox* boxSince = nullptr;
     QLabel* txtUntilLabel = nullptr;
     QComboBox* boxUntil = nullptr;
+    // The product box in the filter row, shown when the table holds several products.
+    QLabel* txtProductLabel = nullptr;
+    QComboBox* boxProduct = nullptr;
     MarkedCellDelegate* mMarkedCells = nullptr;
 
 Q_SIGNALS:
@@ -290,6 +302,8 @@ private:
     void paneFilled(PaneResult&& result);
     void createVersionRange();
     void placeVersionRange();
+    // Puts the Product column in front of the notes list's columns, or takes it away.
+    void setProductColumn(int columns);
 
     QWidget* mCanvas = nullptr;
     MenuDispatch* mMenu = nullptr;
@@ -339,9 +353,18 @@ private:
     const StringTable* mVersionListsOf = nullptr;
     // The versions of the table shown, latest first, as its build found them off the GUI thread.
     QStringList mTableVersions;
+    // The products of the table shown, and whether the list has the Product column.
+    QStringList mTableProducts;
+    int mProductColumns = 0;
+    // The table the notes list shows: the table itself, or with several products the same rows
+    // with their product in front; for the table that is built, and for the list's.
+    std::shared_ptr<const StringTable> mShownTable;
+    std::shared_ptr<const StringTable> mListShown;
     const StringTable* mTableVersionsOf = nullptr;
     QString mLoadedSince;
     QString mLoadedUntil;
+    QString mLoadedProduct;
+    const StringTable* mProductListOf = nullptr;
     QSizeF mLayoutScale {1.0, 1.0};
     // The notes splitter's place in its area as designed; a narrower window pushes it no further left.
     static constexpr int OutputSplitterDesignLeft = 582;

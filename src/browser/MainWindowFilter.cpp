@@ -13,6 +13,7 @@
 #include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
+#include "ProductColumnTable.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringHelpers.h"
@@ -25,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,7 +101,20 @@ QStringList MainWindow::MarkedFilterWords() const
 
 VersionRange MainWindow::ShownRange() const
 {
+    // With several products and none chosen the versions of unrelated products can't be compared.
+    if (HasSeveralProducts() && ShownProduct().isEmpty())
+        return VersionRange();
     return VersionRange(boxSince->currentText(), boxUntil->currentText());
+}
+
+QString MainWindow::ShownProduct() const
+{
+    if (!HasSeveralProducts())
+        return QString();
+    const QString typed = boxProduct->currentText().trimmed();
+    if (typed.isEmpty() || typed == boxProduct->itemText(0))
+        return QString();
+    return typed;
 }
 
 // A bound that reads differently but means the same release ('2008r2' while typing on to
@@ -114,11 +129,40 @@ void MainWindow::UpdateVersionRange()
 
 void MainWindow::FillVersionLists()
 {
-    // The build lists its table's versions off the GUI thread; another table is looked through here.
     mVersionListsOf = mTable.get();
-    const QStringList versions = mTableVersionsOf == mTable.get()
-        ? mTableVersions
-        : VersionOrder::VersionsOf(*mTable, StringTableHelpers::VersionColumn);
+    // The product box lists the table's products, keeping what was typed or picked.
+    const bool several = HasSeveralProducts();
+    const bool shownBefore = !boxProduct->isHidden();
+    txtProductLabel->setVisible(several);
+    boxProduct->setVisible(several);
+    if (several && mProductListOf != mTable.get()) {
+        mProductListOf = mTable.get();
+        const QSignalBlocker quiet(boxProduct);
+        const QString typed = boxProduct->currentText();
+        boxProduct->clear();
+        boxProduct->addItem(tr("All products"));
+        boxProduct->addItems(mTableProducts);
+        const int at = typed.isEmpty() ? 0 : boxProduct->findText(typed, Qt::MatchFixedString);
+        if (at >= 0)
+            boxProduct->setCurrentIndex(at);
+        else
+            boxProduct->setEditText(typed);
+    }
+    // The filter row makes room for the product box, or takes it back.
+    if (several != shownBefore && mOpened)
+        UpdateLayout();
+    const QString product = ShownProduct();
+    const bool rangeAllowed = !several || !product.isEmpty();
+    // The build lists its table's versions off the GUI thread; another table or one product's
+    // versions are looked through here.
+    QStringList versions;
+    if (several)
+        versions = product.isEmpty() ? QStringList()
+                                     : Products::VersionsOf(*mTable, StringTableHelpers::VersionColumn, product);
+    else
+        versions = mTableVersionsOf == mTable.get()
+            ? mTableVersions
+            : VersionOrder::VersionsOf(*mTable, StringTableHelpers::VersionColumn);
     for (QComboBox* box : {boxSince, boxUntil}) {
         const QSignalBlocker quiet(box);
         const QString typed = box->currentText();
@@ -127,7 +171,14 @@ void MainWindow::FillVersionLists()
         box->addItems(versions);
         box->setCurrentIndex(-1);
         box->setEditText(typed);
+        box->setEnabled(rangeAllowed);
+        box->setToolTip(rangeAllowed ? (box == boxSince ? tr("Show the notes of this release and later ones")
+                                                        : tr("Show the notes of this release and earlier ones"))
+                                     : tr("Choose a product first: the versions of different products can't be "
+                                          "compared"));
     }
+    txtSinceLabel->setEnabled(rangeAllowed);
+    txtUntilLabel->setEnabled(rangeAllowed);
 }
 
 void MainWindow::createVersionRange()
@@ -158,8 +209,42 @@ void MainWindow::createVersionRange()
         box->lineEdit()->setAccessibleName(name);
         box->view()->setAccessibleName(name);
     }
-    // Tab goes from the filter's words to its range, then on along the row.
-    setTabOrder(txtFilter, boxSince);
+    // The products, shown when the table holds several.
+    txtProductLabel = new QLabel(tr("Product"), areaOutput);
+    boxProduct = new QComboBox(areaOutput);
+    txtProductLabel->setObjectName(QStringLiteral("txtProductLabel"));
+    boxProduct->setObjectName(QStringLiteral("boxProduct"));
+    txtProductLabel->setBuddy(boxProduct);
+    boxProduct->setEditable(true);
+    boxProduct->setInsertPolicy(QComboBox::NoInsert);
+    boxProduct->setMaxVisibleItems(20);
+    boxProduct->setFont(txtFilter->font());
+    boxProduct->addItem(tr("All products"));
+    boxProduct->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    boxProduct->completer()->setFilterMode(Qt::MatchContains);
+    boxProduct->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    boxProduct->setToolTip(tr("Show the notes of one product"));
+    boxProduct->setAccessibleName(tr("Product"));
+    boxProduct->setAccessibleDescription(boxProduct->toolTip());
+    boxProduct->lineEdit()->setAccessibleName(tr("Product"));
+    boxProduct->view()->setAccessibleName(tr("Product"));
+    boxProduct->completer()->popup()->setAccessibleName(tr("Product"));
+    txtProductLabel->setFont(txtFilter->font());
+    txtProductLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtProductLabel->hide();
+    boxProduct->hide();
+    connect(boxProduct, &QComboBox::currentTextChanged, this, [this] {
+        if (boxProduct->isHidden())
+            return;
+        FillVersionLists();
+        UpdateVersionRange();
+        if (ShownProduct() != mLoadedProduct)
+            InvalidateFilter();
+    });
+
+    // Tab goes from the filter's words to the product and the range, then on along the row.
+    setTabOrder(txtFilter, boxProduct);
+    setTabOrder(boxProduct, boxSince);
     setTabOrder(boxSince, boxUntil);
     setTabOrder(boxUntil, btnOk);
     for (QLabel* label : {txtSinceLabel, txtUntilLabel}) {
@@ -170,8 +255,8 @@ void MainWindow::createVersionRange()
     // Cells of the Case/Topic and Note columns show the filter's words marked.
     mMarkedCells = new MarkedCellDelegate(boxContents);
     mMarkedCells->SetStyleSource([this] { return MarkedCellDelegate::Style {FoundTextColor(), FoundTextInBold()}; });
-    boxContents->setItemDelegateForColumn(4, mMarkedCells);
-    boxContents->setItemDelegateForColumn(5, mMarkedCells);
+    boxContents->setItemDelegateForColumn(NotesColumn(4), mMarkedCells);
+    boxContents->setItemDelegateForColumn(NotesColumn(5), mMarkedCells);
     // Versions sort in release order.
     boxContents->SetColumnSortCompare(
         StringTableHelpers::VersionColumn, ReleaseNoteHelpers::CompareNormalizedReleaseVersions);
@@ -197,6 +282,9 @@ void MainWindow::InvalidateFilter()
 struct MainWindow::ListRequest
 {
     std::shared_ptr<const StringTable> table;
+    // What the list shows of the table's rows (with their products, when there are several).
+    std::shared_ptr<const StringTable> shown;
+    QString product;
     std::shared_ptr<const RowTextIndex> index;
     QStringList words;
     bool allWords = true;
@@ -211,6 +299,7 @@ struct MainWindow::ListRequest
 struct MainWindow::ListResult
 {
     std::shared_ptr<const StringTable> table;
+    std::shared_ptr<const StringTable> shown;
     QStringList words;
     QList<int> rows;
     int sortColumn = -1;
@@ -254,6 +343,22 @@ QList<int> rowsToSelect(const StringTable& table, const QList<int>& rows, const 
     return selected;
 }
 
+// Orders the rows by a column of the list: the Product column by product, the version column by
+// product and then by each product's own release order (one product: by release order alone),
+// any other by its text.
+void sortShownRows(const StringTable& shown, const StringTable& table, QList<int>& rows, int column,
+    Qt::SortOrder order, const CancelToken& cancel)
+{
+    const int products = std::max(0, shown.ColCount() - table.ColCount());
+    const int tableColumn = column - products;
+    const bool versions = tableColumn == StringTableHelpers::VersionColumn;
+    if (tableColumn >= 0)
+        StringTableHelpers::SortRows(table, rows, tableColumn, versions, order, cancel);
+    // Then by product, keeping each product's order: versions within a product as sorted above.
+    if (products > 0 && (tableColumn < 0 || versions))
+        StringTableHelpers::SortRows(shown, rows, 0, false, order, cancel);
+}
+
 } // namespace
 
 // Reloads the notes list through the filter's words and the range, in the list's order. The rows
@@ -275,6 +380,9 @@ void MainWindow::ProcessFilter()
         FillVersionLists();
     ListRequest request;
     request.table = mTable;
+    request.shown = mShownTable ? mShownTable : mTable;
+    request.product = ShownProduct();
+    mLoadedProduct = request.product;
     request.index = mIndex;
     request.allWords = btnAllWords->isChecked();
     request.words = btnUseFilter->isChecked() ? CleanedFilter() : QStringList();
@@ -295,6 +403,7 @@ void MainWindow::loadList(const ListRequest& request)
     const auto work = [request](const CancelToken& cancel) {
         ListResult result;
         result.table = request.table;
+        result.shown = request.shown;
         result.words = request.words;
         result.sortColumn = request.sortColumn;
         result.sortOrder = request.sortOrder;
@@ -304,8 +413,10 @@ void MainWindow::loadList(const ListRequest& request)
             return result;
         result.rows = StringTableHelpers::FilterRows(
             *request.table, request.words, request.allWords, request.index.get(), request.range, cancel);
+        if (!request.product.isEmpty())
+            result.rows = Products::RowsOf(*request.table, result.rows, request.product);
         if (request.sortColumn >= 0)
-            StringTableHelpers::SortRows(*request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
+            sortShownRows(*request.shown, *request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
         result.selected
             = rowsToSelect(*request.table, result.rows, request.reselectRows, request.reselectTexts, cancel);
         return result;
@@ -325,10 +436,14 @@ void MainWindow::listLoaded(ListResult&& result)
     const bool hadSelection = boxContents->SelCount() > 0;
     SuppressSelectionUpdate = true;
     mListTable = table;
+    mListShown = result.shown ? result.shown : table;
+    const int productColumns = mListShown->ColCount() > table->ColCount() ? 1 : 0;
+    if (productColumns != mProductColumns)
+        setProductColumn(productColumns);
     if (table->ColCount() == 0)
         boxContents->DeleteAllRows();
     else
-        StringTableHelpers::LoadRows(*boxContents, table, result.rows);
+        StringTableHelpers::LoadRows(*boxContents, mListShown, result.rows);
     // The words that chose the rows are marked in them.
     mListWords = result.words;
     mMarkedCells->SetWords(StringTableHelpers::PlainWords(result.words));
@@ -336,7 +451,7 @@ void MainWindow::listLoaded(ListResult&& result)
         boxContents->ListCount() > 0 || table->ColCount() > 0 ? result.sortColumn : -1, result.sortOrder);
     const int rows = boxContents->ListCount();
     for (int row = 0; row < rows; ++row)
-        boxContents->SetCellUnderline(row, 3, true);
+        boxContents->SetCellUnderline(row, NotesColumn(3), true);
     if (!result.selected.isEmpty())
         boxContents->SetSelectedRows(result.selected);
     SuppressSelectionUpdate = suppressed;
@@ -362,6 +477,7 @@ void MainWindow::boxContents_HeaderPressed(int column)
     mSortColumn = column;
     ListRequest request;
     request.table = mListTable;
+    request.shown = mListShown ? mListShown : mListTable;
     request.sortColumn = mSortColumn;
     request.sortOrder = mSortOrder;
     request.reselectRows = selectedTableRows();
@@ -375,12 +491,13 @@ void MainWindow::boxContents_HeaderPressed(int column)
     const auto work = [request, rows, words](const CancelToken& cancel) {
         ListResult result;
         result.table = request.table;
+        result.shown = request.shown;
         result.words = words;
         result.sortColumn = request.sortColumn;
         result.sortOrder = request.sortOrder;
         result.rows = rows;
         if (request.table->ColCount() > 0)
-            StringTableHelpers::SortRows(*request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
+            sortShownRows(*request.shown, *request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
         result.selected = rowsToSelect(*request.table, result.rows, request.reselectRows, {}, cancel);
         return result;
     };
@@ -421,7 +538,7 @@ bool isWebAddress(const QUrl& url)
 // the address than the ID's own place. Addresses that can't be opened are named in one message.
 void MainWindow::boxContents_CellClick(int row, int column)
 {
-    if (column != 3 || row < 0 || row >= boxContents->ListCount())
+    if (column != NotesColumn(3) || row < 0 || row >= boxContents->ListCount())
         return;
     QString feedbackUrl;
     PreferencesModule::Prefs().GetPref(QStringLiteral("FeedbackUrl"), feedbackUrl);

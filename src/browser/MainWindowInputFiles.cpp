@@ -10,6 +10,7 @@
 #include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
+#include "ProductColumnTable.h"
 #include "ReleaseNoteHelpers.h"
 #include "RowTextIndex.h"
 #include "StringHelpers.h"
@@ -429,6 +430,8 @@ void MainWindow::showTable(const BuiltTable& built)
     mFilesRead = built.read;
     mTableVersions = built.versions;
     mTableVersionsOf = built.index ? mTable.get() : nullptr;
+    mTableProducts = built.products;
+    mShownTable = mTableProducts.size() > 1 ? std::make_shared<ProductColumnTable>(mTable) : mTable;
     txtReadProgress->hide();
     txtInputItems->show();
     ChasingArrowsFile->hide();

@@ -7,6 +7,7 @@
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MainWindow.h"
+#include "MarkedCellDelegate.h"
 #include "MiscHelpers.h"
 #include "Nub.h"
 #include "StringTable.h"
@@ -184,14 +185,23 @@ void MainWindow::placeVersionRange()
     const QRect filter = meant(mCanvas, txtFilter);
     const int gap = ScaledX(4);
     const int boxWidth = ScaledX(68);
+    const bool products = !boxProduct->isHidden();
+    const int productLabel = products ? txtProductLabel->sizeHint().width() : 0;
+    const int productWidth = products ? ScaledX(110) : 0;
+    const int productPart = products ? productLabel + gap + productWidth + 2 * gap : 0;
     const int sinceLabel = txtSinceLabel->sizeHint().width();
     const int untilLabel = txtUntilLabel->sizeHint().width();
-    const int width = sinceLabel + gap + boxWidth + 2 * gap + untilLabel + gap + boxWidth;
+    const int width = productPart + sinceLabel + gap + boxWidth + 2 * gap + untilLabel + gap + boxWidth;
     int left = rightOf(filter) - width;
     const int top = filter.top() - 1;
     const int height = filter.height() + 2;
-    QRect r(left, top, sinceLabel, height);
-    place(mCanvas, txtSinceLabel, r);
+    if (products) {
+        place(mCanvas, txtProductLabel, QRect(left, top, productLabel, height));
+        left += productLabel + gap;
+        place(mCanvas, boxProduct, QRect(left, top, productWidth, height));
+        left += productWidth + 2 * gap;
+    }
+    place(mCanvas, txtSinceLabel, QRect(left, top, sinceLabel, height));
     left += sinceLabel + gap;
     place(mCanvas, boxSince, QRect(left, top, boxWidth, height));
     left += boxWidth + 2 * gap;
@@ -201,6 +211,42 @@ void MainWindow::placeVersionRange()
     QRect shorter = filter;
     shorter.setWidth(filter.width() - width - 3 * gap);
     place(mCanvas, txtFilter, shorter);
+}
+
+// With several products the notes list has a Product column first: the other columns' widths,
+// alignments and marks move one place along.
+void MainWindow::setProductColumn(int columns)
+{
+    if (columns == mProductColumns)
+        return;
+    const int before = mProductColumns;
+    boxContents->setItemDelegateForColumn(NotesColumn(4), nullptr);
+    boxContents->setItemDelegateForColumn(NotesColumn(5), nullptr);
+    for (int column : {1, 2, 3})
+        boxContents->SetColumnAlignment(NotesColumn(column), Qt::AlignLeft | Qt::AlignVCenter);
+    mProductColumns = columns;
+    QStringList widths = Text::Split(boxContents->ColumnWidths(), QStringLiteral(","));
+    QStringList design = InitColumnWidths;
+    const QString productWidth = QString::number(ScaledX(90));
+    for (int i = before; i < columns; ++i) {
+        widths.prepend(productWidth);
+        design.prepend(productWidth);
+    }
+    for (int i = columns; i < before; ++i) {
+        if (!widths.isEmpty())
+            widths.removeFirst();
+        if (!design.isEmpty())
+            design.removeFirst();
+    }
+    boxContents->SetColumnCount(6 + columns);
+    mSettingColumnWidths = true;
+    boxContents->SetColumnWidths(widths.join(u','));
+    mSettingColumnWidths = false;
+    InitColumnWidths = design;
+    for (int column : {1, 2, 3})
+        boxContents->SetColumnAlignment(NotesColumn(column), Qt::AlignHCenter | Qt::AlignVCenter);
+    boxContents->setItemDelegateForColumn(NotesColumn(4), mMarkedCells);
+    boxContents->setItemDelegateForColumn(NotesColumn(5), mMarkedCells);
 }
 
 // Window coordinates of the nubs are those of the top-level window, which has the menu bar above

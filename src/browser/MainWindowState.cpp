@@ -65,7 +65,7 @@ void MainWindow::Open()
     mListTable = mTable;
     mTableVersionsOf = nullptr;
     mIndex.reset();
-    for (int column : {1, 2, 3})
+    for (int column : {NotesColumn(1), NotesColumn(2), NotesColumn(3)})
         boxContents->SetColumnAlignment(column, Qt::AlignHCenter | Qt::AlignVCenter);
     while (boxInputItems->ListCount() > 0)
         boxInputItems->RemoveRow(boxInputItems->ListCount() - 1);
@@ -207,7 +207,11 @@ void MainWindow::Read()
     if (btnUseFilter->isChecked() != !noFilter)
         btnUseFilter->setChecked(!noFilter);
 
-    // The version range, as it was typed or picked.
+    // The product and the version range, as they were typed or picked.
+    QString product = boxProduct->currentText();
+    store.GetPref(QStringLiteral("Product"), product);
+    if (product != boxProduct->currentText())
+        boxProduct->setEditText(product);
     for (const auto& [key, box] :
         {std::pair {QStringLiteral("VersionSince"), boxSince}, std::pair {QStringLiteral("VersionUntil"), boxUntil}}) {
         QString bound = box->currentText();
@@ -238,6 +242,8 @@ void MainWindow::Save()
     store.SetPref(QStringLiteral("NoFilter"), !btnUseFilter->isChecked());
     store.SetPref(QStringLiteral("AllWords"), btnAllWords->isChecked());
     store.SetPref(QStringLiteral("ShowDupes"), btnShowDupes->isChecked());
+    store.SetPref(QStringLiteral("Product"),
+        ShownProduct().isEmpty() && !HasSeveralProducts() ? boxProduct->currentText() : ShownProduct());
     store.SetPref(QStringLiteral("VersionSince"), boxSince->currentText());
     store.SetPref(QStringLiteral("VersionUntil"), boxUntil->currentText());
 }

@@ -128,6 +128,34 @@ bool ReleaseNoteList::ColumnRuns(std::vector<Run>& out, int col, int first, int 
     return true;
 }
 
+QString ReleaseNoteList::Product(int row) const
+{
+    rowAt(row);
+    const auto run = std::upper_bound(mProductRuns.begin(), mProductRuns.end(), row);
+    return run == mProductRuns.begin() ? QString()
+                                       : Text::FromUtf8(mRunProducts[size_t(run - mProductRuns.begin() - 1)]);
+}
+
+bool ReleaseNoteList::ProductRuns(std::vector<Run>& out, int first, int count) const
+{
+    if (!holdsRows(first, count))
+        return true;
+    auto run = std::upper_bound(mProductRuns.begin(), mProductRuns.end(), first);
+    const auto productOf = [this](std::vector<int>::const_iterator at) {
+        return at == mProductRuns.begin() ? QByteArrayView()
+                                          : QByteArrayView(mRunProducts[size_t(at - mProductRuns.begin() - 1)]);
+    };
+    out.push_back({first, productOf(run)});
+    for (const int end = first + count; run != mProductRuns.end() && *run < end; ++run)
+        out.push_back({*run, productOf(run + 1)});
+    return true;
+}
+
+void ReleaseNoteList::SetProduct(const QString& product)
+{
+    mProduct = product.toUtf8();
+}
+
 bool ReleaseNoteList::RowUtf8(QByteArrayView& out, int row) const
 {
     out = rowAt(row);
@@ -169,14 +197,25 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
     std::vector<int> runs;
     size_t nextRun = 0;
     bool runStarted = kept > 0; // the rows before the first removed one stay as they are
+    // The same for the products' runs, each with its product.
+    std::vector<int> productRuns;
+    std::vector<QByteArray> runProducts;
+    size_t nextProductRun = 0;
+    bool productRunStarted = kept > 0;
     qsizetype next = 0;
     for (; nextRun < mVersionRuns.size() && size_t(mVersionRuns[nextRun]) < kept; ++nextRun)
         runs.push_back(mVersionRuns[nextRun]);
+    for (; nextProductRun < mProductRuns.size() && size_t(mProductRuns[nextProductRun]) < kept; ++nextProductRun) {
+        productRuns.push_back(mProductRuns[nextProductRun]);
+        runProducts.push_back(mRunProducts[nextProductRun]);
+    }
     for (size_t row = size_t(rows.first()); row < count; ++row) {
         const qsizetype start = mStarts[row];
         const quint32 length = mLengths[row];
         for (; nextRun < mVersionRuns.size() && size_t(mVersionRuns[nextRun]) <= row; ++nextRun)
             runStarted = false;
+        for (; nextProductRun < mProductRuns.size() && size_t(mProductRuns[nextProductRun]) <= row; ++nextProductRun)
+            productRunStarted = false;
         if (next < rows.size() && size_t(rows.at(next)) == row) {
             ++next;
             continue;
@@ -184,6 +223,11 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
         if (!runStarted) {
             runs.push_back(int(kept));
             runStarted = true;
+        }
+        if (!productRunStarted && nextProductRun > 0) {
+            productRuns.push_back(int(kept));
+            runProducts.push_back(mRunProducts[nextProductRun - 1]);
+            productRunStarted = true;
         }
         mNoteHashes[kept] = mNoteHashes[row];
         mNoteCells[kept] = mNoteCells[row];
@@ -206,6 +250,8 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
     mNoteCells.resize(kept);
     mNoteCells.shrink_to_fit();
     mVersionRuns = std::move(runs);
+    mProductRuns = std::move(productRuns);
+    mRunProducts = std::move(runProducts);
     if (compact) {
         mText.truncate(to);
         mText.squeeze();
@@ -221,6 +267,9 @@ void ReleaseNoteList::CopyRowsFrom(const ReleaseNoteList& other)
     mNoteHashes = other.mNoteHashes;
     mNoteCells = other.mNoteCells;
     mVersionRuns = other.mVersionRuns;
+    mProductRuns = other.mProductRuns;
+    mRunProducts = other.mRunProducts;
+    mProduct = other.mProduct;
     mTextEnd = other.mTextEnd;
     mCancel = other.mCancel;
 }
@@ -242,6 +291,12 @@ void ReleaseNoteList::rowAppended()
     const int row = RowCount() - 1;
     if (row == 0 || cellOf(text, VersionColumn) != cellOf(rowAt(row - 1), VersionColumn))
         mVersionRuns.push_back(row);
+    if (!mProduct.isEmpty() || !mRunProducts.empty()) {
+        if (mRunProducts.empty() || mRunProducts.back() != mProduct) {
+            mProductRuns.push_back(row);
+            mRunProducts.push_back(mProduct);
+        }
+    }
     QByteArray folded;
     mNoteHashes.push_back(FoldedKeyTable::HashOf(note, folded));
 }

@@ -35,6 +35,8 @@ public:
     bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
     // Kept for the version, which changes seldom from one row to the next.
     bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
+    QString Product(int row) const override;
+    bool ProductRuns(std::vector<Run>& out, int first, int count) const override;
 
     static constexpr int VersionColumn = 0;
     static constexpr int NoteColumn = 5;
@@ -57,6 +59,8 @@ protected:
     void ReserveRows(qsizetype rows);
     // Gives back the room the buffer reserved for rows to come; for the end of a read.
     void RowsComplete();
+    // The product of the rows appended from now on.
+    void SetProduct(const QString& product);
     // Makes the rows those of another table, sharing its text: a copy costs a few numbers per row,
     // and removing rows from it later leaves the other table's text alone.
     void CopyRowsFrom(const ReleaseNoteList& other);
@@ -91,4 +95,9 @@ private:
     std::vector<NoteCell> mNoteCells;
     // The rows whose version differs from the row before, the first row among them.
     std::vector<int> mVersionRuns;
+    // The rows whose product differs from the row before, the first row among them, and each one's
+    // product.
+    std::vector<int> mProductRuns;
+    std::vector<QByteArray> mRunProducts;
+    QByteArray mProduct; // of the rows to come
 };

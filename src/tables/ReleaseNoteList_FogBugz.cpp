@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "PlainXmlReader.h"
 #include "ReleaseNoteHelpers.h"
+#include "ReleaseNoteList_RS.h"
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
@@ -703,4 +704,9 @@ std::unique_ptr<StringTable> ReleaseNoteList_FogBugz::Copy() const
     auto copy = std::make_unique<ReleaseNoteList_FogBugz>();
     copy->CopyRowsFrom(*this);
     return copy;
+}
+
+ReleaseNoteList_FogBugz::ReleaseNoteList_FogBugz()
+{
+    SetProduct(ReleaseNoteList_RS::VendorProduct);
 }

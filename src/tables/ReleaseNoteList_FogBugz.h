@@ -21,7 +21,7 @@ class QXmlStreamReader;
 class ReleaseNoteList_FogBugz : public ReleaseNoteList
 {
 public:
-    ReleaseNoteList_FogBugz() = default;
+    ReleaseNoteList_FogBugz();
 
     // Reads, cleans and parses the file. A page that is not well formed is written to the
     // system log and adds no rows.

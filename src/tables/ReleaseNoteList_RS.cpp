@@ -698,3 +698,10 @@ std::unique_ptr<StringTable> ReleaseNoteList_RS::Copy() const
     copy->CopyRowsFrom(*this);
     return copy;
 }
+
+const QString ReleaseNoteList_RS::VendorProduct = QStringLiteral("REALbasic");
+
+ReleaseNoteList_RS::ReleaseNoteList_RS()
+{
+    SetProduct(VendorProduct);
+}

@@ -12,7 +12,10 @@
 class ReleaseNoteList_RS : public ReleaseNoteList
 {
 public:
-    ReleaseNoteList_RS() = default;
+    ReleaseNoteList_RS();
+
+    // The product of the vendor's release notes, in text files and bug-tracker pages alike.
+    static const QString VendorProduct;
 
     // Reads the file; a missing file, a folder or an unreadable file adds nothing.
     void Add(const QString& file) override;

@@ -136,3 +136,17 @@ std::unique_ptr<StringTable> StringTable::Copy() const
 {
     return nullptr;
 }
+
+QString StringTable::Product(int row) const
+{
+    Q_UNUSED(row)
+    return QString();
+}
+
+bool StringTable::ProductRuns(std::vector<Run>& out, int first, int count) const
+{
+    Q_UNUSED(out)
+    Q_UNUSED(first)
+    Q_UNUSED(count)
+    return false;
+}

@@ -68,4 +68,11 @@ public:
         QByteArrayView cell;
     };
     virtual bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const;
+
+    // The product a row's note belongs to: the package or project of a changelog, the vendor's
+    // product for its release notes. Empty where the table names none.
+    virtual QString Product(int row) const;
+    // The products of count rows from first on, in UTF-8, as ColumnRuns gives a column's cells:
+    // runs of rows of one product. False, with out as it was, for a table that names none.
+    virtual bool ProductRuns(std::vector<Run>& out, int first, int count) const;
 };

@@ -421,7 +421,8 @@ QList<int> RowsThatStay(
     return staying;
 }
 
-void SortRows(const StringTable& table, QList<int>& rows, int column, Qt::SortOrder order, const CancelToken& cancel)
+void SortRows(const StringTable& table, QList<int>& rows, int column, bool releaseOrder, Qt::SortOrder order,
+    const CancelToken& cancel)
 {
     if (rows.size() < 2 || column < 0 || column >= table.ColCount())
         return;
@@ -429,7 +430,7 @@ void SortRows(const StringTable& table, QList<int>& rows, int column, Qt::SortOr
     // among the texts; the rows are then ordered by rank, a stable counting sort.
     std::vector<int> rankOfRow(size_t(rows.size()));
     QString cell;
-    if (column == VersionColumn) {
+    if (releaseOrder) {
         QHash<QString, int> numbers;
         QStringList distinct;
         for (qsizetype i = 0; i < rows.size(); ++i) {

@@ -404,3 +404,25 @@ bool StringTable_Multi::ColumnRuns(std::vector<Run>& out, int col, int first, in
         return true;
     });
 }
+
+QString StringTable_Multi::Product(int row) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    return table->Product(inner);
+}
+
+bool StringTable_Multi::ProductRuns(std::vector<Run>& out, int first, int count) const
+{
+    return fromSubTables(out, first, count, "ProductRuns", [&](const StringTable& table, int from, int n, int offset) {
+        const size_t before = out.size();
+        if (!table.ProductRuns(out, from, n)) {
+            out.push_back({from + offset, {}});
+            return true;
+        }
+        for (size_t i = before; i < out.size(); ++i)
+            out[i].row += offset;
+        return true;
+    });
+}

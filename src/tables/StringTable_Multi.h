@@ -59,6 +59,9 @@ public:
     bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const override;
     bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
     bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
+    QString Product(int row) const override;
+    // A sub-table that names no product gives its rows a run of the empty product.
+    bool ProductRuns(std::vector<Run>& out, int first, int count) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 

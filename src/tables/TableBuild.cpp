@@ -3,6 +3,7 @@
 #include "TableBuild.h"
 
 #include "EventLoopYield.h"
+#include "ProductColumnTable.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -162,6 +163,7 @@ BuiltTable build(int count, const TableBuild::ReadOne& readOne, bool removeDupli
     if (makeIndex) {
         result.index = std::make_shared<RowTextIndex>(*result.table, cancel);
         result.versions = VersionOrder::VersionsOf(*result.table, StringTableHelpers::VersionColumn);
+        result.products = Products::Of(*result.table);
     }
     cancel.ThrowIfCancelled();
     return result;

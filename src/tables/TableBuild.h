@@ -54,6 +54,8 @@ struct BuiltTable
     QStringList whyNot;
     // With the index: the table's distinct versions, latest first, for the window's range lists.
     QStringList versions;
+    // With the index: the table's products (Products::Of).
+    QStringList products;
     // What the build read, for the next build, when it was asked to keep it.
     std::shared_ptr<const FilesRead> read;
 };

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#pragma once
+
+#include "StringTable.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// A table's rows with the product of each in front: a first column "Product", and the product's
+// name before each row's summary. Shown where the notes of several products stand in one table,
+// so that a note says whose it is; the rows are the other table's, by the same numbers.
+class ProductColumnTable final : public StringTable
+{
+public:
+    explicit ProductColumnTable(std::shared_ptr<const StringTable> inner);
+
+    static const QString Heading;
+
+    const StringTable& Inner() const { return *mInner; }
+
+    int ColCount() const override;
+    int RowCount() const override;
+    bool HasHeader() const override;
+    QString Header(int col) const override;
+    void GetItem(QString& out, int row, int col) const override;
+    void GetRow(QString& out, int row) const override;
+    QString RowSummary(int row) const override;
+    QString FeedbackUrl(int row, const QString& id) const override;
+    QString Product(int row) const override;
+    bool ProductRuns(std::vector<Run>& out, int first, int count) const override;
+
+private:
+    std::shared_ptr<const StringTable> mInner;
+};
+
+namespace Products {
+
+// The distinct products of a table's rows, in the order of their names without regard to case;
+// names that differ only in case are one product, in the spelling met first. Rows that name no
+// product don't count.
+QStringList Of(const StringTable& table);
+
+// Whether a product's name is the one asked for, letters without regard to case.
+bool Matches(const QString& product, const QString& asked);
+
+// The rows, of those given, whose product matches, in the order given.
+QList<int> RowsOf(const StringTable& table, const QList<int>& rows, const QString& product);
+
+// The distinct versions of one product's rows (in the version column), latest first, as
+// VersionOrder::VersionsOf lists a table's.
+QStringList VersionsOf(const StringTable& table, int column, const QString& product);
+
+} // namespace Products
