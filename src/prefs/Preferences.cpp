@@ -485,6 +485,12 @@ void Preferences::GetWindowPos(const QString& name, QRect& bounds, bool resizabl
         GetPref(name + QStringLiteral("Width"), width);
         GetPref(name + QStringLiteral("Height"), height);
     }
+    // No window is larger than a widget can be, nor lies farther off; the edges then stay within
+    // the range of a number.
+    left = std::clamp(left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    top = std::clamp(top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    width = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    height = std::clamp(height, 0, QWIDGETSIZE_MAX);
     bounds = QRect(left, top, width, height);
 }
 
@@ -507,16 +513,24 @@ void Preferences::GetWindowPos(const QString& name, QWidget* window) const
         QList<QRect> screens;
         for (const QScreen* screen : QGuiApplication::screens())
             screens.append(screen->availableGeometry());
-        bounds = FitOnScreens(bounds, screens, QGuiApplication::primaryScreen()->availableGeometry(), resizable);
+        bounds = FitOnScreens(
+            bounds, screens, QGuiApplication::primaryScreen()->availableGeometry(), resizable, window->minimumSize());
+        // A window never gets smaller than it can be made, even on a screen smaller than that.
         bounds.setSize(bounds.size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
     }
     window->setGeometry(bounds);
 }
 
-QRect Preferences::FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable)
+QRect Preferences::FitOnScreens(
+    const QRect& stored, const QList<QRect>& screens, const QRect& primary, bool resizable, const QSize& minimum)
 {
-    if (bounds.isEmpty() || primary.isEmpty())
-        return bounds;
+    if (primary.isEmpty())
+        return stored;
+    QRect bounds = stored;
+    if (bounds.width() <= 0)
+        bounds.setWidth(std::max(minimum.width(), 1));
+    if (bounds.height() <= 0)
+        bounds.setHeight(std::max(minimum.height(), 1));
     // The screen that holds most of the window; it must hold a quarter of it, or all of the
     // screen, to count.
     QRect area;
@@ -538,7 +552,7 @@ QRect Preferences::FitOnScreens(const QRect& bounds, const QList<QRect>& screens
 
     QRect fitted = bounds;
     if (resizable)
-        fitted.setSize(bounds.size().boundedTo(area.size()));
+        fitted.setSize(bounds.size().boundedTo(area.size()).expandedTo(minimum));
     auto place = [centre](int at, int length, int areaStart, int areaLength) {
         if (centre || length >= areaLength)
             return length >= areaLength ? areaStart : areaStart + (areaLength - length) / 2;

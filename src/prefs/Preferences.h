@@ -118,8 +118,10 @@ public:
 
     // Where a window of that size goes when it is restored at the given place: onto the available
     // area of the screen it mostly lies on, or centred on the primary screen when no screen holds
-    // enough of it. A window larger than the area is shrunk when it can be resized.
-    static QRect FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable);
+    // enough of it. A window larger than the area is shrunk when it can be resized, and one of no
+    // size (a stored width or height of 0 or less) gets `minimum`, then the same treatment.
+    static QRect FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable,
+        const QSize& minimum = QSize(1, 1));
 
 private:
     bool lookup(const QString& key, QString& value) const;

@@ -142,6 +142,8 @@ private Q_SLOTS:
     void fitOnScreens_data();
     void fitOnScreens();
     void getWindowPos_offTheScreen_comesBackOntoIt();
+    void getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum_data();
+    void getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum();
     void save_withoutName_writesNothing();
     void destructor_saves();
     void destructor_ofAStoreThatOnlyReadTheFile_leavesANewerFile();
@@ -1011,6 +1013,55 @@ void TestPreferences::getWindowPos_offTheScreen_comesBackOntoIt()
     store.GetWindowPos(QStringLiteral("HelpWindow"), &window);
     QVERIFY2(screen.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
     QCOMPARE(window.size(), QSize(300, 200));
+}
+
+void TestPreferences::getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    QTest::newRow("as wide as a widget can be") << 0 << 0 << 16777215 << 400;
+    QTest::newRow("as wide as a widget can be, negative height") << 0 << 0 << 16777215 << -400;
+    QTest::newRow("negative height") << 50 << 50 << 400 << -1;
+    QTest::newRow("no size") << 50 << 50 << 0 << 0;
+    QTest::newRow("taller than the screen") << 0 << 0 << 400 << 100000;
+    QTest::newRow("largest numbers") << most << most << most << most;
+    QTest::newRow("smallest numbers") << least << least << least << least;
+}
+
+// Sizes are held to the screen as places are, and to what the window allows; what is stored back is
+// what the window became.
+void TestPreferences::getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize minimum(320, 240);
+    QVERIFY(screen.width() >= minimum.width() && screen.height() >= minimum.height());
+    Preferences store;
+    store.SetWindowPos(QStringLiteral("MainWindow"), QRect(0, 0, 1, 1));
+    store.SetPref(QStringLiteral("MainWindowLeft"), left);
+    store.SetPref(QStringLiteral("MainWindowTop"), top);
+    store.SetPref(QStringLiteral("MainWindowWidth"), width);
+    store.SetPref(QStringLiteral("MainWindowHeight"), height);
+    QWidget window;
+    window.setMinimumSize(minimum);
+    store.GetWindowPos(QStringLiteral("MainWindow"), &window);
+    const QRect placed = window.geometry();
+    QVERIFY2(screen.contains(placed),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    QVERIFY(placed.width() >= minimum.width() && placed.height() >= minimum.height());
+
+    store.SetWindowPos(QStringLiteral("MainWindow"), &window);
+    QRect stored;
+    store.GetWindowPos(QStringLiteral("MainWindow"), stored, true);
+    QCOMPARE(stored, placed);
 }
 
 void TestPreferences::save_withoutName_writesNothing()
