@@ -11,7 +11,8 @@ namespace PreferencesModule {
 
 // Names the store's file and reads it. Called once, when the application starts, before any other
 // use of the store. An empty name, or a second call, is reported in a message box; a second call
-// changes nothing else.
+// changes nothing else. A file that is there but can't be read is named in a question with the
+// reason: the user replaces it with the default settings or keeps it, and then nothing is saved.
 void InitPrefs(const QString& name);
 
 // The store, created on the first call. Called before InitPrefs it reports the mistake and still

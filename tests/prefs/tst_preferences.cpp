@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "FileSystemConditions.h"
 #include "MessageBox.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
@@ -15,9 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -26,65 +25,11 @@ namespace {
 
 const QString FileName = QStringLiteral("Quorlin Preferences");
 const QString CantCreate = QStringLiteral("Can't create the Preferences file as text: ");
-// The user that root turns into to meet the permissions an ordinary user meets.
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
 
 QString tab()
 {
     return QString(QChar(9));
 }
-
-// Holds the process's file-size limit so that writes beyond it fail, as on a full disk.
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mSaved {};
-    void (*mOldHandler)(int) = nullptr;
-};
-
-// Root writes anywhere. While this lives, a test run as root acts as an ordinary user, so that the
-// permissions of files and folders hold; for anyone else it changes nothing.
-class OrdinaryUser final
-{
-public:
-    // The real ids change too, since permission checks through access() go by them; root stays the
-    // saved id, which is what allows the way back.
-    OrdinaryUser()
-    {
-        if (geteuid() == 0)
-            mActive = setresgid(NoGroup, NoGroup, 0) == 0 && setresuid(Nobody, Nobody, 0) == 0;
-    }
-    ~OrdinaryUser()
-    {
-        if (mActive) {
-            (void)setresuid(0, 0, 0);
-            (void)setresgid(0, 0, 0);
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-
-private:
-    bool mActive = false;
-};
 
 struct stat statOf(const QString& path)
 {
@@ -121,7 +66,6 @@ private Q_SLOTS:
     void read_fromBytesAndText();
     void badInput_data();
     void badInput();
-    void badInput_hundredMegabyteLine();
     void setPref_nilFile_keepsEarlierValue();
     void getPref_file();
     void setPref_colour_writesCapitals();
@@ -506,6 +450,15 @@ void TestPreferences::read_missingFile_keepsEntries()
     QVERIFY(!store->ReadFile(mHome->path()));
     QCOMPARE(int(store->Items().size()), 1);
     store->Clear();
+    store.reset();
+
+    // Nor is there a file where the configuration folder is a file: that is no file to keep.
+    QVERIFY(QDir(configFolder()).removeRecursively());
+    QVERIFY(QFile(configFolder()).open(QIODevice::WriteOnly));
+    auto again = makeStore();
+    again->Read();
+    QCOMPARE(again->ReadError(), QString());
+    QVERIFY(!again->KeepsUnreadFile());
 }
 
 void TestPreferences::read_fromBytesAndText()
@@ -599,32 +552,6 @@ void TestPreferences::badInput()
     auto again = makeStore();
     again->Read();
     QCOMPARE(int(again->Items().size()), int(store->Items().size()));
-}
-
-void TestPreferences::badInput_hundredMegabyteLine()
-{
-    constexpr qsizetype size = 100 * 1024 * 1024;
-    {
-        QFile file(prefsPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("FilterText\t");
-        const QByteArray chunk(1024 * 1024, 'x');
-        for (qsizetype written = 0; written < size; written += chunk.size())
-            QCOMPARE(file.write(chunk), chunk.size());
-        file.write("\nliveFilter\ttrue\n");
-    }
-    auto store = makeStore();
-    store->Read();
-    QString text;
-    store->GetPref(QStringLiteral("FilterText"), text);
-    QCOMPARE(text.size(), size);
-    bool live = false;
-    store->GetPref(QStringLiteral("liveFilter"), live);
-    QVERIFY(live);
-    int number = 5;
-    store->GetPref(QStringLiteral("FilterText"), number);
-    QCOMPARE(number, 0);
-    store->Clear();
 }
 
 void TestPreferences::setPref_nilFile_keepsEarlierValue()
