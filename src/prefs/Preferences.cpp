@@ -4,6 +4,7 @@
 
 #include "MessageBox.h"
 #include "MiscHelpers.h"
+#include "PreferenceKeys.h"
 #include "PreferencesFile.h"
 #include "Text.h"
 #include "TextFile.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,9 @@ bool Preferences::ReadFile(const QString& path)
 void Preferences::ReadBytes(const QByteArray& bytes)
 {
     Clear();
+    // Reading only the application's keys, the last line of each key is all that counts: the
+    // lines are looked at as bytes, and only those lines are decoded and stored, at the end.
+    std::vector<KeptLine> kept(mKnownKeysOnly ? size_t(PreferenceKeys::Count()) : 0);
     const char* const data = bytes.constData();
     const qsizetype n = bytes.size();
     // The next CR and the next LF at or after `from`, each looked for again only once passed, so
@@ -173,11 +178,40 @@ void Preferences::ReadBytes(const QByteArray& bytes)
         if (nextLf < start)
             nextLf = next('\n', start);
         qsizetype end = std::min(nextCr, nextLf);
-        addLine(decodeLine(QByteArrayView(data + start, end - start), start == 0));
+        readLine(QByteArrayView(data + start, end - start), start == 0, kept);
         if (end < n && data[end] == '\r' && end + 1 < n && data[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
+    for (size_t index = 0; index < kept.size(); ++index) {
+        const KeptLine& line = kept[index];
+        if (!line.present)
+            continue;
+        // An ASCII key before the tab: the value is valid UTF-8 exactly when its line is.
+        SetPref(QString::fromLatin1(line.key),
+            PreferenceKeys::TypeAt(int(index)) == PreferenceKeys::Type::Text ? decodeLine(line.value, false)
+                                                                             : QString::fromLatin1(line.value));
+    }
+}
+
+void Preferences::readLine(QByteArrayView line, bool firstLine, std::vector<KeptLine>& kept)
+{
+    if (!mKnownKeysOnly || (firstLine && line.startsWith("\xEF\xBB\xBF"))) {
+        addLine(decodeLine(line, firstLine));
+        return;
+    }
+    const qsizetype tab = line.indexOf('\t');
+    const QByteArrayView key = tab < 0 ? line : line.first(tab);
+    const QByteArrayView value = tab < 0 ? QByteArrayView() : line.sliced(tab + 1);
+    const int index = PreferenceKeys::IndexOf(key);
+    if (index < 0 || !PreferenceKeys::IsValue(PreferenceKeys::TypeAt(index), value))
+        return;
+    KeptLine& slot = kept[size_t(index)];
+    // The key keeps the spelling it had first, as it would in the store.
+    if (!slot.present)
+        slot.key = key;
+    slot.value = value;
+    slot.present = true;
 }
 
 void Preferences::ReadText(const QString& text)
@@ -193,8 +227,12 @@ void Preferences::addLine(const QString& line)
     // A line without a tab is all key; its value is empty.
     const qsizetype tab = line.indexOf(Delimiter);
     const QString key = tab < 0 ? line : line.left(tab);
-    if (!key.isEmpty())
-        SetPref(key, tab < 0 ? QString() : line.mid(tab + Delimiter.size()));
+    if (key.isEmpty())
+        return;
+    const QString value = tab < 0 ? QString() : line.mid(tab + Delimiter.size());
+    if (mKnownKeysOnly && !PreferenceKeys::IsKnownEntry(key, value))
+        return;
+    SetPref(key, value);
 }
 
 void Preferences::ReplaceUnreadFile()

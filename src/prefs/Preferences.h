@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QFileInfo>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -115,6 +117,10 @@ public:
     // The user agreed to give up the file that could not be read: the next save replaces whatever
     // is in its place with a file of the entries.
     void ReplaceUnreadFile();
+
+    // When on, reading takes only the application's keys with values of their types, and drops
+    // the rest of the file; the application's own store reads this way. Off, every line is read.
+    void SetKnownKeysOnly(bool on) { mKnownKeysOnly = on; }
     // Replaces the entries with those of a text or of the bytes of a file, in time linear in their
     // length. Bytes are decoded line by line: a line that is valid UTF-8 as UTF-8, any other line
     // as Latin-1.
@@ -135,6 +141,13 @@ public:
 
 private:
     bool lookup(const QString& key, QString& value) const;
+    struct KeptLine
+    {
+        QByteArrayView key;
+        QByteArrayView value;
+        bool present = false;
+    };
+    void readLine(QByteArrayView line, bool firstLine, std::vector<KeptLine>& kept);
     void addLine(const QString& line);
     QByteArray fileContent() const;
     void changed();
@@ -142,6 +155,7 @@ private:
     std::unique_ptr<Dictionary> _Items;
     quint64 mChanges = 0;
     quint64 mSavedChanges = 0;
+    bool mKnownKeysOnly = false;
     bool mKeepUnreadFile = false;
     bool mReplaceUnreadFile = false;
     QString mReadError;

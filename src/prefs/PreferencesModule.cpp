@@ -58,8 +58,11 @@ Preferences& Prefs()
 {
     if (FolderItemNameProperty.isEmpty())
         ShowMessageBox(QStringLiteral("Error - Prefs was called but InitPrefs wasn't called first."));
-    if (!PreferencesProperty)
+    if (!PreferencesProperty) {
         PreferencesProperty = std::make_unique<Preferences>();
+        // What the file holds beyond the application's settings is left behind at the next save.
+        PreferencesProperty->SetKnownKeysOnly(true);
+    }
     // A store made before InitPrefs gets its file name as soon as there is one.
     if (PreferencesProperty->FolderItemName.isEmpty())
         PreferencesProperty->FolderItemName = FolderItemNameProperty;

@@ -15,8 +15,9 @@ namespace PreferencesModule {
 // reason: the user replaces it with the default settings or keeps it, and then nothing is saved.
 void InitPrefs(const QString& name);
 
-// The store, created on the first call. Called before InitPrefs it reports the mistake and still
-// returns the store, which takes its file name from the later InitPrefs.
+// The store, created on the first call; it reads only the application's keys from its file. Called
+// before InitPrefs it reports the mistake and still returns the store, which takes its file name
+// from the later InitPrefs.
 Preferences& Prefs();
 
 // The store when it exists, without creating it or complaining.

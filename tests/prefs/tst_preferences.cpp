@@ -66,6 +66,8 @@ private Q_SLOTS:
     void read_fromBytesAndText();
     void badInput_data();
     void badInput();
+    void read_knownKeysOnly_data();
+    void read_knownKeysOnly();
     void setPref_nilFile_keepsEarlierValue();
     void getPref_file();
     void setPref_colour_writesCapitals();
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void module_initPrefs_emptyName();
     void module_initPrefs_twice();
     void module_initPrefs_readsTheFile();
+    void module_store_leavesWhatIsNotASettingBehind();
     void module_reset_savesTheFile();
 
 private:
@@ -552,6 +555,74 @@ void TestPreferences::badInput()
     auto again = makeStore();
     again->Read();
     QCOMPARE(int(again->Items().size()), int(store->Items().size()));
+}
+
+void TestPreferences::read_knownKeysOnly_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    const auto kept = [](const char* name, const QByteArray& line) {
+        QTest::newRow(name) << line + '\n' << line + '\n';
+    };
+    const auto dropped = [](const char* name, const QByteArray& line) {
+        QTest::newRow(name) << line + '\n' << QByteArray();
+    };
+
+    kept("text", "FilterText\tcaf\xc3\xa9 -mac");
+    kept("empty text", "FilterText\t");
+    kept("text with tabs", "InputFiles\tL3RtcC9hLnR4dA==\ttrue");
+    kept("boolean", "liveFilter\ttrue");
+    kept("boolean in capitals", "SHOWDUPES\tFALSE");
+    kept("integer", "textSize\t12");
+    kept("negative integer", "InputNubTop\t-2147483648");
+    kept("colour in small letters", "foundTextColor\tae039c");
+    kept("the main window's place", "MainWindowLeft\t-20");
+    kept("the Preferences window's place", "PreferencesWindowTop\t40");
+    kept("the Help window's size", "HelpWindowHeight\t500");
+    kept("a column", "ShowCase/Topic\tfalse");
+    kept("the product column", "ShowProduct\ttrue");
+    kept("the version range", "VersionSince\t2008r2");
+    QTest::newRow("known key without a tab is an empty text")
+        << QByteArray("PartialPathMatch\n") << QByteArray("PartialPathMatch\t\n");
+
+    dropped("another program's key", "colorScheme\tdark");
+    dropped("a window that stores no place", "AboutBoxLeft\t10");
+    dropped("a column that doesn't exist", "ShowNothing\ttrue");
+    dropped("integer of letters", "rowHeight\tabc");
+    dropped("integer followed by letters", "textSize\t12pt");
+    dropped("integer with a fraction", "textSize\t12.5");
+    dropped("integer with a blank", "textSize\t 12");
+    dropped("empty integer", "textSize\t");
+    dropped("integer beyond 32 bits", "MainWindowWidth\t2147483648");
+    dropped("integer of four hundred digits", "MainWindowWidth\t" + QByteArray(400, '9'));
+    dropped("boolean yes", "showFullNote\tyes");
+    dropped("boolean 1", "showFullNote\t1");
+    dropped("empty boolean", "showFullNote\t");
+    dropped("colour with #", "foundTextColor\t#AE039C");
+    dropped("colour of five digits", "foundTextColor\tAE039");
+    dropped("colour with a G", "foundTextColor\tAE0G9C");
+
+    QByteArray junk(1024 * 1024, '\0');
+    QRandomGenerator random(33);
+    for (char& c : junk)
+        c = char(random.bounded(256));
+    QTest::newRow("a megabyte of binary around a setting")
+        << junk + "\nliveFilter\tfalse\n" + junk << QByteArray("liveFilter\tfalse\n");
+}
+
+// What the file holds beyond the application's settings, and values that aren't of their key's
+// type, are not read: the default applies, and the next save leaves them behind.
+void TestPreferences::read_knownKeysOnly()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    writePrefsFile(file);
+    auto store = makeStore();
+    store->SetKnownKeysOnly(true);
+    store->Read();
+    QVERIFY(store->ReadError().isEmpty());
+    store->Save();
+    QCOMPARE(readPrefsFile(), saved);
 }
 
 void TestPreferences::setPref_nilFile_keepsEarlierValue()
@@ -1085,6 +1156,21 @@ void TestPreferences::module_initPrefs_readsTheFile()
     QColor colour;
     store.GetPref(QStringLiteral("foundTextColor"), colour);
     QCOMPARE(colour, QColor(0xAE, 0x03, 0x9C));
+}
+
+void TestPreferences::module_store_leavesWhatIsNotASettingBehind()
+{
+    writePrefsFile("textSize\t14\nsomeoneElses\tvalue\nrowHeight\ttall\n\x01\x02\x03\n");
+    MessageBoxCapture messages;
+    PreferencesModule::InitPrefs(FileName);
+    Preferences& store = PreferencesModule::Prefs();
+    int height = 20;
+    store.GetPref(QStringLiteral("rowHeight"), height);
+    QCOMPARE(height, 20);
+    store.SetPref(QStringLiteral("liveFilter"), true);
+    PreferencesModule::Reset();
+    QCOMPARE(readPrefsFile(), QByteArray("liveFilter\ttrue\ntextSize\t14\n"));
+    QVERIFY(messages.texts().isEmpty());
 }
 
 void TestPreferences::module_reset_savesTheFile()
