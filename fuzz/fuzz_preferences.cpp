@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 //
 // Any bytes as a preferences file: reading them and every getter on every key must neither crash
-// nor hang. The store has no file name, so nothing is written anywhere.
+// nor hang, and the application's store keeps only its own keys with values of their types. The
+// stores have no file name, so nothing is written anywhere.
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 
 #include <QByteArray>
@@ -10,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -55,5 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QColor colour;
     store.GetPref(QStringLiteral("foundTextColor"), colour);
     store.SetPref(QStringLiteral("foundTextColor"), colour);
+
+    // The application's store takes only its own keys, each with a value of its type.
+    Preferences known;
+    known.SetKnownKeysOnly(true);
+    known.ReadBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    for (const auto& [key, value] : known.Items()) {
+        if (!PreferenceKeys::IsKnownEntry(key, value) || !store.Items().count(key))
+            std::abort();
+    }
     return 0;
 }

@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "Preferences.h"
 
-#include "EventLoopYield.h"
 #include "MessageBox.h"
 #include "MiscHelpers.h"
+#include "PreferenceKeys.h"
+#include "PreferencesFile.h"
 #include "Text.h"
 #include "TextFile.h"
 
@@ -12,20 +13,17 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 #include <QWidget>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -109,38 +107,6 @@ QString decodeLine(QByteArrayView bytes, bool firstLine)
     return QString::fromLatin1(bytes);
 }
 
-// A file written through a temporary file belongs to whoever wrote it. When root saves a user's
-// settings (a run with sudo), the new file is given back the old file's owner, group and mode, so
-// that the user can still read and write it afterwards.
-void keepOwnerAndMode(int newFile, const QString& path)
-{
-    struct stat old
-    { };
-    struct stat now
-    { };
-    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || ::fstat(newFile, &now) != 0)
-        return;
-    if (old.st_dev == now.st_dev && old.st_ino == now.st_ino)
-        return; // written in place
-    if (old.st_uid != now.st_uid || old.st_gid != now.st_gid) {
-        // Only root may give a file away; anyone else keeps the file as his own.
-        if (::fchown(newFile, old.st_uid, old.st_gid) != 0)
-            return;
-    }
-    if ((old.st_mode & 07777) != (now.st_mode & 07777))
-        ::fchmod(newFile, old.st_mode & 07777);
-}
-
-// The system's reason for a failed write. A write that fails while the device flushes its buffer
-// can leave the device without a message of its own; the error number still has it.
-QString reasonOf(const QFileDevice& file, int error)
-{
-    const QString reason = file.errorString();
-    if (error != 0 && (reason.isEmpty() || reason == QCoreApplication::translate("QIODevice", "Unknown error")))
-        return qt_error_string(error);
-    return reason;
-}
-
 } // namespace
 
 Preferences::Preferences()
@@ -160,25 +126,30 @@ void Preferences::Read()
     const QFileInfo file = PrefsFolderItem();
     if (MiscHelpers::IsNil(file))
         return;
-    if (ReadFile(file.filePath()))
+    if (ReadFile(file.filePath())) {
         mSavedChanges = mChanges;
+        mKeepUnreadFile = false;
+    } else if (!mReadError.isEmpty()) {
+        // Saving now would put the defaults in place of settings that may well be whole.
+        mKeepUnreadFile = true;
+    }
 }
 
 bool Preferences::ReadFile(const QString& path)
 {
+    mReadError.clear();
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    PreferencesFile::ReadResult file = PreferencesFile::Read(path);
+    if (file.status != PreferencesFile::ReadStatus::Read) {
+        mReadError = file.reason;
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    ReadBytes(file.readAll());
+    }
+    ReadBytes(file.bytes);
     // A store that has just read its own file holds what the file holds: nothing to save. (A
     // second store that only reads the file, to look, would otherwise write what it read over a
     // newer file when it goes.)
-    if (info.absoluteFilePath() == PrefsFolderItem().absoluteFilePath())
+    if (QFileInfo(path).absoluteFilePath() == PrefsFolderItem().absoluteFilePath())
         mSavedChanges = mChanges;
     return true;
 }
@@ -186,29 +157,69 @@ bool Preferences::ReadFile(const QString& path)
 void Preferences::ReadBytes(const QByteArray& bytes)
 {
     Clear();
+    // Reading only the application's keys, the last line of each key is all that counts: the
+    // lines are looked at as bytes, and only those lines are decoded and stored, at the end.
+    std::vector<KeptLine> kept(mKnownKeysOnly ? size_t(PreferenceKeys::Count()) : 0);
+    const char* const data = bytes.constData();
     const qsizetype n = bytes.size();
+    // The next CR and the next LF at or after `from`, each looked for again only once passed, so
+    // that a file of one kind of line end isn't searched to its end for the other at every line.
+    const auto next = [data, n](char c, qsizetype from) {
+        const void* found = std::memchr(data + from, c, size_t(n - from));
+        return found ? static_cast<const char*>(found) - data : n;
+    };
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
     qsizetype start = 0;
     while (start < n) {
         // A line ends at CR, LF or CR LF.
-        qsizetype end = start;
-        while (end < n && bytes.at(end) != '\r' && bytes.at(end) != '\n')
-            ++end;
-        addLine(decodeLine(QByteArrayView(bytes).sliced(start, end - start), start == 0));
-        if (end < n && bytes.at(end) == '\r' && end + 1 < n && bytes.at(end + 1) == '\n')
+        if (nextCr < start)
+            nextCr = next('\r', start);
+        if (nextLf < start)
+            nextLf = next('\n', start);
+        qsizetype end = std::min(nextCr, nextLf);
+        readLine(QByteArrayView(data + start, end - start), start == 0, kept);
+        if (end < n && data[end] == '\r' && end + 1 < n && data[end + 1] == '\n')
             ++end;
         start = end + 1;
-        YieldToEventLoop();
     }
+    for (size_t index = 0; index < kept.size(); ++index) {
+        const KeptLine& line = kept[index];
+        if (!line.present)
+            continue;
+        // An ASCII key before the tab: the value is valid UTF-8 exactly when its line is.
+        SetPref(QString::fromLatin1(line.key),
+            PreferenceKeys::TypeAt(int(index)) == PreferenceKeys::Type::Text ? decodeLine(line.value, false)
+                                                                             : QString::fromLatin1(line.value));
+    }
+}
+
+void Preferences::readLine(QByteArrayView line, bool firstLine, std::vector<KeptLine>& kept)
+{
+    if (!mKnownKeysOnly || (firstLine && line.startsWith("\xEF\xBB\xBF"))) {
+        addLine(decodeLine(line, firstLine));
+        return;
+    }
+    const qsizetype tab = line.indexOf('\t');
+    const QByteArrayView key = tab < 0 ? line : line.first(tab);
+    const QByteArrayView value = tab < 0 ? QByteArrayView() : line.sliced(tab + 1);
+    const int index = PreferenceKeys::IndexOf(key);
+    if (index < 0 || !PreferenceKeys::IsValue(PreferenceKeys::TypeAt(index), value))
+        return;
+    KeptLine& slot = kept[size_t(index)];
+    // The key keeps the spelling it had first, as it would in the store.
+    if (!slot.present)
+        slot.key = key;
+    slot.value = value;
+    slot.present = true;
 }
 
 void Preferences::ReadText(const QString& text)
 {
     Clear();
     TextFile::LineReader reader(text);
-    while (!reader.AtEOF()) {
+    while (!reader.AtEOF())
         addLine(reader.ReadLine());
-        YieldToEventLoop();
-    }
 }
 
 void Preferences::addLine(const QString& line)
@@ -216,8 +227,20 @@ void Preferences::addLine(const QString& line)
     // A line without a tab is all key; its value is empty.
     const qsizetype tab = line.indexOf(Delimiter);
     const QString key = tab < 0 ? line : line.left(tab);
-    if (!key.isEmpty())
-        SetPref(key, tab < 0 ? QString() : line.mid(tab + Delimiter.size()));
+    if (key.isEmpty())
+        return;
+    const QString value = tab < 0 ? QString() : line.mid(tab + Delimiter.size());
+    if (mKnownKeysOnly && !PreferenceKeys::IsKnownEntry(key, value))
+        return;
+    SetPref(key, value);
+}
+
+void Preferences::ReplaceUnreadFile()
+{
+    if (!mKeepUnreadFile)
+        return;
+    mKeepUnreadFile = false;
+    mReplaceUnreadFile = true;
 }
 
 void Preferences::Save()
@@ -225,21 +248,12 @@ void Preferences::Save()
     const QFileInfo file = PrefsFolderItem();
     if (MiscHelpers::IsNil(file))
         return;
-    // A save asked for while another one yields runs again when that one is done, so the file
-    // ends with the latest entries.
-    if (mSaving) {
-        mSaveAgain = true;
+    // The user was told at the start that this session's settings are not saved.
+    if (mKeepUnreadFile)
         return;
-    }
-    mSaving = true;
-    bool saved = false;
-    do {
-        mSaveAgain = false;
-        mSavedChanges = mChanges;
-        saved = SaveFile(file.absoluteFilePath());
-    } while (saved && mSaveAgain);
-    mSaving = false;
-    if (saved) {
+    mSavedChanges = mChanges;
+    if (SaveFile(file.absoluteFilePath())) {
+        mReplaceUnreadFile = false;
         mReportedFailure.clear();
         return;
     }
@@ -259,74 +273,26 @@ bool Preferences::SaveFile(const QString& path)
         mSaveError = QStringLiteral("The file has no name.");
         return false;
     }
-    const QFileInfo existing(path);
-    QDir().mkpath(existing.path());
-    if (existing.exists() && !existing.isDir() && !existing.isWritable() && existing.ownerId() != ::geteuid()
-        && QFileInfo(existing.path()).isWritable())
-        return replaceForeignFile(path);
-
-    // The new content goes to a file beside the old one, which it replaces only when it is whole.
-    // Where no file can be made beside it (a folder the user can't write, holding a file he can),
-    // the file is written in place.
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly)) {
-        mSaveError = out.errorString();
-        return false;
-    }
-    keepOwnerAndMode(out.handle(), path);
-    errno = 0;
-    if (!writeEntries(out)) {
-        mSaveError = reasonOf(out, errno);
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        mSaveError = reasonOf(out, errno);
-        return false;
-    }
-    return true;
+    QDir().mkpath(QFileInfo(path).path());
+    const bool replace
+        = mReplaceUnreadFile && QFileInfo(path).absoluteFilePath() == PrefsFolderItem().absoluteFilePath();
+    return PreferencesFile::Write(path, fileContent(),
+        replace ? PreferencesFile::WriteMode::ReplaceWhatIsThere : PreferencesFile::WriteMode::KeepWhatIsThere,
+        mSaveError);
 }
 
-// A file that another user left in the user's own folder (a run with sudo) can't be written, but
-// the folder lets it be replaced by a file of the user's, with the same mode, which he can write.
-bool Preferences::replaceForeignFile(const QString& path)
+QByteArray Preferences::fileContent() const
 {
-    const QFileInfo existing(path);
-    QTemporaryFile out(QDir(existing.path()).filePath(existing.fileName() + QStringLiteral(".XXXXXX")));
-    if (!out.open()) {
-        mSaveError = out.errorString();
-        return false;
+    QByteArray content;
+    if (!_Items)
+        return content;
+    for (const auto& [key, value] : *_Items) {
+        content += oneLine(key).toUtf8();
+        content += Delimiter.toUtf8();
+        content += oneLine(value).toUtf8();
+        content += Text::EndOfLine.toUtf8();
     }
-    struct stat old
-    { };
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
-        ::fchmod(out.handle(), (old.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    errno = 0;
-    if (!writeEntries(out) || !out.flush()) {
-        mSaveError = reasonOf(out, errno);
-        return false;
-    }
-    ::fsync(out.handle());
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        mSaveError = qt_error_string(errno);
-        return false;
-    }
-    out.setAutoRemove(false);
-    return true;
-}
-
-bool Preferences::writeEntries(QIODevice& out)
-{
-    // A copy: event handlers may change the store while the loop yields.
-    const Dictionary entries = _Items ? *_Items : Dictionary();
-    for (const auto& [key, value] : entries) {
-        const QString line = oneLine(key) + Delimiter + oneLine(value) + Text::EndOfLine;
-        if (out.write(line.toUtf8()) < 0)
-            return false;
-        YieldToEventLoop();
-    }
-    return true;
+    return content;
 }
 
 void Preferences::Clear()
@@ -485,6 +451,12 @@ void Preferences::GetWindowPos(const QString& name, QRect& bounds, bool resizabl
         GetPref(name + QStringLiteral("Width"), width);
         GetPref(name + QStringLiteral("Height"), height);
     }
+    // No window is larger than a widget can be, nor lies farther off; the edges then stay within
+    // the range of a number.
+    left = std::clamp(left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    top = std::clamp(top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    width = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    height = std::clamp(height, 0, QWIDGETSIZE_MAX);
     bounds = QRect(left, top, width, height);
 }
 
@@ -507,16 +479,24 @@ void Preferences::GetWindowPos(const QString& name, QWidget* window) const
         QList<QRect> screens;
         for (const QScreen* screen : QGuiApplication::screens())
             screens.append(screen->availableGeometry());
-        bounds = FitOnScreens(bounds, screens, QGuiApplication::primaryScreen()->availableGeometry(), resizable);
+        bounds = FitOnScreens(
+            bounds, screens, QGuiApplication::primaryScreen()->availableGeometry(), resizable, window->minimumSize());
+        // A window never gets smaller than it can be made, even on a screen smaller than that.
         bounds.setSize(bounds.size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
     }
     window->setGeometry(bounds);
 }
 
-QRect Preferences::FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable)
+QRect Preferences::FitOnScreens(
+    const QRect& stored, const QList<QRect>& screens, const QRect& primary, bool resizable, const QSize& minimum)
 {
-    if (bounds.isEmpty() || primary.isEmpty())
-        return bounds;
+    if (primary.isEmpty())
+        return stored;
+    QRect bounds = stored;
+    if (bounds.width() <= 0)
+        bounds.setWidth(std::max(minimum.width(), 1));
+    if (bounds.height() <= 0)
+        bounds.setHeight(std::max(minimum.height(), 1));
     // The screen that holds most of the window; it must hold a quarter of it, or all of the
     // screen, to count.
     QRect area;
@@ -538,7 +518,7 @@ QRect Preferences::FitOnScreens(const QRect& bounds, const QList<QRect>& screens
 
     QRect fitted = bounds;
     if (resizable)
-        fitted.setSize(bounds.size().boundedTo(area.size()));
+        fitted.setSize(bounds.size().boundedTo(area.size()).expandedTo(minimum));
     auto place = [centre](int at, int length, int areaStart, int areaLength) {
         if (centre || length >= areaLength)
             return length >= areaLength ? areaStart : areaStart + (areaLength - length) / 2;

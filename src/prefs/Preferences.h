@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QFileInfo>
 #include <QList>
@@ -11,9 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
-class QByteArray;
-class QIODevice;
 class QWidget;
 
 // Orders keys without regard to letter case: "liveFilter" and "LIVEFILTER" are one key.
@@ -44,7 +44,10 @@ public:
     // it reads nothing and writes nothing.
     QString FolderItemName;
 
-    // Replaces the entries with those of the file, when the file can be opened.
+    // Replaces the entries with those of the file, when the file can be read. A file that is there
+    // but can't be read (not the user's to read, not a regular file, too large) leaves the entries
+    // as they were, says why in ReadError(), and is kept: no save writes over it until
+    // ReplaceUnreadFile().
     virtual void Read();
     // Writes every entry to the file, atomically where the folder allows it: a save that fails
     // leaves the earlier file whole, and the user is told once, with the file's path and the
@@ -100,14 +103,27 @@ public:
     // The store's file in the user's configuration folder; it need not exist. Nil without a name.
     QFileInfo PrefsFolderItem() const;
 
-    // Read and Save on a file given by its path. ReadFile is false, and the entries stay, when the
-    // file can't be opened. SaveFile is false when the file couldn't be written, with the system's
-    // reason in SaveError(); it shows nothing.
+    // Read and Save on a file given by its path. ReadFile is false, and the entries stay, when
+    // there is no file or it can't be read; then ReadError() says why, or is empty when there is
+    // no file. SaveFile is false when the file couldn't be written, with the system's reason in
+    // SaveError(); it shows nothing.
     bool ReadFile(const QString& path);
     bool SaveFile(const QString& path);
+    QString ReadError() const { return mReadError; }
     QString SaveError() const { return mSaveError; }
-    // Replaces the entries with those of a text or of the bytes of a file. Bytes are decoded line
-    // by line: a line that is valid UTF-8 as UTF-8, any other line as Latin-1.
+
+    // True while the store's file could not be read and is kept as it is: saves write nothing.
+    bool KeepsUnreadFile() const { return mKeepUnreadFile; }
+    // The user agreed to give up the file that could not be read: the next save replaces whatever
+    // is in its place with a file of the entries.
+    void ReplaceUnreadFile();
+
+    // When on, reading takes only the application's keys with values of their types, and drops
+    // the rest of the file; the application's own store reads this way. Off, every line is read.
+    void SetKnownKeysOnly(bool on) { mKnownKeysOnly = on; }
+    // Replaces the entries with those of a text or of the bytes of a file, in time linear in their
+    // length. Bytes are decoded line by line: a line that is valid UTF-8 as UTF-8, any other line
+    // as Latin-1.
     void ReadText(const QString& text);
     void ReadBytes(const QByteArray& bytes);
 
@@ -118,21 +134,31 @@ public:
 
     // Where a window of that size goes when it is restored at the given place: onto the available
     // area of the screen it mostly lies on, or centred on the primary screen when no screen holds
-    // enough of it. A window larger than the area is shrunk when it can be resized.
-    static QRect FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable);
+    // enough of it. A window larger than the area is shrunk when it can be resized, and one of no
+    // size (a stored width or height of 0 or less) gets `minimum`, then the same treatment.
+    static QRect FitOnScreens(const QRect& bounds, const QList<QRect>& screens, const QRect& primary, bool resizable,
+        const QSize& minimum = QSize(1, 1));
 
 private:
     bool lookup(const QString& key, QString& value) const;
+    struct KeptLine
+    {
+        QByteArrayView key;
+        QByteArrayView value;
+        bool present = false;
+    };
+    void readLine(QByteArrayView line, bool firstLine, std::vector<KeptLine>& kept);
     void addLine(const QString& line);
-    bool writeEntries(QIODevice& out);
-    bool replaceForeignFile(const QString& path);
+    QByteArray fileContent() const;
     void changed();
 
     std::unique_ptr<Dictionary> _Items;
     quint64 mChanges = 0;
     quint64 mSavedChanges = 0;
-    bool mSaving = false;
-    bool mSaveAgain = false;
+    bool mKnownKeysOnly = false;
+    bool mKeepUnreadFile = false;
+    bool mReplaceUnreadFile = false;
+    QString mReadError;
     QString mSaveError;
     // The failure last shown to the user, until a save succeeds.
     QString mReportedFailure;

@@ -11,11 +11,13 @@ namespace PreferencesModule {
 
 // Names the store's file and reads it. Called once, when the application starts, before any other
 // use of the store. An empty name, or a second call, is reported in a message box; a second call
-// changes nothing else.
+// changes nothing else. A file that is there but can't be read is named in a question with the
+// reason: the user replaces it with the default settings or keeps it, and then nothing is saved.
 void InitPrefs(const QString& name);
 
-// The store, created on the first call. Called before InitPrefs it reports the mistake and still
-// returns the store, which takes its file name from the later InitPrefs.
+// The store, created on the first call; it reads only the application's keys from its file. Called
+// before InitPrefs it reports the mistake and still returns the store, which takes its file name
+// from the later InitPrefs.
 Preferences& Prefs();
 
 // The store when it exists, without creating it or complaining.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 #include <cstdio>
@@ -15,6 +16,12 @@ namespace {
 MessageBoxHook& hookSlot()
 {
     static auto* hook = new MessageBoxHook;
+    return *hook;
+}
+
+QuestionHook& questionHookSlot()
+{
+    static auto* hook = new QuestionHook;
     return *hook;
 }
 
@@ -47,6 +54,33 @@ void ShowMessageBox(const QString& message, const QString& explanation)
     box.exec();
 }
 
+qsizetype AskQuestion(
+    const QString& message, const QString& explanation, const QStringList& buttons, qsizetype defaultButton)
+{
+    Q_ASSERT(defaultButton >= 0 && defaultButton < buttons.size());
+    if (const QuestionHook& hook = questionHookSlot())
+        return hook(message, explanation, buttons, defaultButton);
+    if (hookSlot() || !widgetApplication()) {
+        ShowMessageBox(message, explanation);
+        return defaultButton;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    box.setInformativeText(explanation);
+    QList<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        added.append(
+            box.addButton(buttons.at(i), i == defaultButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.at(defaultButton)));
+    box.setEscapeButton(added.at(defaultButton));
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen < 0 ? defaultButton : chosen;
+}
+
 void Beep()
 {
     if (widgetApplication())
@@ -57,6 +91,13 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 {
     MessageBoxHook previous = std::move(hookSlot());
     hookSlot() = std::move(hook);
+    return previous;
+}
+
+QuestionHook SetQuestionHook(QuestionHook hook)
+{
+    QuestionHook previous = std::move(questionHookSlot());
+    questionHookSlot() = std::move(hook);
     return previous;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "FileSystemConditions.h"
 #include "MessageBox.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
@@ -15,9 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -26,65 +25,11 @@ namespace {
 
 const QString FileName = QStringLiteral("Quorlin Preferences");
 const QString CantCreate = QStringLiteral("Can't create the Preferences file as text: ");
-// The user that root turns into to meet the permissions an ordinary user meets.
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
 
 QString tab()
 {
     return QString(QChar(9));
 }
-
-// Holds the process's file-size limit so that writes beyond it fail, as on a full disk.
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mSaved {};
-    void (*mOldHandler)(int) = nullptr;
-};
-
-// Root writes anywhere. While this lives, a test run as root acts as an ordinary user, so that the
-// permissions of files and folders hold; for anyone else it changes nothing.
-class OrdinaryUser final
-{
-public:
-    // The real ids change too, since permission checks through access() go by them; root stays the
-    // saved id, which is what allows the way back.
-    OrdinaryUser()
-    {
-        if (geteuid() == 0)
-            mActive = setresgid(NoGroup, NoGroup, 0) == 0 && setresuid(Nobody, Nobody, 0) == 0;
-    }
-    ~OrdinaryUser()
-    {
-        if (mActive) {
-            (void)setresuid(0, 0, 0);
-            (void)setresgid(0, 0, 0);
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-
-private:
-    bool mActive = false;
-};
 
 struct stat statOf(const QString& path)
 {
@@ -121,7 +66,8 @@ private Q_SLOTS:
     void read_fromBytesAndText();
     void badInput_data();
     void badInput();
-    void badInput_hundredMegabyteLine();
+    void read_knownKeysOnly_data();
+    void read_knownKeysOnly();
     void setPref_nilFile_keepsEarlierValue();
     void getPref_file();
     void setPref_colour_writesCapitals();
@@ -142,6 +88,8 @@ private Q_SLOTS:
     void fitOnScreens_data();
     void fitOnScreens();
     void getWindowPos_offTheScreen_comesBackOntoIt();
+    void getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum_data();
+    void getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum();
     void save_withoutName_writesNothing();
     void destructor_saves();
     void destructor_ofAStoreThatOnlyReadTheFile_leavesANewerFile();
@@ -149,6 +97,7 @@ private Q_SLOTS:
     void module_initPrefs_emptyName();
     void module_initPrefs_twice();
     void module_initPrefs_readsTheFile();
+    void module_store_leavesWhatIsNotASettingBehind();
     void module_reset_savesTheFile();
 
 private:
@@ -504,6 +453,15 @@ void TestPreferences::read_missingFile_keepsEntries()
     QVERIFY(!store->ReadFile(mHome->path()));
     QCOMPARE(int(store->Items().size()), 1);
     store->Clear();
+    store.reset();
+
+    // Nor is there a file where the configuration folder is a file: that is no file to keep.
+    QVERIFY(QDir(configFolder()).removeRecursively());
+    QVERIFY(QFile(configFolder()).open(QIODevice::WriteOnly));
+    auto again = makeStore();
+    again->Read();
+    QCOMPARE(again->ReadError(), QString());
+    QVERIFY(!again->KeepsUnreadFile());
 }
 
 void TestPreferences::read_fromBytesAndText()
@@ -599,30 +557,72 @@ void TestPreferences::badInput()
     QCOMPARE(int(again->Items().size()), int(store->Items().size()));
 }
 
-void TestPreferences::badInput_hundredMegabyteLine()
+void TestPreferences::read_knownKeysOnly_data()
 {
-    constexpr qsizetype size = 100 * 1024 * 1024;
-    {
-        QFile file(prefsPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("FilterText\t");
-        const QByteArray chunk(1024 * 1024, 'x');
-        for (qsizetype written = 0; written < size; written += chunk.size())
-            QCOMPARE(file.write(chunk), chunk.size());
-        file.write("\nliveFilter\ttrue\n");
-    }
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    const auto kept = [](const char* name, const QByteArray& line) {
+        QTest::newRow(name) << line + '\n' << line + '\n';
+    };
+    const auto dropped = [](const char* name, const QByteArray& line) {
+        QTest::newRow(name) << line + '\n' << QByteArray();
+    };
+
+    kept("text", "FilterText\tcaf\xc3\xa9 -mac");
+    kept("empty text", "FilterText\t");
+    kept("text with tabs", "InputFiles\tL3RtcC9hLnR4dA==\ttrue");
+    kept("boolean", "liveFilter\ttrue");
+    kept("boolean in capitals", "SHOWDUPES\tFALSE");
+    kept("integer", "textSize\t12");
+    kept("negative integer", "InputNubTop\t-2147483648");
+    kept("colour in small letters", "foundTextColor\tae039c");
+    kept("the main window's place", "MainWindowLeft\t-20");
+    kept("the Preferences window's place", "PreferencesWindowTop\t40");
+    kept("the Help window's size", "HelpWindowHeight\t500");
+    kept("a column", "ShowCase/Topic\tfalse");
+    kept("the product column", "ShowProduct\ttrue");
+    kept("the version range", "VersionSince\t2008r2");
+    QTest::newRow("known key without a tab is an empty text")
+        << QByteArray("PartialPathMatch\n") << QByteArray("PartialPathMatch\t\n");
+
+    dropped("another program's key", "colorScheme\tdark");
+    dropped("a window that stores no place", "AboutBoxLeft\t10");
+    dropped("a column that doesn't exist", "ShowNothing\ttrue");
+    dropped("integer of letters", "rowHeight\tabc");
+    dropped("integer followed by letters", "textSize\t12pt");
+    dropped("integer with a fraction", "textSize\t12.5");
+    dropped("integer with a blank", "textSize\t 12");
+    dropped("empty integer", "textSize\t");
+    dropped("integer beyond 32 bits", "MainWindowWidth\t2147483648");
+    dropped("integer of four hundred digits", "MainWindowWidth\t" + QByteArray(400, '9'));
+    dropped("boolean yes", "showFullNote\tyes");
+    dropped("boolean 1", "showFullNote\t1");
+    dropped("empty boolean", "showFullNote\t");
+    dropped("colour with #", "foundTextColor\t#AE039C");
+    dropped("colour of five digits", "foundTextColor\tAE039");
+    dropped("colour with a G", "foundTextColor\tAE0G9C");
+
+    QByteArray junk(1024 * 1024, '\0');
+    QRandomGenerator random(33);
+    for (char& c : junk)
+        c = char(random.bounded(256));
+    QTest::newRow("a megabyte of binary around a setting")
+        << junk + "\nliveFilter\tfalse\n" + junk << QByteArray("liveFilter\tfalse\n");
+}
+
+// What the file holds beyond the application's settings, and values that aren't of their key's
+// type, are not read: the default applies, and the next save leaves them behind.
+void TestPreferences::read_knownKeysOnly()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    writePrefsFile(file);
     auto store = makeStore();
+    store->SetKnownKeysOnly(true);
     store->Read();
-    QString text;
-    store->GetPref(QStringLiteral("FilterText"), text);
-    QCOMPARE(text.size(), size);
-    bool live = false;
-    store->GetPref(QStringLiteral("liveFilter"), live);
-    QVERIFY(live);
-    int number = 5;
-    store->GetPref(QStringLiteral("FilterText"), number);
-    QCOMPARE(number, 0);
-    store->Clear();
+    QVERIFY(store->ReadError().isEmpty());
+    store->Save();
+    QCOMPARE(readPrefsFile(), saved);
 }
 
 void TestPreferences::setPref_nilFile_keepsEarlierValue()
@@ -1013,6 +1013,55 @@ void TestPreferences::getWindowPos_offTheScreen_comesBackOntoIt()
     QCOMPARE(window.size(), QSize(300, 200));
 }
 
+void TestPreferences::getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    QTest::newRow("as wide as a widget can be") << 0 << 0 << 16777215 << 400;
+    QTest::newRow("as wide as a widget can be, negative height") << 0 << 0 << 16777215 << -400;
+    QTest::newRow("negative height") << 50 << 50 << 400 << -1;
+    QTest::newRow("no size") << 50 << 50 << 0 << 0;
+    QTest::newRow("taller than the screen") << 0 << 0 << 400 << 100000;
+    QTest::newRow("largest numbers") << most << most << most << most;
+    QTest::newRow("smallest numbers") << least << least << least << least;
+}
+
+// Sizes are held to the screen as places are, and to what the window allows; what is stored back is
+// what the window became.
+void TestPreferences::getWindowPos_storedSize_isHeldToTheScreenAndTheMinimum()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize minimum(320, 240);
+    QVERIFY(screen.width() >= minimum.width() && screen.height() >= minimum.height());
+    Preferences store;
+    store.SetWindowPos(QStringLiteral("MainWindow"), QRect(0, 0, 1, 1));
+    store.SetPref(QStringLiteral("MainWindowLeft"), left);
+    store.SetPref(QStringLiteral("MainWindowTop"), top);
+    store.SetPref(QStringLiteral("MainWindowWidth"), width);
+    store.SetPref(QStringLiteral("MainWindowHeight"), height);
+    QWidget window;
+    window.setMinimumSize(minimum);
+    store.GetWindowPos(QStringLiteral("MainWindow"), &window);
+    const QRect placed = window.geometry();
+    QVERIFY2(screen.contains(placed),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    QVERIFY(placed.width() >= minimum.width() && placed.height() >= minimum.height());
+
+    store.SetWindowPos(QStringLiteral("MainWindow"), &window);
+    QRect stored;
+    store.GetWindowPos(QStringLiteral("MainWindow"), stored, true);
+    QCOMPARE(stored, placed);
+}
+
 void TestPreferences::save_withoutName_writesNothing()
 {
     MessageBoxCapture messages;
@@ -1107,6 +1156,21 @@ void TestPreferences::module_initPrefs_readsTheFile()
     QColor colour;
     store.GetPref(QStringLiteral("foundTextColor"), colour);
     QCOMPARE(colour, QColor(0xAE, 0x03, 0x9C));
+}
+
+void TestPreferences::module_store_leavesWhatIsNotASettingBehind()
+{
+    writePrefsFile("textSize\t14\nsomeoneElses\tvalue\nrowHeight\ttall\n\x01\x02\x03\n");
+    MessageBoxCapture messages;
+    PreferencesModule::InitPrefs(FileName);
+    Preferences& store = PreferencesModule::Prefs();
+    int height = 20;
+    store.GetPref(QStringLiteral("rowHeight"), height);
+    QCOMPARE(height, 20);
+    store.SetPref(QStringLiteral("liveFilter"), true);
+    PreferencesModule::Reset();
+    QCOMPARE(readPrefsFile(), QByteArray("liveFilter\ttrue\ntextSize\t14\n"));
+    QVERIFY(messages.texts().isEmpty());
 }
 
 void TestPreferences::module_reset_savesTheFile()
