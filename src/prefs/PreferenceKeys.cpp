@@ -45,7 +45,7 @@ KeyTable makeTable()
     auto& keys = table.keys;
     const auto add = [&keys](const QString& key, Type type) { keys.emplace_back(key.toLatin1().toLower(), type); };
     for (const char* key :
-        {"InputFiles", "FilterText", "VersionSince", "VersionUntil", "PartialPathMatch", "FeedbackUrl"})
+        {"InputFiles", "FilterText", "Product", "VersionSince", "VersionUntil", "PartialPathMatch", "FeedbackUrl"})
         add(QString::fromLatin1(key), Type::Text);
     for (const char* key : {"InputNubTop", "OutputNubLeft", "textSize", "rowHeight"})
         add(QString::fromLatin1(key), Type::Integer);
