@@ -210,8 +210,13 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
             continue;
         }
         // The name as the system gives it, byte for byte, even where it isn't valid text.
-        const QByteArray message = QByteArrayLiteral("quorlin: cannot read '") + files.at(i) + QByteArrayLiteral("': ")
-            + whyNot.toUtf8() + '\n';
+        QByteArray message;
+        if (whyNot == StringTable_Multi::NoReleaseNotes)
+            message
+                = QByteArrayLiteral("quorlin: ") + whyNot.toUtf8() + QByteArrayLiteral(" in '") + files.at(i) + "'\n";
+        else
+            message = QByteArrayLiteral("quorlin: cannot read '") + files.at(i) + QByteArrayLiteral("': ")
+                + whyNot.toUtf8() + '\n';
         fwrite(message.constData(), 1, size_t(message.size()), err);
     }
     if (read == 0)
