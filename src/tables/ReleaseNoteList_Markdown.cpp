@@ -193,7 +193,9 @@ void ReleaseNoteList_Markdown::AddText(const QString& input)
         if (!inRelease)
             continue;
         const MarkdownBlocks::Line* lines = &doc.lines[element.firstLine];
-        if (element.kind == Element::Kind::Paragraph && element.lineCount == 1 && !lines->literal) {
+        // A label names the notes below it; with none before the next heading, it is a note.
+        const bool notesFollow = i + 1 < doc.elements.size() && doc.elements[i + 1].kind != Element::Kind::Heading;
+        if (element.kind == Element::Kind::Paragraph && element.lineCount == 1 && !lines->literal && notesFollow) {
             if (QString label = MarkdownNote::LabelOf(lines->text, doc.references); !label.isEmpty()) {
                 labelType = withoutTabs(std::move(label));
                 labelledList = false;

@@ -277,6 +277,9 @@ void TestReleaseNoteListMarkdown::notes_data()
         << u"## 1.0\n### Changed\nNOTES:\n\nAbout the notes.\n- a\n\nA paragraph after.\n"_qs
         << QStringList {u"1.0\t[NOTES]\t\t\tAbout the\tAbout the notes."_qs, u"1.0\t[NOTES]\t\t\ta\ta"_qs,
                u"1.0\t[Changed]\t\t\tA paragraph\tA paragraph after."_qs};
+    QTest::newRow("a label with no notes below it is a note")
+        << u"## 1.0\n**Maintenance release**\n\n### Fixed\n- a\n"_qs
+        << QStringList {u"1.0\t\t\t\tMaintenance release\tMaintenance release"_qs, u"1.0\t[Fixed]\t\t\ta\ta"_qs};
     QTest::newRow("a sentence that leads into a list is a note")
         << u"## 1.0\nThe key updated docs are:\n- a\n"_qs
         << QStringList {u"1.0\t\t\t\tThe key\tThe key updated docs are:"_qs, u"1.0\t\t\t\ta\ta"_qs};
