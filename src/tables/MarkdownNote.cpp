@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "MarkdownNote.h"
 
+#include "AsciiText.h"
 #include "EventLoopYield.h"
 
 #include <QHash>
@@ -52,6 +53,11 @@ QStringView jointText(Joint joint)
 // Tabs become blanks, blanks at the ends of lines go, and blank lines at the ends.
 QString tidied(const QString& text)
 {
+    bool plain = !text.contains(u'\t');
+    for (qsizetype i = text.indexOf(u'\n'); plain && i > 0; i = text.indexOf(u'\n', i + 1))
+        plain = text[i - 1] != u' ';
+    if (plain)
+        return text.trimmed();
     QString out;
     out.reserve(text.size());
     qsizetype count = 0;
@@ -115,7 +121,7 @@ QStringView namedNumberAt(QStringView s, qsizetype i)
     qsizetype start = i;
     if (s[i] == u'#')
         start = i + 1;
-    else if (s.sliced(i).startsWith(u"gh-", Qt::CaseInsensitive))
+    else if (AsciiText::StartsWithCaseless(s.sliced(i), QLatin1StringView("gh-")))
         start = i + 3;
     else
         return {};
@@ -303,50 +309,61 @@ bool isOnlyLink(const QString& text, const QList<Link>& links)
 
 } // namespace
 
-bool IsWebAddress(QStringView url)
+Address AddressOf(QStringView url)
 {
-    // Longer than any address a browser takes: no address.
+    Address address;
+    // Longer than any address a browser takes: none.
     if (url.size() > 8192)
-        return false;
+        return address;
     qsizetype host = 0;
-    if (url.startsWith(u"https://", Qt::CaseInsensitive))
+    if (AsciiText::StartsWithCaseless(url, QLatin1StringView("https://")))
         host = 8;
-    else if (url.startsWith(u"http://", Qt::CaseInsensitive))
+    else if (AsciiText::StartsWithCaseless(url, QLatin1StringView("http://")))
         host = 7;
     else
-        return false;
-    for (const QChar c : url) {
-        if (c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'\\')
-            return false;
+        return address;
+    // The host, then the path up to the query or the fragment; no blank or control anywhere.
+    qsizetype pathStart = -1;
+    qsizetype pathEnd = -1;
+    for (qsizetype i = host; i < url.size(); ++i) {
+        const char16_t c = url[i].unicode();
+        if (c <= 0x20 || c == 0x7f || c == u'\\' || (c >= 0x80 && url[i].isSpace()))
+            return address;
+        if (pathEnd < 0 && (c == u'?' || c == u'#')) {
+            if (pathStart < 0)
+                pathStart = i;
+            pathEnd = i;
+        } else if (pathStart < 0 && c == u'/') {
+            pathStart = i;
+        }
     }
-    return host < url.size() && url[host] != u'/' && url[host] != u'?' && url[host] != u'#';
-}
-
-QStringView NumberOfAddress(QStringView url)
-{
-    if (!IsWebAddress(url))
-        return {};
-    const qsizetype scheme = url.indexOf(u"//") + 2;
-    qsizetype pathStart = scheme;
-    while (pathStart < url.size() && url[pathStart] != u'/' && url[pathStart] != u'?' && url[pathStart] != u'#')
-        ++pathStart;
-    qsizetype pathEnd = pathStart;
-    while (pathEnd < url.size() && url[pathEnd] != u'?' && url[pathEnd] != u'#')
-        ++pathEnd;
+    if (pathStart < 0)
+        pathStart = url.size();
+    if (pathEnd < 0)
+        pathEnd = url.size();
+    if (pathStart == host)
+        return address;
+    address.web = true;
     const QStringView path = url.sliced(pathStart, pathEnd - pathStart);
-    for (qsizetype i = path.indexOf(u'/'); i >= 0; i = path.indexOf(u'/', i + 1)) {
-        for (const QStringView kind : {u"/pull/", u"/pulls/", u"/issues/", u"/merge_requests/", u"/pull-requests/"}) {
-            if (!path.sliced(i).startsWith(kind, Qt::CaseInsensitive))
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        if (path[i] != u'/')
+            continue;
+        for (const QLatin1StringView kind :
+            {QLatin1StringView("/pull/"), QLatin1StringView("/pulls/"), QLatin1StringView("/issues/"),
+                QLatin1StringView("/merge_requests/"), QLatin1StringView("/pull-requests/")}) {
+            if (!AsciiText::StartsWithCaseless(path.sliced(i), kind))
                 continue;
             const qsizetype start = i + kind.size();
             qsizetype end = start;
             while (end < path.size() && isDigit(path[end]))
                 ++end;
-            if (end > start && end - start <= 9 && (end == path.size() || path[end] == u'/'))
-                return path.sliced(start, end - start);
+            if (end > start && end - start <= 9 && (end == path.size() || path[end] == u'/')) {
+                address.number = path.sliced(start, end - start);
+                return address;
+            }
         }
     }
-    return {};
+    return address;
 }
 
 bool Read(const MarkdownBlocks::Line* lines, size_t count, const MarkdownText::References& references, Note& note)
@@ -354,6 +371,11 @@ bool Read(const MarkdownBlocks::Line* lines, size_t count, const MarkdownText::R
     note = Note();
     // Lines joined by a blank are read together, so that a link or an emphasis may span them.
     QList<Link> links;
+    // The note as written is looked at for a commit's hash or a bold scope at its start; only a
+    // note that begins with what either begins with needs it whole.
+    const QStringView firstLine = count > 0 ? lines[0].text.trimmed() : QStringView();
+    const bool needRaw
+        = !firstLine.isEmpty() && (QStringView(u"\\[`*_").contains(firstLine[0]) || isHexDigit(firstLine[0]));
     QString raw;
     QString text;
     QString pending;
@@ -371,8 +393,10 @@ bool Read(const MarkdownBlocks::Line* lines, size_t count, const MarkdownText::R
             YieldToEventLoop();
         const MarkdownBlocks::Line& line = lines[i];
         const QStringView joint = jointText(line.joint);
-        raw += joint;
-        raw += line.text;
+        if (needRaw) {
+            raw += joint;
+            raw += line.text;
+        }
         if (line.literal) {
             flush();
             text += joint;
@@ -417,12 +441,13 @@ bool Read(const MarkdownBlocks::Line* lines, size_t count, const MarkdownText::R
     for (const Link& link : std::as_const(links)) {
         if (++linksSeen % 1024 == 0)
             YieldToEventLoop();
-        QStringView number = NumberOfAddress(link.url);
+        const Address address = AddressOf(link.url);
+        QStringView number = address.number;
         if (!number.isEmpty())
             linkedNumbers.push_back(number);
         else if (!link.text.isEmpty())
             number = namedNumberAt(link.text, 0);
-        if (!number.isEmpty() && IsWebAddress(link.url) && !addresses.contains(keyOf(number)))
+        if (!number.isEmpty() && address.web && !addresses.contains(keyOf(number)))
             addresses.insert(keyOf(number), link.url);
     }
     for (const QStringView number : linkedNumbers) {

@@ -32,9 +32,14 @@ bool Read(const MarkdownBlocks::Line* lines, size_t count, const MarkdownText::R
 // '**Breaking changes**'), as Type: '[Bug fixes]'; empty for any other line.
 QString LabelOf(QStringView line, const MarkdownText::References& references);
 
-// The number of the issue or pull request a web address leads to ('…/pull/12' 12), or empty.
-QStringView NumberOfAddress(QStringView url);
-// Whether an address from a file may be opened: 'https:' or 'http:' with a host.
-bool IsWebAddress(QStringView url);
+// What an address from a file is: whether it may be opened (a web address: 'https:' or 'http:' with
+// a host), and the number of the issue or pull request the path of a web address leads to
+// ('…/pull/12' 12), or empty.
+struct Address
+{
+    bool web = false;
+    QStringView number;
+};
+Address AddressOf(QStringView url);
 
 } // namespace MarkdownNote

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "MarkdownText.h"
 
+#include "AsciiText.h"
 #include "EventLoopYield.h"
 #include "XhtmlEntities.h"
 
@@ -168,10 +169,26 @@ private:
     const References* mReferences;
     // The runs of backticks as (length, start), in that order.
     std::vector<std::pair<qint32, qint32>> mBacktickRuns;
-    // For each '[' and '(': where the bracket that closes it lies, or -1. Empty without brackets.
-    std::vector<qint32> mCloser;
-    // For each '[' that is closed: whether other brackets lie between it and its closer.
-    std::vector<bool> mHoldsBrackets;
+    // Every '[' and '(' outside code, in the text's order: where the bracket that closes it lies
+    // (or -1), and for a '[', whether other square brackets lie between the two.
+    struct Bracket
+    {
+        qint32 open;
+        qint32 close;
+        bool holdsBrackets;
+    };
+    std::vector<Bracket> mBrackets;
+    const Bracket* bracketAt(qsizetype open) const
+    {
+        const auto it = std::lower_bound(mBrackets.begin(), mBrackets.end(), open,
+            [](const Bracket& b, qsizetype position) { return b.open < position; });
+        return it != mBrackets.end() && it->open == open ? &*it : nullptr;
+    }
+    qsizetype closerOf(qsizetype open) const
+    {
+        const Bracket* b = bracketAt(open);
+        return b ? b->close : -1;
+    }
     qsizetype mCommentSearchedFrom = -1;
     qsizetype mCommentFound = -1;
 };
@@ -201,9 +218,7 @@ qsizetype Reading::codeCloser(qsizetype from, qsizetype length, qsizetype to) co
 void Reading::pairBrackets()
 {
     const qsizetype n = md.size();
-    mCloser.assign(size_t(n), -1);
-    mHoldsBrackets.assign(size_t(n), false);
-    std::vector<qint32> squares;
+    std::vector<qint32> squares; // open brackets, as indexes into mBrackets
     std::vector<qint32> rounds;
     qsizetype lastSquare = -1;
     qsizetype nextYield = yieldEvery;
@@ -223,21 +238,21 @@ void Reading::pairBrackets()
             i = close < 0 ? i + run : close + run;
             continue;
         }
-        if (c == u'[') {
-            squares.push_back(qint32(i));
-            lastSquare = i;
+        if (c == u'[' || c == u'(') {
+            (c == u'[' ? squares : rounds).push_back(qint32(mBrackets.size()));
+            mBrackets.push_back({qint32(i), -1, false});
+            if (c == u'[')
+                lastSquare = i;
         } else if (c == u']') {
             if (!squares.empty()) {
-                const qint32 open = squares.back();
+                Bracket& open = mBrackets[size_t(squares.back())];
                 squares.pop_back();
-                mCloser[size_t(open)] = qint32(i);
-                mHoldsBrackets[size_t(open)] = lastSquare != open;
+                open.close = qint32(i);
+                open.holdsBrackets = lastSquare != open.open;
             }
             lastSquare = i;
-        } else if (c == u'(') {
-            rounds.push_back(qint32(i));
         } else if (c == u')' && !rounds.empty()) {
-            mCloser[size_t(rounds.back())] = qint32(i);
+            mBrackets[size_t(rounds.back())].close = qint32(i);
             rounds.pop_back();
         }
         ++i;
@@ -257,7 +272,7 @@ const QString* Reading::reference(qsizetype open, qsizetype close) const
 {
     // A label that holds brackets is no reference: such labels never nest, so each part of the
     // text is folded for a look-up once at most.
-    if (!mReferences || mHoldsBrackets[size_t(open)] || close - open - 1 > maxLabel)
+    if (!mReferences || bracketAt(open)->holdsBrackets || close - open - 1 > maxLabel)
         return nullptr;
     const auto it = mReferences->constFind(foldedLabel(md.sliced(open + 1, close - open - 1)));
     return it == mReferences->cend() ? nullptr : &*it;
@@ -267,7 +282,7 @@ qsizetype Reading::linkAt(qsizetype open, qsizetype close, qsizetype to, QString
 {
     const qsizetype after = close + 1;
     if (after < to && md[after] == u'(') {
-        const qsizetype end = mCloser[size_t(after)];
+        const qsizetype end = closerOf(after);
         if (end < 0 || end >= to)
             return -1;
         url = destinationOf(md.sliced(after + 1, end - after - 1));
@@ -276,7 +291,7 @@ qsizetype Reading::linkAt(qsizetype open, qsizetype close, qsizetype to, QString
     if (!mReferences)
         return -1;
     if (after < to && md[after] == u'[') {
-        const qsizetype end = mCloser[size_t(after)];
+        const qsizetype end = closerOf(after);
         if (end < 0 || end >= to)
             return -1;
         const bool collapsed = md.sliced(after + 1, end - after - 1).trimmed().isEmpty();
@@ -299,8 +314,9 @@ qsizetype Reading::autolinkAt(qsizetype i, qsizetype to) const
     const qsizetype start = i + 1;
     const QStringView rest = md.sliced(start, to - start);
     const auto stops = [](QChar c) { return c.isSpace() || c == u'<' || c == u'>'; };
-    for (const QStringView scheme : {u"https:", u"http:", u"ftp:", u"mailto:"}) {
-        if (!rest.startsWith(scheme, Qt::CaseInsensitive))
+    for (const QLatin1StringView scheme : {QLatin1StringView("https:"), QLatin1StringView("http:"),
+             QLatin1StringView("ftp:"), QLatin1StringView("mailto:")}) {
+        if (!AsciiText::StartsWithCaseless(rest, scheme))
             continue;
         qsizetype k = start + scheme.size();
         while (k < to && !stops(md[k]))
@@ -371,9 +387,9 @@ qsizetype Reading::bareAddressAt(qsizetype i, qsizetype from, qsizetype to) cons
         return -1;
     const QStringView rest = md.sliced(i, to - i);
     qsizetype scheme = 0;
-    if (rest.startsWith(u"https://", Qt::CaseInsensitive))
+    if (AsciiText::StartsWithCaseless(rest, QLatin1StringView("https://")))
         scheme = 8;
-    else if (rest.startsWith(u"http://", Qt::CaseInsensitive))
+    else if (AsciiText::StartsWithCaseless(rest, QLatin1StringView("http://")))
         scheme = 7;
     else
         return -1;
@@ -467,7 +483,7 @@ QString Reading::walk(qsizetype from, qsizetype to, int depth)
                 continue;
             }
             const qsizetype open = image ? i + 1 : i;
-            const qsizetype close = depth < maxDepth && !mCloser.empty() ? mCloser[size_t(open)] : -1;
+            const qsizetype close = depth < maxDepth && !mBrackets.empty() ? closerOf(open) : -1;
             QString url;
             const qsizetype next = close >= 0 && close < to ? linkAt(open, close, to, url) : -1;
             if (next < 0) {
@@ -506,7 +522,7 @@ QString Reading::walk(qsizetype from, qsizetype to, int depth)
             if (const qsizetype end = tagAt(i, to); end >= 0) {
                 flushTo(i);
                 // A line-break tag keeps the words apart.
-                if (md.sliced(i, end - i).startsWith(u"<br", Qt::CaseInsensitive))
+                if (AsciiText::StartsWithCaseless(md.sliced(i, end - i), QLatin1StringView("<br")))
                     out += u' ';
                 i = end;
                 plainStart = i;
