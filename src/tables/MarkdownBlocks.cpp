@@ -31,6 +31,18 @@ qsizetype indentOf(QStringView line, qsizetype& textStart)
     return width;
 }
 
+// A line of indented code less the four columns that make it code.
+QStringView codeOf(QStringView line)
+{
+    qsizetype width = 0;
+    qsizetype i = 0;
+    while (i < line.size() && width < 4 && isBlank(line[i])) {
+        width += line[i] == u'\t' ? 4 - width % 4 : 1;
+        ++i;
+    }
+    return line.sliced(i);
+}
+
 bool isFence(QStringView text, QChar& fenceChar, qsizetype& fenceLength)
 {
     if (text.size() < 3 || (text[0] != u'`' && text[0] != u'~'))
@@ -199,6 +211,9 @@ private:
     qsizetype fenceIndent = 0;
     int fenceLines = 0; // lines of code read so far
     Joint fenceJoint = Joint::None; // what joins the code to the text before it
+    // Code indented by four columns, and the blank lines met in it that are kept if it goes on.
+    bool inIndentedCode = false;
+    int blanksInCode = 0;
 };
 
 void Reader::finishBlock()
@@ -284,6 +299,22 @@ void Reader::line(QStringView line)
         return;
     }
 
+    if (inIndentedCode) {
+        if (text.isEmpty()) {
+            ++blanksInCode;
+            return;
+        }
+        if (indent >= 4) {
+            for (; blanksInCode > 0; --blanksInCode)
+                doc.lines.push_back({QStringView(), Joint::Line, true});
+            doc.lines.push_back({codeOf(line), Joint::Line, true});
+            return;
+        }
+        inIndentedCode = false;
+        blankBefore = blanksInCode > 0;
+        blanksInCode = 0;
+    }
+
     if (text.isEmpty()) {
         blankBefore = true;
         return;
@@ -307,6 +338,17 @@ void Reader::line(QStringView line)
         fenceIndent = indent;
         fenceLines = 0;
         fenceJoint = blockEmpty() ? Joint::None : (blank ? Joint::Paragraph : Joint::Line);
+        return;
+    }
+    // Code indented by four columns after a blank line or a heading, outside a list item, is kept
+    // as written and belongs to the note before it, as fenced code does.
+    if (indent >= 4 && !insideItem && (blank || block == Block::None)) {
+        const Joint joint = blockEmpty() ? Joint::None : (blank ? Joint::Paragraph : Joint::Line);
+        if (block == Block::None)
+            block = Block::Paragraph;
+        doc.lines.push_back({codeOf(line), joint, true});
+        inIndentedCode = true;
+        blanksInCode = 0;
         return;
     }
     // A table belongs to the note before it, as code does, even after a blank line.

@@ -292,6 +292,10 @@ void TestReleaseNoteListMarkdown::notes_data()
         << u"## 1.0\n- item\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nRun it so:\n\n```\nrun\n\nagain\n```\n"_qs
         << QStringList {
                u"1.0\t\t\t\titem\titem\n\na | b\n1 | 2"_qs, u"1.0\t\t\t\tRun it\tRun it so:\n\nrun\n\nagain"_qs};
+    QTest::newRow("indented code belongs to the note before it, blank lines and all")
+        << u"## 1.0\nRun:\n\n    a\n\n      b\n\nAfter.\n### Fixed\n    under a heading\n    more\n"_qs
+        << QStringList {u"1.0\t\t\t\tRun:\tRun:\n\na\n\n  b"_qs, u"1.0\t\t\t\tAfter.\tAfter."_qs,
+               u"1.0\t[Fixed]\t\t\tunder a\tunder a heading\nmore"_qs};
     QTest::newRow("an item that opens with an item")
         << u"## 1.0\n- - Bump x\n  - Bump y\n"_qs << QStringList {u"1.0\t\t\t\tBump x\tBump x\n- Bump y"_qs};
     QTest::newRow("three stars are a break, not an item")
