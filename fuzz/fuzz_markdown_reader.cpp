@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The Markdown changelog reader on any bytes: every row must have six cells, a note that is not
-// empty, a summary and an answer for the address of each of its feedback numbers; de-duplication
-// of what it read must not fail. The inline reading alone must take any text as well.
+// empty, a summary and an answer for the address of each of its feedback numbers, which is a web
+// address or none; de-duplication of what it read must not fail. The inline reading alone must
+// take any text as well. Long inputs (-max_len of 200,000) look for reads that take too long.
 #include "ReleaseNoteList_Markdown.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -29,8 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (cell.trimmed().isEmpty())
             abort();
         table->GetItem(cell, r, 3);
-        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts))
-            table->FeedbackUrl(r, id);
+        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts)) {
+            const QString url = table->FeedbackUrl(r, id);
+            if (!url.isEmpty() && !url.startsWith(u"https://", Qt::CaseInsensitive)
+                && !url.startsWith(u"http://", Qt::CaseInsensitive))
+                abort();
+        }
         table->RowSummary(r);
     }
     StringTable_Multi multi;

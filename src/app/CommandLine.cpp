@@ -293,8 +293,13 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
             continue;
         }
         // The name as the system gives it, bytes that aren't text shown by their value.
-        const QByteArray message = QByteArrayLiteral("quorlin: cannot read '") + files.at(i) + QByteArrayLiteral("': ")
-            + whyNot.toUtf8() + '\n';
+        QByteArray message;
+        if (whyNot == StringTable_Multi::NoReleaseNotes)
+            message
+                = QByteArrayLiteral("quorlin: ") + whyNot.toUtf8() + QByteArrayLiteral(" in '") + files.at(i) + "'\n";
+        else
+            message = QByteArrayLiteral("quorlin: cannot read '") + files.at(i) + QByteArrayLiteral("': ")
+                + whyNot.toUtf8() + '\n';
         write(err, QByteArrayView(message));
     }
     if (read == 0)

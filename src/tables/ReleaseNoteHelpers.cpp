@@ -171,13 +171,19 @@ ReleaseOrder ReleaseOrderOf(const QString& version)
     }
     const PreparedVersion prepared = prepare(version);
     order.number = prepared.number;
+    QString furtherParts;
     if (!prepared.stage.isEmpty()) {
         const QString dot = QStringLiteral(".");
         order.final = false;
         order.stage = Text::Val(Text::NthField(prepared.stage, dot, 1));
         order.stageNumber = Text::Val(Text::NthField(prepared.stage, dot, 2));
+        // A stage number of several parts ('12.0.0b9.6') orders by the parts after its first too.
+        furtherParts = prepared.stage.section(u'.', 2);
     }
-    order.key = DebianVersion::SortKey(debianFormOf(order));
+    QString debianForm = debianFormOf(order);
+    if (!furtherParts.isEmpty())
+        debianForm += u'.' + furtherParts;
+    order.key = DebianVersion::SortKey(debianForm);
     return order;
 }
 
@@ -192,7 +198,10 @@ std::partial_ordering ReleaseOrder::operator<=>(const ReleaseOrder& other) const
             return order;
         if (const auto order = stage <=> other.stage; order != 0)
             return order;
-        return stageNumber <=> other.stageNumber;
+        if (const auto order = stageNumber <=> other.stageNumber; order != 0)
+            return order;
+        // The further parts of a stage number; equal for any two versions that differ in nothing else.
+        return key <=> other.key;
     }
     return key <=> other.key;
 }

@@ -103,6 +103,8 @@ template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& te
 
 } // namespace
 
+const QString StringTable_Multi::NoReleaseNotes = QStringLiteral("no release notes found");
+
 bool StringTable_Multi::HasReaderFor(const QString& file)
 {
     return readerKind(file) != Reader::None;
@@ -115,6 +117,18 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
 }
 
 std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
+    const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel)
+{
+    std::unique_ptr<StringTable> table = readTable(file, nativePath, whyNot, cancel);
+    // A file read whole that holds no note says so, as one that can't be read does.
+    if (table && table->RowCount() == 0) {
+        whyNot = NoReleaseNotes;
+        return nullptr;
+    }
+    return table;
+}
+
+std::unique_ptr<StringTable> StringTable_Multi::readTable(
     const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel)
 {
     whyNot.clear();

@@ -17,12 +17,15 @@ class StringTable_Multi : public StringTable
 public:
     StringTable_Multi() = default;
 
-    // Reads one file with the reader its extension selects. Returns the reader (even when it read no
-    // rows) or nullptr when the file could not be read, with whyNot set to a short lower-case reason
+    // Why a file that was read whole gives no table: it holds no release note.
+    static const QString NoReleaseNotes;
+
+    // Reads one file with the reader its extension selects. Returns the reader, or nullptr when the
+    // file could not be read or holds no release note, with whyNot set to a short lower-case reason
     // for the user, e.g. "not found", "a folder", "not a regular file", "permission denied", "no
-    // reader for this kind of file (.txt, .html, .md, changelog)", "not read: line 12: Opening and ending tag
-    // mismatch." Safe to call on several threads at once (touches no shared mutable state). Throws
-    // Cancelled soon after the token is cancelled.
+    // reader for this kind of file (.txt, .html, .md, changelog)", "not read: line 12: Opening and
+    // ending tag mismatch.", NoReleaseNotes. Safe to call on several threads at once (touches no
+    // shared mutable state). Throws Cancelled soon after the token is cancelled.
     static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot, const CancelToken& cancel = {});
     // The same for a file whose path is given as the system spells it: a name that isn't valid in
     // the locale's encoding can still be read. The name gives the kind and the version.
@@ -38,7 +41,8 @@ public:
     // and keeps the reader as a sub-table, even when it read nothing. A file of a kind that has a
     // reader but could not be read keeps an empty sub-table of that reader, so that the columns
     // don't depend on which files could be read; a file of any other kind has no reader and is
-    // skipped. AddFile returns false, with whyNot set as ReadFile sets it, for a file that was not read.
+    // skipped. AddFile returns false, with whyNot set as ReadFile sets it, for a file that was not read
+    // or held no note.
     void Add(const QString& file) override;
     bool AddFile(const QString& file, QString* whyNot = nullptr);
 
@@ -71,6 +75,9 @@ public:
     const std::vector<std::unique_ptr<StringTable>>& SubTables() const { return mSubTables; }
 
 private:
+    // ReadFile, less the check that the file held notes.
+    static std::unique_ptr<StringTable> readTable(
+        const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel);
     const std::vector<int>& firstRows() const;
     // column(table, from, count, tableFirstRow) appends to out what the sub-table gives for its
     // rows from `from` on; tableFirstRow is where its rows begin in this table.

@@ -276,6 +276,15 @@ void TestCommandLine::export_saysWhyAFileIsNotRead_data()
         << u"broken.html"_qs << QByteArray("<html><head/><body><div><h2>1: T</h2><p>x</div></body></html>")
         << u"not read: line 1: Opening and ending tag mismatch."_qs;
     QTest::newRow("empty page") << u"empty.html"_qs << QByteArray() << u"not read: line 1: "_qs;
+    // Files read whole that hold no release note.
+    QTest::newRow("Markdown without releases")
+        << u"README.md"_qs << QByteArray("# Project\n\nIt does things.\n") << u"no release notes found"_qs;
+    QTest::newRow("empty vendor file") << u"empty.txt"_qs << QByteArray() << u"no release notes found"_qs;
+    QTest::newRow("changelog of another format")
+        << u"changelog"_qs << QByteArray("Version 2: it does more.\n") << u"no release notes found"_qs;
+    QTest::newRow("page without notes") << u"blank.html"_qs
+                                        << QByteArray("<html><head/><body><div><p/></div></body></html>")
+                                        << u"no release notes found"_qs;
 }
 
 // Each file that is not read is named with the reason; the exit status is 1 only when no file was
@@ -296,7 +305,9 @@ void TestCommandLine::export_saysWhyAFileIsNotRead()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const QString said = u"quorlin: cannot read '"_qs + path + u"': "_qs + message;
+    const QString said = message == u"no release notes found"_qs
+        ? QString(u"quorlin: no release notes found in '"_qs + path + u"'"_qs)
+        : QString(u"quorlin: cannot read '"_qs + path + u"': "_qs + message);
 
     const Result alone = run({u"--export"_qs, path});
     QCOMPARE(alone.status, 1);

@@ -442,6 +442,12 @@ void TestMainWindow::unreadableFile_isMarkedInTheList()
     QCOMPARE(window()->boxContents->ListCount(), 2);
     drop({mDir.path()}); // a folder is ignored
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
+    // A file read whole that holds no note is marked with the reason.
+    const QString readme = write(u"README.md"_qs, "# Project\n\nIt does things.\n");
+    drop({readme});
+    QCOMPARE(window()->boxInputItems->ListCount(), 3);
+    QVERIFY(window()->boxInputItems->Cell(0, 1).endsWith(u"(no release notes found)"_qs));
+    QCOMPARE(window()->boxContents->ListCount(), 2);
 }
 
 void TestMainWindow::layout_triangleAndWidening()

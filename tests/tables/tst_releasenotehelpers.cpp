@@ -71,6 +71,11 @@ void TestReleaseNoteHelpers::compare_data()
     QTest::newRow("year before r1") << u"2008"_qs << u"2008r1"_qs << -1;
     QTest::newRow("dotted before year") << u"5.5.4"_qs << u"2007r1"_qs << -1;
     QTest::newRow("huge numbers do not overflow") << u"99999999999.1"_qs << u"1.1"_qs << 1;
+    QTest::newRow("dotted stage numbers in order") << u"12.0.0b9.6"_qs << u"12.0.0b9.10"_qs << -1;
+    QTest::newRow("a stage number before its dotted ones") << u"12.0.0b9"_qs << u"12.0.0b9.6"_qs << -1;
+    QTest::newRow("dotted stage number before the next") << u"12.0.0b9.6"_qs << u"12.0.0b10"_qs << -1;
+    QTest::newRow("dotted beta before fc") << u"12.0.0b9.6"_qs << u"12.0.0fc1"_qs << -1;
+    QTest::newRow("dotted beta before final") << u"12.0.0b9.6"_qs << u"12.0.0"_qs << -1;
 }
 
 void TestReleaseNoteHelpers::compare()

@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "CancelToken.h"
 #include "ReleaseNoteList_Markdown.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -27,6 +35,31 @@ QString cell(const StringTable& table, int row, int col)
     return text;
 }
 
+// A list item of about `size` characters: `open` repeated, then `middle`, then `close` as often as
+// `open`; "%1" in `open` counts up.
+QString hostileItem(const QString& open, const QString& middle, const QString& close, qsizetype size)
+{
+    const qsizetype repeats = size / (open.size() + close.size());
+    QString text = u"## 1.0\n- "_qs;
+    text.reserve(size + 64);
+    const bool counted = open.contains(u"%1"_qs);
+    for (qsizetype i = 0; i < repeats; ++i)
+        text += counted ? open.arg(i) : open;
+    text += middle;
+    for (qsizetype i = 0; i < repeats; ++i)
+        text += close;
+    return text + u'\n';
+}
+
+qint64 timeToRead(const QString& text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ReleaseNoteList_Markdown table;
+    table.AddText(text);
+    return clock.nsecsElapsed();
+}
+
 } // namespace
 
 class TestReleaseNoteListMarkdown : public QObject
@@ -40,9 +73,18 @@ private Q_SLOTS:
     void plainText();
     void notes_data();
     void notes();
-    void feedback_numbersAndTheirAddresses();
+    void feedback_data();
+    void feedback();
+    void feedback_addressesFollowTheirRows();
     void keepAChangelogFixture();
     void dedupe_keepsTheEarliestRelease();
+    void hostileShapes_linearTime_data() { hostileShapes(); }
+    void hostileShapes_linearTime();
+    void hostileShapes_cancelledInsideTheLine_data() { hostileShapes(); }
+    void hostileShapes_cancelledInsideTheLine();
+
+private:
+    static void hostileShapes();
 };
 
 void TestReleaseNoteListMarkdown::releaseOfHeading_data()
@@ -68,12 +110,24 @@ void TestReleaseNoteListMarkdown::releaseOfHeading_data()
     QTest::newRow("pre-release without a number") << u"2.0.0-beta"_qs << u"2.0.0b0"_qs;
     QTest::newRow("build metadata dropped") << u"1.0.0+20130313144700"_qs << u"1.0.0"_qs;
     QTest::newRow("year release") << u"2008r3"_qs << u"2008r3"_qs;
-    QTest::newRow("year release with a dot") << u"v2024.5.1"_qs << u"2024r5.1"_qs;
+    QTest::newRow("calendar version stays as written") << u"v2024.5.1"_qs << u"2024.5.1"_qs;
+    QTest::newRow("calendar version after a name") << u"pipenv 2026.8.0 (2026-08-20)"_qs << u"2026.8.0"_qs;
     QTest::newRow("major release 20 is no year") << u"2026-03-24, Version 20.20.2 'Iron' (LTS)"_qs << u"20.20.2"_qs;
     QTest::newRow("changes between two versions")
         << u"Major changes between OpenSSL 3.0.18 and OpenSSL 3.0.19 [27 Jan 2026]"_qs << u"3.0.19"_qs;
     QTest::newRow("four parts kept") << u"1.2.3.4"_qs << u"1.2.3.4"_qs;
     QTest::newRow("date alone") << u"2024-05-01"_qs << u"2024-05-01"_qs;
+    QTest::newRow("date-stamped release") << u"20160726"_qs << u"20160726"_qs;
+    QTest::newRow("dotted date, then Version") << u"2015.01.29, Version 0.11.16 (Unstable)"_qs << u"0.11.16"_qs;
+    QTest::newRow("a release's name after it") << u"3.3.0 Rurouni Kenshin"_qs << u"3.3.0"_qs;
+    QTest::newRow("v and words after it") << u"v1.55 API changes"_qs << u"1.55"_qs;
+    QTest::newRow("Release notes after it") << u"1.2.2 Release notes (2025-06-15)"_qs << u"1.2.2"_qs;
+    QTest::newRow("pre-release with a dotted number") << u"12.0.0-beta-9.6"_qs << u"12.0.0b9.6"_qs;
+    QTest::newRow("pre-release before a spelled date") << u"v10.9.0-rc.2 - August 21, 2026"_qs << u"10.9.0fc2"_qs;
+    QTest::newRow("name and v") << u"Gin v1.4.0"_qs << u"1.4.0"_qs;
+    QTest::newRow("pre-release without a hyphen or number") << u"Gin 0.2b (Jul 08, 2014)"_qs << u"0.2b0"_qs;
+    QTest::newRow("a series is no release") << u"3.4.x (2023-10-28 - 2024-08-15)"_qs << QString();
+    QTest::newRow("a date and words") << u"2024-05-01 Security fixes"_qs << QString();
     QTest::newRow("a section") << u"Added"_qs << QString();
     QTest::newRow("a numbered section") << u"3.2 Configuration"_qs << QString();
     QTest::newRow("a step") << u"1. Install"_qs << QString();
@@ -127,9 +181,10 @@ void TestReleaseNoteListMarkdown::notes_data()
         << u"## [1.0.0] - 2024-01-01\n### Fixed\n- Crash on start\n### Added\n* New menu\n"_qs
         << QStringList {
                u"1.0.0\t[Fixed]\t\t\tCrash on\tCrash on start"_qs, u"1.0.0\t[Added]\t\t\tNew menu\tNew menu"_qs};
-    QTest::newRow("notes outside releases are not read")
-        << u"# Changelog\nAll notable changes.\n- not a note\n## 1.0\n- a note\n## Contributors\n- Ann\n"_qs
-        << QStringList {u"1.0\t\t\t\ta note\ta note"_qs};
+    QTest::newRow("notes before the first release are not read; any later heading is a section")
+        << u"# Changelog\nAll notable changes.\n- not a note\n## 1.0\n- a note\n## Contributors\n- Ann\n# Older\n- B\n"_qs
+        << QStringList {
+               u"1.0\t\t\t\ta note\ta note"_qs, u"1.0\t[Contributors]\t\t\tAnn\tAnn"_qs, u"1.0\t[Older]\t\t\tB\tB"_qs};
     QTest::newRow("continuation and nested items fold in")
         << u"## v2.0\n- first line\n  continues here\n  - nested one\n    - deeper\n- second\n"_qs
         << QStringList {u"2.0\t\t\t\tfirst line\tfirst line continues here\n- nested one\n- deeper"_qs,
@@ -177,6 +232,72 @@ void TestReleaseNoteListMarkdown::notes_data()
         << u"## 2.0\n### Fixed\n- x\n## 1.0\n- y\n"_qs
         << QStringList {u"2.0\t[Fixed]\t\t\tx\tx"_qs, u"1.0\t\t\t\ty\ty"_qs};
     QTest::newRow("empty items add nothing") << u"## 1.0\n-\n- \n*\n1.\n"_qs << QStringList();
+    QTest::newRow("a patch release one level deeper, its sections at its level")
+        << u"## [1.1.0](https://x/compare/v1.0.1...v1.1.0) (2021-12-31)\n### Features\n* add a\n"
+           "### [1.0.1](https://x/compare/v1.0.0...v1.0.1) (2021-10-17)\n### Bug Fixes\n* fix b\n"
+           "## [1.0.0](https://x/compare/v0.9.0...v1.0.0) (2021-10-01)\n* first\n"_qs
+        << QStringList {u"1.1.0\t[Features]\t\t\tadd a\tadd a"_qs, u"1.0.1\t[Bug Fixes]\t\t\tfix b\tfix b"_qs,
+               u"1.0.0\t\t\t\tfirst\tfirst"_qs};
+    QTest::newRow("sections at the release's own level")
+        << u"## 2016-04-20, Version 5.11.0 (Stable), @someone\n## Notable Changes\n* a\n"
+           "## 2016-03-22, Version 5.10.0 (Stable), @someone\n### Notable changes\n* b\n"
+           "## 30.1.0\n## Features\n- c\n"_qs
+        << QStringList {u"5.11.0\t[Notable Changes]\t\t\ta\ta"_qs, u"5.10.0\t[Notable changes]\t\t\tb\tb"_qs,
+               u"30.1.0\t[Features]\t\t\tc\tc"_qs};
+    QTest::newRow("sub-headings that mention a version are sections")
+        << u"## 2020-06-30, Version 14.5.0 (Current), @someone\n### Notable Changes\n"
+           "#### V8 engine is updated to version 8.3\n- e\n#### Stable N-API release 6\n- f\n"
+           "### v8: implement v8.queryObjects()\n- g\n## 2020-06-02, Version 14.4.0 (Current), @someone\n- h\n"_qs
+        << QStringList {u"14.5.0\t[V8 engine is updated to version 8.3]\t\t\te\te"_qs,
+               u"14.5.0\t[Stable N-API release 6]\t\t\tf\tf"_qs,
+               u"14.5.0\t[v8: implement v8.queryObjects()]\t\t\tg\tg"_qs, u"14.4.0\t\t\t\th\th"_qs};
+    QTest::newRow("a deeper heading of the releases' own shape is a release")
+        << u"# Gin ChangeLog\n## Gin v1.5.0\n### BUG FIXES\n- a\n### Gin v1.4.0\n- b\n## Gin 1.3.0\n- c\n"_qs
+        << QStringList {u"1.5.0\t[BUG FIXES]\t\t\ta\ta"_qs, u"1.4.0\t\t\t\tb\tb"_qs, u"1.3.0\t\t\t\tc\tc"_qs};
+    QTest::newRow("date-stamped releases") << u"## 20160726\n- a\n## 20160501\n- b\n"_qs
+                                           << QStringList {u"20160726\t\t\t\ta\ta"_qs, u"20160501\t\t\t\tb\tb"_qs};
+    QTest::newRow("setext release headings keep their pre-release")
+        << u"1.2.2 Release notes (2025-06-15)\n=================\n### Fixed\n* a\n\n"
+           "1.2.2-beta.1 Release notes (2025-06-01)\n---\n* b\n"_qs
+        << QStringList {u"1.2.2\t[Fixed]\t\t\ta\ta"_qs, u"1.2.2b1\t\t\t\tb\tb"_qs};
+    QTest::newRow("version lines above lists")
+        << u"# Changelog\n\nv10.9.0 - August 21, 2026\n- a\n- b\n\nv10.9.0-rc.1 - August 1, 2026\n\n- c\n"_qs
+        << QStringList {u"10.9.0\t\t\t\ta\ta"_qs, u"10.9.0\t\t\t\tb\tb"_qs, u"10.9.0fc1\t\t\t\tc\tc"_qs};
+    QTest::newRow("a version line in a file of release headings is a note")
+        << u"## 1.0.0\nv2.0.0 will drop Node 12 support\n- x\n"_qs
+        << QStringList {u"1.0.0\t\t\t\tv2.0.0 will\tv2.0.0 will drop Node 12 support"_qs, u"1.0.0\t\t\t\tx\tx"_qs};
+    QTest::newRow("the heading of changes not yet released")
+        << u"## HEAD\n### Fixes\n- a\n## 1.0.0 / 2024-01-01\n- b\n"_qs
+        << QStringList {u"Unreleased\t[Fixes]\t\t\ta\ta"_qs, u"1.0.0\t\t\t\tb\tb"_qs};
+    QTest::newRow("lines that name the kind of the list below")
+        << u"## 1.0\n**Bug fixes:**\n- a\n\nBug fixes:\n\n- b\n\nENHANCEMENTS:\n* c\n\n**Breaking changes**\n- d\n"_qs
+        << QStringList {u"1.0\t[Bug fixes]\t\t\ta\ta"_qs, u"1.0\t[Bug fixes]\t\t\tb\tb"_qs,
+               u"1.0\t[ENHANCEMENTS]\t\t\tc\tc"_qs, u"1.0\t[Breaking changes]\t\t\td\td"_qs};
+    QTest::newRow("a label's type ends with its list")
+        << u"## 1.0\n### Changed\nNOTES:\n\nAbout the notes.\n- a\n\nA paragraph after.\n"_qs
+        << QStringList {u"1.0\t[NOTES]\t\t\tAbout the\tAbout the notes."_qs, u"1.0\t[NOTES]\t\t\ta\ta"_qs,
+               u"1.0\t[Changed]\t\t\tA paragraph\tA paragraph after."_qs};
+    QTest::newRow("a label with no notes below it is a note")
+        << u"## 1.0\n**Maintenance release**\n\n### Fixed\n- a\n"_qs
+        << QStringList {u"1.0\t\t\t\tMaintenance release\tMaintenance release"_qs, u"1.0\t[Fixed]\t\t\ta\ta"_qs};
+    QTest::newRow("a sentence that leads into a list is a note")
+        << u"## 1.0\nThe key updated docs are:\n- a\n"_qs
+        << QStringList {u"1.0\t\t\t\tThe key\tThe key updated docs are:"_qs, u"1.0\t\t\t\ta\ta"_qs};
+    QTest::newRow("lines that are only a link are no notes")
+        << u"## [v1.2.0](https://x/tree/v1.2.0) (2024-01-01)\n[All Commits](https://x/compare/a...b)\n\n"
+           "[diff](https://x/compare/c...d)\n\n**Full Changelog**: https://x/compare/e...f\n\n"
+           "<https://x/commit/0123abc>\n\n- a\n- [Jay](https://x/jay)\n"_qs
+        << QStringList {u"1.2.0\t\t\t\ta\ta"_qs, u"1.2.0\t\t\t\tJay\tJay"_qs};
+    QTest::newRow("a table belongs to the note before it")
+        << u"## 1.0\n- item\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nRun it so:\n\n```\nrun\n\nagain\n```\n"_qs
+        << QStringList {
+               u"1.0\t\t\t\titem\titem\n\na | b\n1 | 2"_qs, u"1.0\t\t\t\tRun it\tRun it so:\n\nrun\n\nagain"_qs};
+    QTest::newRow("indented code belongs to the note before it, blank lines and all")
+        << u"## 1.0\nRun:\n\n    a\n\n      b\n\nAfter.\n### Fixed\n    under a heading\n    more\n"_qs
+        << QStringList {u"1.0\t\t\t\tRun:\tRun:\n\na\n\n  b"_qs, u"1.0\t\t\t\tAfter.\tAfter."_qs,
+               u"1.0\t[Fixed]\t\t\tunder a\tunder a heading\nmore"_qs};
+    QTest::newRow("an item that opens with an item")
+        << u"## 1.0\n- - Bump x\n  - Bump y\n"_qs << QStringList {u"1.0\t\t\t\tBump x\tBump x\n- Bump y"_qs};
     QTest::newRow("three stars are a break, not an item")
         << u"## 1.0\n- a\n* **\nb\n"_qs << QStringList {u"1.0\t\t\t\ta\ta"_qs, u"1.0\t\t\t\tb\tb"_qs};
 }
@@ -190,28 +311,67 @@ void TestReleaseNoteListMarkdown::notes()
     QCOMPARE(rowsOf(table), rows);
 }
 
-void TestReleaseNoteListMarkdown::feedback_numbersAndTheirAddresses()
+void TestReleaseNoteListMarkdown::feedback_data()
+{
+    // One note; its Feedback cell, and the address each of its numbers opens ("" for none: the
+    // address template applies).
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("feedback");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::newRow("a link's number and text, GH-, a repeat")
+        << u"Fix a crash ([#12](https://github.com/o/r/pull/12), GH-7, see #12)"_qs << u"12,7"_qs
+        << QStringList {u"https://github.com/o/r/pull/12"_qs, QString()};
+    QTest::newRow("a merge request's address and a reference")
+        << u"Speed up ([PR](https://gitlab.com/o/r/-/merge_requests/99)) and [#5]"_qs << u"5,99"_qs
+        << QStringList {u"https://github.com/o/r/issues/5"_qs, u"https://gitlab.com/o/r/-/merge_requests/99"_qs};
+    QTest::newRow("no numbers in colours, words or other paths")
+        << u"Colour #fff and issue#3 are no numbers; [docs](https://x.org/issues/guide)"_qs << QString()
+        << QStringList();
+    QTest::newRow("an address written out") << u"Fix e by @x in https://github.com/o/r/pull/99."_qs << u"99"_qs
+                                            << QStringList {u"https://github.com/o/r/pull/99"_qs};
+    QTest::newRow("a web page whose text is the number")
+        << u"Fixed [#12](https://x.org/bugs?id=12)"_qs << u"12"_qs << QStringList {u"https://x.org/bugs?id=12"_qs};
+    QTest::newRow("javascript") << u"Fixed [#12](javascript:alert(1))"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("file") << u"Fixed [#12](file:///etc/passwd)"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("smb") << u"Fixed [#12](smb://host/share)"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("data") << u"Fixed [#12](data:text/html,hi)"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("vscode") << u"Fixed [#12](vscode://file/x)"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("relative path") << u"Fixed [#12](../pull/12)"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("no host") << u"Fixed [#12](https:///pull/12)"_qs << u"12"_qs << QStringList {QString()};
+    QTest::newRow("a pull request over ssh makes no number")
+        << u"Fixed ([details](ssh://host/o/r/pull/24))"_qs << QString() << QStringList();
+    QTest::newRow("a number in the fragment makes none")
+        << u"Fixed ([details](https://x.org/page#/pull/24))"_qs << QString() << QStringList();
+    QTest::newRow("a number in the query makes none")
+        << u"Fixed ([details](https://x.org/find?path=/issues/24))"_qs << QString() << QStringList();
+    QTest::newRow("a web address after one that may not be opened")
+        << u"Fixed [#12](javascript:x) and [#12](https://x.org/pull/12)"_qs << u"12"_qs
+        << QStringList {u"https://x.org/pull/12"_qs};
+}
+
+void TestReleaseNoteListMarkdown::feedback()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, feedback);
+    QFETCH(QStringList, addresses);
+    ReleaseNoteList_Markdown table;
+    table.AddText(u"## 1.0.0\n- "_qs + item + u"\n\n[#5]: https://github.com/o/r/issues/5\n"_qs);
+    QCOMPARE(table.RowCount(), 1);
+    QCOMPARE(cell(table, 0, 3), feedback);
+    const QStringList numbers = feedback.split(u',', Qt::SkipEmptyParts);
+    QCOMPARE(numbers.size(), addresses.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        QCOMPARE(table.FeedbackUrl(0, numbers.at(i)), addresses.at(i));
+}
+
+// The addresses follow their rows when rows are removed.
+void TestReleaseNoteListMarkdown::feedback_addressesFollowTheirRows()
 {
     ReleaseNoteList_Markdown table;
-    table.AddText(u"## 1.0.0\n"
-                  "- Fix a crash ([#12](https://github.com/o/r/pull/12), GH-7, see #12)\n"
-                  "- Speed up ([PR](https://gitlab.com/o/r/-/merge_requests/99)) and [#5]\n"
-                  "- Colour #fff and issue#3 are no numbers; [docs](https://x.org/issues/guide)\n"
-                  "\n[#5]: https://github.com/o/r/issues/5\n"_qs);
-    QCOMPARE(table.RowCount(), 3);
-    QCOMPARE(cell(table, 0, 3), u"12,7"_qs);
-    QCOMPARE(table.FeedbackUrl(0, u"12"_qs), u"https://github.com/o/r/pull/12"_qs);
-    QCOMPARE(table.FeedbackUrl(0, u"7"_qs), QString()); // no link: the template applies
-    QCOMPARE(cell(table, 1, 3), u"5,99"_qs);
-    QCOMPARE(table.FeedbackUrl(1, u"99"_qs), u"https://gitlab.com/o/r/-/merge_requests/99"_qs);
-    QCOMPARE(table.FeedbackUrl(1, u"5"_qs), u"https://github.com/o/r/issues/5"_qs);
-    QCOMPARE(cell(table, 1, 5), u"Speed up (PR) and #5"_qs);
-    QCOMPARE(cell(table, 2, 3), QString());
-
-    // The addresses follow their rows when rows are removed, and reach the window through the
-    // table of all files.
+    table.AddText(u"## 1.0.0\n- a [#12](https://x/pull/12)\n- b [#5](https://x/issues/5)\n"_qs);
     table.RemoveRows({0});
-    QCOMPARE(table.FeedbackUrl(0, u"5"_qs), u"https://github.com/o/r/issues/5"_qs);
+    QCOMPARE(table.FeedbackUrl(0, u"5"_qs), u"https://x/issues/5"_qs);
+    QCOMPARE(table.FeedbackUrl(0, u"12"_qs), QString());
     QCOMPARE(table.FeedbackUrl(5, u"5"_qs), QString());
 }
 
@@ -251,6 +411,97 @@ void TestReleaseNoteListMarkdown::dedupe_keepsTheEarliestRelease()
     multi.AddTable(std::move(table));
     StringTableHelpers::DedupeOnColumn(multi, 5, 0);
     QCOMPARE(rowsOf(multi), (QStringList {u"1.0.0\t\t\t\tSame\tSame"_qs, u"1.0.0fc1\t\t\t\tOther\tOther"_qs}));
+}
+
+// Shapes that once took time growing with the square of their length: each is read in one long
+// line.
+void TestReleaseNoteListMarkdown::hostileShapes()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("close");
+    QTest::newRow("ampersands") << u"&"_qs << QString() << QString();
+    QTest::newRow("entities never closed") << u"&amp"_qs << QString() << QString();
+    QTest::newRow("comments never closed") << u"<!--"_qs << QString() << QString();
+    QTest::newRow("nested links") << u"["_qs << u"a"_qs << u"](u)"_qs;
+    QTest::newRow("links in links") << u"[[a](u)]"_qs << QString() << QString();
+    QTest::newRow("tags never closed") << u"<a"_qs << QString() << QString();
+    QTest::newRow("addresses never closed") << u"<http://a"_qs << QString() << QString();
+    QTest::newRow("brackets never closed") << u"["_qs << QString() << QString();
+    QTest::newRow("links never closed") << u"[a]("_qs << QString() << QString();
+    QTest::newRow("references") << u"[a][b] "_qs << QString() << QString();
+    QTest::newRow("emphasis that only closes") << u"a* "_qs << QString() << QString();
+    QTest::newRow("emphasis of three kinds") << u"*_~"_qs << QString() << QString();
+    QTest::newRow("code spans of many lengths") << u"`` a ` b ``` "_qs << QString() << QString();
+    QTest::newRow("distinct numbers") << u"#%1 "_qs << QString() << QString();
+    QTest::newRow("linked numbers") << u"[#%1](https://x/pull/%1) "_qs << QString() << QString();
+    QTest::newRow("addresses written out") << u"http://x/pull/1 "_qs << QString() << QString();
+    QTest::newRow("blanks before a word") << u" "_qs << u"x"_qs << QString();
+    QTest::newRow("table cells") << u"|"_qs << QString() << QString();
+    QTest::newRow("quotation marks") << u">"_qs << QString() << QString();
+    QTest::newRow("bold scope never closed") << u"**("_qs << QString() << QString();
+}
+
+// Reading twice as much takes about twice as long, whatever the text holds. The least of a few
+// reads of each size, taken in turns, tames the noise of a shared machine; the sizes are large
+// enough for the work to outweigh what a read costs whatever its size.
+void TestReleaseNoteListMarkdown::hostileShapes_linearTime()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, middle);
+    QFETCH(QString, close);
+    // Both sizes small enough that the text and its copies stay in the processor's caches and
+    // below what the allocator takes from the kernel page by page: a larger text pays for memory
+    // that a smaller one doesn't, which looks like work that grows faster than the text.
+    const qsizetype size = 12 * 1024;
+    const QString single = hostileItem(open, middle, close, size);
+    const QString twice = hostileItem(open, middle, close, 2 * size);
+    timeToRead(twice); // memory and caches warmed
+    qint64 once = std::numeric_limits<qint64>::max();
+    qint64 double_ = once;
+    // A second round only when the first looks slow: a machine busy in one stretch of the first
+    // round doesn't make a linear read look quadratic, while a quadratic one is slow in both.
+    for (int round = 0; round < 2 && (round == 0 || double_ > once * 5 / 2); ++round) {
+        for (int i = 0; i < 9; ++i) {
+            once = std::min(once, timeToRead(single));
+            double_ = std::min(double_, timeToRead(twice));
+        }
+    }
+    QVERIFY2(double_ <= once * 5 / 2,
+        qPrintable(
+            QStringLiteral("%1 ns for %2 characters, %3 ns for twice as many").arg(once).arg(size).arg(double_)));
+}
+
+// A read looks at its token inside one long line too: a read of a hostile line whose token is
+// cancelled stops with Cancelled, whether it reads the whole file or the line's inline text alone.
+void TestReleaseNoteListMarkdown::hostileShapes_cancelledInsideTheLine()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, middle);
+    QFETCH(QString, close);
+    if (QTest::currentDataTag() == QByteArrayView("blanks before a word"))
+        QSKIP("The blanks are stepped over in one search of the library's: nothing to cancel inside");
+    const qsizetype size = 160 * 1024;
+    const QString text = hostileItem(open, middle, close, size);
+    CancelSource source;
+    source.Cancel();
+    bool ended = false;
+    try {
+        ReleaseNoteList_Markdown table;
+        table.SetCancelToken(source.Token());
+        table.AddText(text);
+    } catch (const Cancelled&) {
+        ended = true;
+    }
+    QVERIFY(ended);
+    // The line's own text, read alone: its looks come from inside the line.
+    ended = false;
+    try {
+        MarkdownText::PlainText(QStringView(text).trimmed(), nullptr, nullptr, source.Token());
+    } catch (const Cancelled&) {
+        ended = true;
+    }
+    QVERIFY2(ended, "no look at the token inside the line");
 }
 
 QTEST_GUILESS_MAIN(TestReleaseNoteListMarkdown)

@@ -211,11 +211,14 @@ void TestStringTableMulti::readFile_saysWhyNot_data()
     QTest::addColumn<int>("rows");
 
     const QString notWellFormed = u"not read: line 1: "_qs;
+    const QString noNotes = StringTable_Multi::NoReleaseNotes;
     const QByteArray page = "<html><head/><body><div><h2>1: T</h2><p>x</p></div></body></html>";
     QTest::newRow("page") << u"a.html"_qs << page << QString() << 1;
-    QTest::newRow("page of another shape") << u"a.html"_qs << QByteArray("<notes/>") << QString() << 0;
+    // Files read whole that hold no note say so.
+    QTest::newRow("page of another shape") << u"a.html"_qs << QByteArray("<notes/>") << noNotes << 0;
     QTest::newRow("vendor text") << u"a.txt"_qs << QByteArray("[Fix][All] A: x\n") << QString() << 1;
-    QTest::newRow("empty vendor text") << u"a.txt"_qs << QByteArray() << QString() << 0;
+    QTest::newRow("empty vendor text") << u"a.txt"_qs << QByteArray() << noNotes << 0;
+    QTest::newRow("markdown without releases") << u"README.md"_qs << QByteArray("# X\n\nText.\n") << noNotes << 0;
     QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs << 0;
     QTest::newRow("missing, of no kind") << u"missing.pdf"_qs << QByteArray() << u"not found"_qs << 0;
     QTest::newRow("no reader") << u"notes.htm"_qs << page
@@ -289,6 +292,9 @@ void TestStringTableMulti::readFile_saysWhyNot()
     ExceptionHelpers::SetLogSink({});
     QCOMPARE(addWhyNot, reason);
     QCOMPARE(multi.RowCount(), 0);
+    // A file of a kind that has a reader keeps its empty table there, read or not.
+    if (whyNot == StringTable_Multi::NoReleaseNotes)
+        QCOMPARE(multi.SubTables().size(), size_t(1));
 }
 
 // A byte-order mark is dropped even when the text after it isn't UTF-8, so the version line is seen.
