@@ -129,6 +129,12 @@ bool ReleaseNoteList::ColumnRuns(std::vector<Run>& out, int col, int first, int 
     return true;
 }
 
+void ReleaseNoteList::VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const
+{
+    if (holdsRows(first, count))
+        out.push_back({first, RowVersionScheme(first)});
+}
+
 bool ReleaseNoteList::RowUtf8(QByteArrayView& out, int row) const
 {
     out = rowAt(row);

@@ -34,6 +34,8 @@ public:
     bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
     // Kept for the version, which changes seldom from one row to the next.
     bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
+    // All the rows of a reader follow one scheme, RowVersionScheme's.
+    void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const override;
 
     static constexpr int VersionColumn = 0;
     static constexpr int NoteColumn = 5;

@@ -228,6 +228,12 @@ QString ReleaseNoteList_Debian::FeedbackUrl(int row, const QString& id) const
     return BugPage(bug);
 }
 
+VersionScheme ReleaseNoteList_Debian::RowVersionScheme(int row) const
+{
+    Q_UNUSED(row);
+    return VersionScheme::Debian;
+}
+
 QString ReleaseNoteList_Debian::RowSummary(int row) const
 {
     QString version, type, misc, topic, note;

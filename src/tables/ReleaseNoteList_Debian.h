@@ -22,6 +22,7 @@ public:
     QString RowSummary(int row) const override;
     // The bug's page at Debian's bug tracker, for a bug the row closes.
     QString FeedbackUrl(int row, const QString& id) const override;
+    VersionScheme RowVersionScheme(int row) const override;
 
     static QString BugPage(const QString& number);
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "VersionScheme.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -62,4 +64,17 @@ public:
         QByteArrayView cell;
     };
     virtual bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const;
+
+    // The rules a row's version is ordered by: those of the kind of file the row was read from.
+    // The vendor's, unless a table says otherwise.
+    virtual VersionScheme RowVersionScheme(int row) const;
+    // The schemes of count rows from first on as runs of rows that share one: each run's first
+    // row and its scheme, appended to out in row order, the first run starting at first.
+    // Neighbouring runs may share a scheme.
+    struct SchemeRun
+    {
+        int row;
+        VersionScheme scheme;
+    };
+    virtual void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const;
 };

@@ -52,7 +52,9 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
 void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows);
 
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
-// version, the first in table order among equal versions, and removes the others.
+// version, the first in table order among equal versions, and removes the others. Each version is
+// read by its row's scheme (StringTable::RowVersionScheme), and rows of different schemes are
+// ordered by scheme first.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn);
 // The rows, of those given, that DedupeOnColumn would keep, in the order given; the table stays as
 // it is. Quicker than removing the duplicates when the rows are few.

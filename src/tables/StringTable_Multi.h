@@ -56,6 +56,9 @@ public:
     bool ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const override;
     bool ColumnKeyHashes(std::vector<quint64>& out, int col, int first, int count) const override;
     bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
+    // Each row follows the scheme of the file it was read from.
+    VersionScheme RowVersionScheme(int row) const override;
+    void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 

@@ -6,6 +6,7 @@
 #include "RowTextIndex.h"
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
+#include "StringTable_Multi.h"
 #include "TableRows.h"
 #include "TestList.h"
 #include "Text.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void filterWords_withoutDashedPhrasesAreWords();
     void dedupe_data();
     void dedupe();
+    void dedupe_readsEachRowsScheme_data();
+    void dedupe_readsEachRowsScheme();
     void dedupe_agreesWithOneRemovalAtATime_data();
     void dedupe_agreesWithOneRemovalAtATime();
 };
@@ -376,6 +379,69 @@ void TestStringTableHelpers::dedupe()
     for (const QStringList& row : std::as_const(table.rows))
         versions.append(row.at(0));
     QCOMPARE(versions, versionsLeft);
+}
+
+void TestStringTableHelpers::dedupe_readsEachRowsScheme_data()
+{
+    // Each row as "scheme version note"; neighbouring rows of one scheme come from one file.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("versionsLeft");
+    QTest::newRow("vendor: a tilde is not read")
+        << QStringList {u"vendor 5.5.4 x"_qs, u"vendor 5.5.4~1 x"_qs} << QStringList {u"5.5.4"_qs};
+    QTest::newRow("vendor: a revision is not read")
+        << QStringList {u"vendor 2008r2 x"_qs, u"vendor 2008r2-1 x"_qs} << QStringList {u"2008r2"_qs};
+    QTest::newRow("debian: a tilde is earlier")
+        << QStringList {u"debian 5.5.4 x"_qs, u"debian 5.5.4~1 x"_qs} << QStringList {u"5.5.4~1"_qs};
+    QTest::newRow("debian: revisions are numbers")
+        << QStringList {u"debian 1.0-10 x"_qs, u"debian 1.0-9 x"_qs} << QStringList {u"1.0-9"_qs};
+    QTest::newRow("semver: a fourth part counts")
+        << QStringList {u"semver 1.2.0.2 x"_qs, u"semver 1.2.0.1 x"_qs} << QStringList {u"1.2.0.1"_qs};
+    QTest::newRow("semver: unreleased is last")
+        << QStringList {u"semver Unreleased x"_qs, u"semver 1.0.0 x"_qs} << QStringList {u"1.0.0"_qs};
+    QTest::newRow("schemes first") << QStringList {u"debian 0.1-1 x"_qs, u"semver 0.0.1 x"_qs, u"vendor 2099r1 x"_qs,
+        u"debian 0.0.1 y"_qs, u"semver 9.9 y"_qs}
+                                   << QStringList {u"2099r1"_qs, u"9.9"_qs};
+}
+
+void TestStringTableHelpers::dedupe_readsEachRowsScheme()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, versionsLeft);
+    for (const bool utf8 : {false, true}) {
+        StringTable_Multi table;
+        QString scheme;
+        QList<QStringList> cells;
+        const auto addFile = [&] {
+            if (cells.isEmpty())
+                return;
+            const VersionScheme s = scheme == u"debian" ? VersionScheme::Debian
+                : scheme == u"semver"                   ? VersionScheme::SemVer
+                                                        : VersionScheme::Vendor;
+            if (utf8) {
+                auto file = std::make_unique<Utf8Table>(cells);
+                file->scheme = s;
+                table.AddTable(std::move(file));
+            } else {
+                auto file = std::make_unique<MemoryTable>(cells);
+                file->scheme = s;
+                table.AddTable(std::move(file));
+            }
+            cells.clear();
+        };
+        for (const QString& row : rows) {
+            const QStringList parts = row.split(u' ');
+            if (parts.at(0) != scheme)
+                addFile();
+            scheme = parts.at(0);
+            cells.append(MemoryTable::note(parts.at(1), parts.at(2)));
+        }
+        addFile();
+        DedupeOnColumn(table, 5, 0);
+        QStringList versions;
+        for (int r = 0; r < table.RowCount(); ++r)
+            versions.append(Item(table, r, 0));
+        QCOMPARE(versions, versionsLeft);
+    }
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
