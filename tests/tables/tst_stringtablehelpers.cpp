@@ -47,7 +47,10 @@ void literalDedupe(StringTable& table, int k, int v)
         }
         const int j = map.at(m).second;
         int removed;
-        if (ReleaseNoteHelpers::CompareNormalizedReleaseVersions(Item(table, j, v), Item(table, i, v)) == 1) {
+        // Each version read by its row's scheme; for the vendor's rows, CompareNormalizedReleaseVersions.
+        using ReleaseNoteHelpers::ReleaseOrderOf;
+        if (ReleaseOrderOf(Item(table, j, v), table.RowVersionScheme(j))
+            > ReleaseOrderOf(Item(table, i, v), table.RowVersionScheme(i))) {
             removed = j;
             map[m].second = i;
         } else {
@@ -74,8 +77,9 @@ QString randomText(QRandomGenerator& random, const QStringList& pieces, int coun
 // eight-byte steps in which keys are compared.
 QList<QStringList> randomRows(QRandomGenerator& random, int count, int maxPieces)
 {
-    static const QStringList versions {
-        u"2008r1"_qs, u"2008r2"_qs, u"2008.2"_qs, u"2008r3b1"_qs, u"2008r3"_qs, u"5.5.4"_qs, u"5.5.4fc2"_qs, QString()};
+    static const QStringList versions {u"2008r1"_qs, u"2008r2"_qs, u"2008.2"_qs, u"2008r3b1"_qs, u"2008r3"_qs,
+        u"5.5.4"_qs, u"5.5.4fc2"_qs, QString(), u"2008r2-1"_qs, u"5.5.4~1"_qs, u"1:0.1-1"_qs, u"5.5.4.1"_qs,
+        u"Unreleased"_qs};
     static const QStringList notePieces {u"fix"_qs, u"Fix"_qs, u"crash "_qs, u"ä"_qs, u"Ä"_qs, u"ß"_qs, u" "_qs,
         u"k"_qs, u"K"_qs, u"\u212A"_qs, u"s"_qs, u"\u017F"_qs, u"ListBox."_qs, u"LISTBOX."_qs, u"@"_qs, u"`"_qs};
     QList<QStringList> rows;
@@ -452,16 +456,23 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
     QTest::addColumn<int>("maxRows");
     QTest::addColumn<int>("rounds");
     QTest::addColumn<int>("parts"); // 0: as many as the table's size and the cores give
+    // With several schemes the rows are split into files of a scheme each, as a table of several
+    // kinds of files holds them.
+    QTest::addColumn<bool>("schemes");
     // Tables that keep cells as text are read through GetItem; the readers' tables are read in place,
     // a few thousand rows at a time.
-    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0;
-    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0;
-    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0;
-    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0;
+    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0 << false;
+    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0 << false;
+    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0 << false;
+    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0 << false;
     // Split between threads: versions put in order per range, keys shared out by their hashes.
-    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3;
-    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2;
-    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7;
+    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3 << false;
+    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2 << false;
+    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7 << false;
+    QTest::newRow("several schemes, cells as text") << false << 3 << 0 << 60 << 300 << 0 << true;
+    QTest::newRow("several schemes, UTF-8 rows") << true << 3 << 0 << 60 << 300 << 0 << true;
+    QTest::newRow("several schemes, many") << true << 4 << 6000 << 9000 << 2 << 0 << true;
+    QTest::newRow("several schemes, in 3 parts") << true << 3 << 0 << 60 << 200 << 3 << true;
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
@@ -472,24 +483,46 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
     QFETCH(int, maxRows);
     QFETCH(int, rounds);
     QFETCH(int, parts);
+    QFETCH(bool, schemes);
     std::optional<ParallelParts::ForcedParts> forced;
     if (parts > 0)
         forced.emplace(parts);
     QRandomGenerator random(42);
     for (int round = 0; round < rounds; ++round) {
         const QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
-        std::unique_ptr<StringTable> fast;
-        std::unique_ptr<StringTable> literal;
-        std::unique_ptr<StringTable> whole;
-        if (utf8) {
-            fast = std::make_unique<Utf8Table>(cells);
-            literal = std::make_unique<Utf8Table>(cells);
-            whole = std::make_unique<Utf8Table>(cells);
-        } else {
-            fast = std::make_unique<MemoryTable>(cells);
-            literal = std::make_unique<MemoryTable>(cells);
-            whole = std::make_unique<MemoryTable>(cells);
+        // The files: how many rows each holds and its scheme.
+        QList<QPair<int, VersionScheme>> files;
+        for (int first = 0; first < cells.size();) {
+            const int count
+                = schemes ? std::min(int(cells.size()) - first, 1 + random.bounded(5000)) : int(cells.size());
+            files.append({count, schemes ? VersionScheme(random.bounded(VersionSchemeCount)) : VersionScheme::Vendor});
+            first += count;
         }
+        const auto makeTable = [&]() -> std::unique_ptr<StringTable> {
+            const auto file
+                = [&](const QList<QStringList>& rows, VersionScheme scheme) -> std::unique_ptr<StringTable> {
+                if (utf8) {
+                    auto table = std::make_unique<Utf8Table>(rows);
+                    table->scheme = scheme;
+                    return table;
+                }
+                auto table = std::make_unique<MemoryTable>(rows);
+                table->scheme = scheme;
+                return table;
+            };
+            if (!schemes)
+                return file(cells, VersionScheme::Vendor);
+            auto multi = std::make_unique<StringTable_Multi>();
+            int first = 0;
+            for (const auto& [count, scheme] : files) {
+                multi->AddTable(file(cells.mid(first, count), scheme));
+                first += count;
+            }
+            return multi;
+        };
+        const std::unique_ptr<StringTable> fast = makeTable();
+        const std::unique_ptr<StringTable> literal = makeTable();
+        const std::unique_ptr<StringTable> whole = makeTable();
         DedupeOnColumn(*fast, 5, 0);
         literalDedupe(*literal, 5, 0);
         const QStringList kept = rowsOf(*literal);
