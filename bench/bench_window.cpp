@@ -11,6 +11,7 @@
 #include "MainWindow.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ void measure(const QString& root, qint64 notes)
         FrameWatch frames;
         rebuild.push_back(timeMs([&] {
             window->ProcessInputItems();
-            window->WaitForTable();
+            WaitUntilIdle(window);
         }));
         rebuildFrame.push_back(frames.Longest());
     }
@@ -128,7 +129,7 @@ void measure(const QString& root, qint64 notes)
     // it runs (the pane's layout of the text before goes on meanwhile), how long after an Escape
     // press a fill ends, and the longest stretch while the pane lays out the text it was given.
     window->btnShowDupes->setChecked(true);
-    window->WaitForTable();
+    WaitUntilIdle(window);
     QList<int> many;
     for (int r = 0; r < std::min(100000, window->boxContents->ListCount()); ++r)
         many.append(r);

@@ -167,18 +167,37 @@ void App::OpenDocument(const QFileInfo& file)
 }
 
 // Files handed over together (the command line, a second start) are added as a drop adds them:
-// one rebuild for all. One that isn't there says so.
+// one call for all, so one rebuild. The ones that aren't there say so in one message, however
+// many they are.
 void App::OpenDocuments(const QList<QFileInfo>& files)
 {
     QList<QFileInfo> present;
+    QList<QFileInfo> absent;
+    present.reserve(files.size());
     for (const QFileInfo& file : files) {
-        if (MiscHelpers::CheckInputFile(file))
-            present.append(file);
+        if (file.filePath().isEmpty())
+            continue;
+        const QFileInfo now(file.absoluteFilePath());
+        (now.exists() && !now.isDir() ? present : absent).append(file);
     }
-    if (present.isEmpty())
-        return;
-    MainWindow::Instance()->AddInputItems(present, true);
-    scheduleSave();
+    if (!present.isEmpty()) {
+        MainWindow::Instance()->AddInputItems(present, true);
+        scheduleSave();
+    }
+    if (absent.size() == 1) {
+        MiscHelpers::CheckInputFile(absent.first());
+    } else if (!absent.isEmpty()) {
+        constexpr qsizetype named = 10;
+        QStringList lines;
+        for (qsizetype i = 0; i < std::min(absent.size(), named); ++i) {
+            const QString path = absent.at(i).absoluteFilePath();
+            lines.append(QFileInfo(path).isDir() ? tr("%1 (a folder)").arg(path) : path);
+        }
+        if (absent.size() > named)
+            lines.append(tr("and %n more", nullptr, int(absent.size() - named)));
+        ShowMessageBox(tr("%n files could not be opened.", nullptr, int(absent.size())),
+            tr("There is no file at these places:") + u'\n' + lines.join(u'\n'));
+    }
 }
 
 bool App::HandleMenuCommand(const QString& itemName)
@@ -221,14 +240,21 @@ bool App::_itemPreferences_Action()
 
 bool App::_FileQuit_Action()
 {
-    QWidget* window = frontWindow();
-    while (window) {
-        window->close();
-        QCoreApplication::processEvents();
-        QWidget* next = frontWindow();
-        if (next == window)
+    // Front to back: the active window, then the others from the newest on. A window that refuses
+    // to close ends the quit there.
+    QList<QPointer<QWidget>> windows;
+    QWidget* const front = frontWindow();
+    if (front)
+        windows.append(front);
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        QWidget* w = all.at(i);
+        if (w != front && w->isVisible() && !w->inherits("QMenu") && !w->inherits("QMenuBar"))
+            windows.append(w);
+    }
+    for (const QPointer<QWidget>& window : std::as_const(windows)) {
+        if (window && window->isVisible() && !window->close())
             return true;
-        window = next;
     }
     return false;
 }

@@ -21,7 +21,10 @@ const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT]
                          "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n";
 
 const char helpText[]
-    = "Quorlin reads release notes: plain-text vendor notes (.txt) and bug-tracker pages (.html).\n"
+    = "Quorlin reads and searches release notes: a vendor's plain-text notes (.txt),\n"
+      "the release-note pages of its bug tracker (.html), Markdown changelogs (.md,\n"
+      ".markdown) and Debian changelogs (changelog, changelog.Debian), each also\n"
+      "compressed with gzip (.gz).\n"
       "\n"
       "usage: quorlin [FILE...]\n"
       "       quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
@@ -49,10 +52,19 @@ const char helpText[]
       "  --help            show this help and exit\n"
       "  --version         show the version and exit\n";
 
+// A message line: what it names is shown through Printable, the line's own end kept.
+void write(FILE* stream, QByteArrayView text)
+{
+    const bool ended = text.endsWith('\n');
+    QByteArray bytes = Printable(ended ? text.chopped(1) : text);
+    if (ended)
+        bytes += '\n';
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
 void write(FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    write(stream, QByteArrayView(text.toUtf8()));
 }
 
 // An option that takes a value, given as "--name VALUE" or "--name=VALUE".
@@ -123,6 +135,77 @@ bool WantsConsole(const QStringList& arguments)
 QString Escaped(const QString& cell)
 {
     return ExportFormat::TsvCell(cell);
+}
+
+namespace {
+
+int sequenceLength(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead < 0xE0)
+        return 2;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 3;
+    if (lead >= 0xF0 && lead < 0xF5)
+        return 4;
+    return 0;
+}
+
+// The length of the UTF-8 sequence at the start of bytes and its code point, or 0 when the first
+// byte starts none (a stray continuation byte, a cut or overlong sequence, a surrogate).
+int utf8Sequence(QByteArrayView bytes, char32_t& codePoint)
+{
+    const auto lead = uchar(bytes.front());
+    const int length = sequenceLength(lead);
+    if (length == 0 || bytes.size() < length || !bytes.first(length).isValidUtf8())
+        return 0;
+    codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        codePoint = (codePoint << 6) | (uchar(bytes[i]) & 0x3F);
+    return length;
+}
+
+bool shownAsEscape(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) // C0, DEL, C1
+        || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) // direction
+        || c == 0x2028 || c == 0x2029; // line and paragraph separators
+}
+
+} // namespace
+
+QByteArray Printable(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const auto hex
+        = [&out](uint value, int digits) { out += QByteArray::number(value, 16).rightJustified(digits, '0'); };
+    while (!text.isEmpty()) {
+        char32_t c = 0;
+        const int length = utf8Sequence(text, c);
+        if (length == 0) {
+            out += "\\x";
+            hex(uchar(text.front()), 2);
+            text = text.sliced(1);
+            continue;
+        }
+        if (c == u'\n') {
+            out += "\\n";
+        } else if (c == u'\t') {
+            out += "\\t";
+        } else if (c == u'\r') {
+            out += "\\r";
+        } else if (shownAsEscape(c)) {
+            // A C0 control or DEL by its byte, the others by their code point.
+            out += c < 0x80 ? "\\x" : "\\u";
+            hex(c, c < 0x80 ? 2 : 4);
+        } else {
+            out += text.first(length);
+        }
+        text = text.sliced(length);
+    }
+    return out;
 }
 
 int Run(const QStringList& arguments, FILE* out, FILE* err)
@@ -202,7 +285,7 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     // searched once, so no index is built for them.
     const BuiltTable built = TableBuild::Build(
         int(files.size()),
-        [&files](int i, QString& whyNot) {
+        [&files](int i, QString& whyNot, const CancelToken&) {
             return StringTable_Multi::ReadFile(QFile::decodeName(files.at(i)), files.at(i), whyNot);
         },
         false, false);
@@ -213,10 +296,10 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
             ++read;
             continue;
         }
-        // The name as the system gives it, byte for byte, even where it isn't valid text.
+        // The name as the system gives it, bytes that aren't text shown by their value.
         const QByteArray message = QByteArrayLiteral("quorlin: cannot read '") + files.at(i) + QByteArrayLiteral("': ")
             + whyNot.toUtf8() + '\n';
-        fwrite(message.constData(), 1, size_t(message.size()), err);
+        write(err, QByteArrayView(message));
     }
     if (read == 0)
         return 1;

@@ -23,4 +23,10 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out = stdout, FILE* err 
 // A cell as the export writes it: backslash, line feed, carriage return and tab escaped.
 QString Escaped(const QString& cell);
 
+// Text made safe to show on a terminal: UTF-8 as it is, but control characters (C0, DEL, C1),
+// the characters that reorder or break lines, and bytes that are not UTF-8 written as escapes
+// ("\n", "\t", "\r", "\x1b", "\xff", "\u202e"), so that no file name or argument can move the
+// cursor, change colours or retitle the terminal. Every message to standard error goes through it.
+QByteArray Printable(QByteArrayView text);
+
 } // namespace CommandLine

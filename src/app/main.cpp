@@ -4,6 +4,8 @@
 #include "AppConstants.h"
 #include "AppIdentity.h"
 #include "CommandLine.h"
+#include "FileArguments.h"
+#include "HandOverMessage.h"
 #include "MainWindow.h"
 #include "Menu.h"
 #include "MenuDispatch.h"
@@ -14,46 +16,16 @@
 #include "ThemeColors.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#include <climits>
-#include <unistd.h>
+#include <cstdio>
 
 namespace {
 
-QByteArray currentFolder()
+// A line on standard error, made safe for the terminal.
+void complain(const QString& text)
 {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer))
-        return QByteArray(buffer);
-    return QFile::encodeName(QDir::currentPath());
-}
-
-// The file arguments as the system gave them, made absolute: bytes, not text, so that a name that
-// is not UTF-8 reaches a running instance exactly as it reached this one.
-QList<QByteArray> fileArguments(int argc, char** argv)
-{
-    QList<QByteArray> files;
-    const QByteArray folder = currentFolder();
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (a.isEmpty() || (!optionsEnded && a.startsWith('-')))
-            continue; // Qt's own options (-platform ...) were taken out already
-        files.append(a.startsWith('/') ? a : folder + '/' + a);
-    }
-    return files;
-}
-
-QFileInfo fileOf(const QByteArray& path)
-{
-    return QFileInfo(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
+    const QByteArray line = CommandLine::Printable(text.toUtf8()) + '\n';
+    fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 } // namespace
@@ -78,12 +50,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     AppIdentity::Apply();
     // A dark scheme on request, where the desktop offers none to try the program with (screenshots).
-    if (qEnvironmentVariable("QUORLIN_PALETTE") == QLatin1String("dark")) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(ThemeColors::DarkPalette());
-    }
+    if (qEnvironmentVariable("QUORLIN_PALETTE") == QLatin1String("dark"))
+        ThemeColors::UseDarkScheme();
     // QApplication has taken its own options out of argv.
-    const QList<QByteArray> files = fileArguments(argc, argv);
+    const QList<QByteArray> files = FileArguments::FromArgv(argc, argv);
 
     // One instance per settings folder: a second one would write the same file at its own quit.
     SingleInstance single;
@@ -94,7 +64,23 @@ int main(int argc, char* argv[])
         ShowMessageBox(QStringLiteral("Quorlin is already running with these settings but does not answer."),
             QStringLiteral("Quit the running Quorlin, or end it, and start again."));
         return 1;
+    case SingleInstance::Outcome::TooMany:
+        complain(QStringLiteral("quorlin: %1 files are more than one start can hand to the running Quorlin (at most "
+                                "%2 files, %3 MB of names); nothing was handed over")
+                     .arg(files.size())
+                     .arg(HandOverMessage::MaxPaths)
+                     .arg(HandOverMessage::MaxBytes >> 20));
+        return 1;
+    case SingleInstance::Outcome::NoPrivateFolder:
+        complain(QStringLiteral("quorlin: the files can't be handed to the running Quorlin: ") + single.WhyNot());
+        ShowMessageBox(QStringLiteral("Quorlin is already running with these settings, but the files can't be handed "
+                                      "to it."),
+            QStringLiteral("There is no folder that only you can reach to hand them over through: %1.")
+                .arg(single.WhyNot()));
+        return 1;
     case SingleInstance::Outcome::Owner:
+        if (!single.IsListening())
+            complain(QStringLiteral("quorlin: later starts can't hand their files to this one: ") + single.WhyNot());
         break;
     }
     // Setting up may run the event loop before anyone takes handed-over files.
@@ -107,20 +93,15 @@ int main(int argc, char* argv[])
     app.Open();
     MainWindow::SetSharedMenu(Menu::Instance().Dispatch(), Menu::Instance().Bar());
     MainWindow::Instance();
+    // A message's files go to the window in one call, which reads them in one rebuild.
     QObject::connect(&single, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& received) {
-        QList<QFileInfo> handed;
-        for (const QByteArray& file : received)
-            handed.append(fileOf(file));
-        app.OpenDocuments(handed);
+        app.OpenDocuments(FileArguments::ToFileInfos(received));
         if (MainWindow* w = MainWindow::Existing()) {
             w->raise();
             w->activateWindow();
         }
     });
-    QList<QFileInfo> named;
-    for (const QByteArray& file : files)
-        named.append(fileOf(file));
-    app.OpenDocuments(named);
+    app.OpenDocuments(FileArguments::ToFileInfos(files));
     single.Release();
 
     const int status = QApplication::exec();

@@ -4,8 +4,10 @@
 
 #include "AccessibleControls.h"
 #include "Anchoring.h"
+#include "CancelGesture.h"
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
+#include "ElidedLabel.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MiscHelpers.h"
@@ -79,20 +81,46 @@ MainWindow::MainWindow(QWidget* parent)
     createControls();
     createVersionRange();
     createRebuildMachinery();
+    mCancelGesture = new CancelGesture(this);
     connectControls();
+    // Remove and Show wait for a selected file, from the start.
+    UpdateControls();
     mTable = std::make_shared<StringTable>();
     mListTable = mTable;
 }
 
 MainWindow::~MainWindow()
 {
-    // A read under way ends here; its thread notices within a few milliseconds.
+    // A read under way ends here; its thread notices within a few milliseconds. The other jobs are
+    // cancelled as they go, and end on their own.
     delete mBuild;
     if (instance() == this)
         instance() = nullptr;
     // The menu bar belongs to the application, which may open another window with it.
     if (sharedBar && menuWidget() == sharedBar)
         sharedBar->setParent(nullptr);
+}
+
+namespace {
+
+int shortWorkLimit = 20000;
+
+} // namespace
+
+void MainWindow::SetShortWorkLimit(int items)
+{
+    shortWorkLimit = items;
+}
+
+int MainWindow::ShortWorkLimit()
+{
+    return shortWorkLimit;
+}
+
+bool MainWindow::isBusy() const
+{
+    return mRebuilding || mListJob->IsRunning() || mPaneJob->IsRunning() || mNamesJob->IsRunning()
+        || mExportJob->IsRunning() || mCopyJob->IsRunning();
 }
 
 MainWindow* MainWindow::Existing()
@@ -119,6 +147,28 @@ void MainWindow::SetSharedMenu(MenuDispatch* dispatch, QMenuBar* bar)
 QAction* MainWindow::MenuItem(const QString& name) const
 {
     return mMenu ? mMenu->Item(name) : nullptr;
+}
+
+// What the names line and the empty notes list say while no file is ticked: how to add one, in
+// the words of the menu item that does it.
+QString MainWindow::invitation() const
+{
+    if (boxInputItems && boxInputItems->ListCount() > 0)
+        return tr("Tick an input file to show its notes");
+    QString open = tr("Open Release Note File…");
+    if (const QAction* item = MenuItem(QStringLiteral("itemOpen"))) {
+        // The text as the menu shows it: without the mnemonic's marker ("&&" is an "&").
+        const QString text = item->text();
+        open.clear();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'&' && ++i == text.size())
+                break;
+            open += text.at(i);
+        }
+        if (open.endsWith(QStringLiteral("...")))
+            open = open.chopped(3) + QChar(0x2026);
+    }
+    return tr("Drop release notes here, or File ▸ %1").arg(open);
 }
 
 // The controls at their design places, in creation order; coordinates in the window's content,
@@ -152,15 +202,15 @@ void MainWindow::createControls()
     btnAllWords = place(new QRadioButton(tr("All words"), areaOutput), 668, 4, 70, 20, Lock::LockRight);
     btnAnyWord = place(new QRadioButton(tr("Any word"), areaOutput), 751, 4, 72, 20, Lock::LockRight);
     boxContents = place(new ListBox(areaOutput), 45, 40, 533, 212, all);
-    txtItemCount = place(
-        new QLabel(tr("row count"), areaOutput), 45, 254, 269, 13, Lock::LockLeft | Lock::LockRight | Lock::LockBottom);
+    txtItemCount = place(new ElidedLabel(tr("row count"), areaOutput), 45, 254, 269, 13,
+        Lock::LockLeft | Lock::LockRight | Lock::LockBottom);
     nubOutput = place(
         new Nub(areaOutput), OutputSplitterDesignLeft, 40, 10, 178, Lock::LockTop | Lock::LockRight | Lock::LockBottom);
-    txtSelectedLabel = place(new QLabel(tr("0 notes selected"), areaOutput), 592, 39, 205, 20, Lock::LockRight);
+    txtSelectedLabel = place(new ElidedLabel(tr("0 notes selected"), areaOutput), 592, 39, 205, 20, Lock::LockRight);
     ChasingArrowsSel = place(new ChasingArrows(areaOutput), 801, 37, 16, 16, Lock::LockRight);
     txtSelected
         = place(new QTextEdit(areaOutput), 592, 56, 225, 162, Lock::LockTop | Lock::LockRight | Lock::LockBottom);
-    txtAppInfo = place(new QLabel(areaOutput), 592, 239, 225, 13, Lock::LockRight | Lock::LockBottom);
+    txtAppInfo = place(new ElidedLabel(areaOutput), 592, 239, 225, 13, Lock::LockRight | Lock::LockBottom);
     txtAppUrl = place(new LinkingStaticText(areaOutput), 592, 222, 225, 13, Lock::LockRight | Lock::LockBottom);
 
     timerSearch = new QTimer(this);
@@ -168,10 +218,9 @@ void MainWindow::createControls()
     timerSearch->setSingleShot(true);
 
     btnShowInput = place(new DisclosureTriangle(mCanvas), 17, 14, 18, 18, none);
-    txtInputItemsLabel = place(new QLabel(tr("99 input files:"), mCanvas), 37, 13, 77, 20, none);
+    txtInputItemsLabel = place(new ElidedLabel(tr("99 input files:"), mCanvas), 37, 13, 77, 20, none);
     ChasingArrowsFile = place(new ChasingArrows(mCanvas), 103, 16, 16, 16, none);
-    txtInputItems = place(new QLabel(tr("[Drag one or more REALbasic release note files to this window]"), mCanvas),
-        126, 14, 532, 19, leftRight);
+    txtInputItems = place(new ElidedLabel(invitation(), mCanvas), 126, 14, 532, 19, leftRight);
 
     timerInvalidateInputItems = new QTimer(this);
     timerInvalidateInputItems->setInterval(1);
@@ -483,13 +532,12 @@ void MainWindow::connectControls()
         if (!SuppressSelectionUpdate)
             UpdateSelectedContent();
     });
-    // Whatever changes the list's rows (a reload, a sort, emptying it) moves its generation on.
-    const QAbstractItemModel* notes = boxContents->model();
-    const auto moved = [this] { ++mListGeneration; };
-    connect(notes, &QAbstractItemModel::modelAboutToBeReset, this, moved);
-    connect(notes, &QAbstractItemModel::rowsAboutToBeInserted, this, moved);
-    connect(notes, &QAbstractItemModel::rowsAboutToBeRemoved, this, moved);
-    connect(notes, &QAbstractItemModel::layoutAboutToBeChanged, this, moved);
+    // The window orders the notes itself, off the GUI thread when they are many.
+    connect(boxContents, &ListBox::HeaderPressed, this, [this](int column, bool& handled) {
+        handled = true;
+        boxContents_HeaderPressed(column);
+    });
+    connect(mCancelGesture, &CancelGesture::Requested, this, &MainWindow::cancelRequested);
 
     connect(nubInput, &Nub::GetBounds, this, &MainWindow::nubInput_GetBounds, Qt::DirectConnection);
     connect(nubOutput, &Nub::GetBounds, this, &MainWindow::nubOutput_GetBounds, Qt::DirectConnection);

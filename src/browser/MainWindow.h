@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "BackgroundJob.h"
 #include "FontScale.h"
 #include "MenuDispatch.h"
 #include "PreferencesTarget.h"
@@ -19,6 +20,8 @@
 
 class BackgroundTableBuild;
 struct BuiltTable;
+struct FilesRead;
+class CancelGesture;
 class ChasingArrows;
 class QFileSystemWatcher;
 class DisclosureTriangle;
@@ -36,6 +39,7 @@ class QRadioButton;
 class QTextEdit;
 class RowTextIndex;
 class StringTable;
+class QTextDocument;
 
 // The browser window: the input files at the top, the filter, the notes list and the pane with
 // the full text of the selected notes below. The application has one, reached through Instance().
@@ -67,7 +71,9 @@ public:
     int InitTextSize = 0;
     int InitListboxGap = 0;
     bool SuppressSelectionUpdate = false;
-    std::shared_ptr<const StringTable> Table() const { return mTable; }
+    // The table whose notes the list shows. A rebuild's new table takes its place once the list is
+    // loaded from it.
+    std::shared_ptr<const StringTable> Table() const { return mListTable; }
 
     // What the Preferences window applies its settings to.
     ListBox* GetBoxContents() override { return boxContents; }
@@ -87,9 +93,16 @@ public:
     // Input files.
     void UpdateInputItemnames() override;
     virtual void AddInputItem(const QFileInfo& file, bool checked);
-    // Adds files that arrive together (a drop, a second start, several picked at once) and rebuilds
-    // once for all of them.
+    // Adds files that arrive together (a drop, a second start, several picked at once, the files
+    // restored at the start) in one step, and rebuilds once for all of them: each file is looked up
+    // once, so that many files take time in proportion to their number.
     void AddInputItems(const QList<QFileInfo>& files, bool checked);
+    struct InputFile
+    {
+        QFileInfo file;
+        bool checked = true;
+    };
+    void AddInputItems(const QList<InputFile>& files);
     virtual void ProcessInputItems();
     virtual void InvalidateInputItems();
     virtual QFileInfo InputItem(int row) const;
@@ -145,8 +158,19 @@ public:
     // True from a rebuild's request until its table is shown. The files are read on worker
     // threads; the window keeps showing the table it has until then.
     bool isRebuilding() const { return mRebuilding; }
-    // Runs the event loop until no rebuild is under way (tests, benchmarks); false on a time-out.
-    bool WaitForTable(int timeoutMs = 60000);
+    // True while the window's work runs off the GUI thread: a rebuild, a reload of the notes list,
+    // the pane's text, the names line. Tests and benchmarks wait for it to turn false.
+    bool isBusy() const;
+    // Work that is known to be short runs at once on the GUI thread: a reload of at most this many
+    // rows, a pane of at most this many notes, a names line of at most this many files. Tests set
+    // it to 0 to run everything in the background.
+    static void SetShortWorkLimit(int items);
+    static int ShortWorkLimit();
+    // What the window's jobs hand back.
+    struct InputNames;
+    struct ListRequest;
+    struct ListResult;
+    struct PaneResult;
     // Why each active file of the last rebuild was not read, by absolute path.
     QString WhyNotRead(const QString& path) const { return mWhyNotRead.value(path); }
 
@@ -190,6 +214,10 @@ public:
 Q_SIGNALS:
     // A rebuild's table has replaced the one shown, and the notes list shows it.
     void TableShown();
+    // The notes list was loaded (a reload through the filter, a new table, a sort).
+    void ListLoaded();
+    // The pane shows the text of the selected notes (or as many as were gathered before a cancel).
+    void PaneFilled();
 
 public:
     // The credit line and the home page shown under the pane.
@@ -221,6 +249,7 @@ private:
     void placeOnFirstStart();
     void fitInputItemsLabel();
     void fitColumnsToContent();
+    QString invitation() const;
     void applyColors();
     void setUpKeyboard();
     void setUpAccessibility();
@@ -235,11 +264,17 @@ private:
     void btnDeleteInputItem_Action();
     void btnShowInputItem_Action();
     void boxContents_CellClick(int row, int column);
-    void markUnreadableFiles();
-    QString inputItemName(const QFileInfo& file, bool versions, bool& read) const;
+    // The names line, the count label and the marks of the input list, off the GUI thread when the
+    // files are many.
     void showInputItemnames();
-    // The names line and the count label for names (unread ones marked) and the files read.
-    void showInputItemnames(const QStringList& names, int counted);
+    void inputNamesDone(InputNames&& names);
+    // The names line and the count label for names (unread ones marked), the files read and those not.
+    void showInputItemnames(const QStringList& names, int counted, int notRead);
+    // Reloads the notes list: the rows of the table that pass the filter, in the list's order.
+    void loadList(const ListRequest& request);
+    void listLoaded(ListResult&& result);
+    void boxContents_HeaderPressed(int column);
+    void cancelRequested();
     void createRebuildMachinery();
     void startRebuild();
     void tableBuilt(const BuiltTable& built);
@@ -249,8 +284,10 @@ private:
     void reloadChangedFiles();
     bool filesChangedSinceRead() const;
     QList<QByteArray> selectedRowTexts() const;
-    void reselectRows(const QList<QByteArray>& rowTexts);
-    void fillSelectedPane();
+    QList<int> selectedTableRows() const;
+    // The table rows the notes list shows, in its order.
+    QList<int> shownTableRows() const;
+    void paneFilled(PaneResult&& result);
     void createVersionRange();
     void placeVersionRange();
 
@@ -265,6 +302,8 @@ private:
     bool mOpened = false;
     bool mRebuilding = false;
     QPointer<BackgroundTableBuild> mBuild;
+    // The tables of the files as the last build read them.
+    std::shared_ptr<const FilesRead> mFilesRead;
     QTimer* mRebuildTimer = nullptr;
     QTimer* mProgressDelay = nullptr;
     QTimer* mChangedFilesTimer = nullptr;
@@ -277,17 +316,25 @@ private:
     QList<QByteArray> mReselectAfterBuild;
     int mReadProgressDone = 0;
     int mReadProgressAll = 0;
-    bool mFilling = false;
-    bool mFillPending = false;
-    // Advances whenever the notes list's rows change: a loop that yields over list rows stops
-    // when it moved.
-    quint64 mListGeneration = 0;
-    // Advances with each application of the filter; a call that yielded loads the list only when
-    // no later call started meanwhile.
-    quint64 mFilterCalls = 0;
-    // Advances with each building of the names line; a build that yielded writes the line only
-    // when no later one started meanwhile.
-    quint64 mNamesCalls = 0;
+    // The window's work off the GUI thread: the latest request of each kind wins.
+    std::unique_ptr<BackgroundJob<InputNames>> mNamesJob;
+    std::unique_ptr<BackgroundJob<ListResult>> mListJob;
+    std::unique_ptr<BackgroundJob<PaneResult>> mPaneJob;
+    std::unique_ptr<BackgroundJob<QString>> mExportJob;
+    std::unique_ptr<BackgroundJob<QString>> mCopyJob;
+    // The notes the pane shows, which Copy copies whole.
+    std::shared_ptr<const StringTable> mPaneTable;
+    QList<int> mPaneRows;
+    // Set by Escape while the pane is filled: the fill ends with the notes gathered so far.
+    std::shared_ptr<std::atomic<bool>> mPaneStop;
+    CancelGesture* mCancelGesture = nullptr;
+    // The filter text of the reload under way: words typed meanwhile leave OK on.
+    QString mAppliedFilterText;
+    // The words that chose the rows the list shows.
+    QStringList mListWords;
+    // The notes list's order: a column and its direction, or none (the table's order).
+    int mSortColumn = -1;
+    Qt::SortOrder mSortOrder = Qt::AscendingOrder;
     // The table whose versions the range lists hold, and the bounds the list was last loaded with.
     const StringTable* mVersionListsOf = nullptr;
     // The versions of the table shown, latest first, as its build found them off the GUI thread.

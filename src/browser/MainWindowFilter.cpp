@@ -18,6 +18,7 @@
 #include "StringHelpers.h"
 #include "StringTable.h"
 #include "StringTableHelpers.h"
+#include "TableBuild.h"
 #include "Text.h"
 #include "VersionRange.h"
 
@@ -32,13 +33,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QUrl>
 
 namespace {
 
+// Tests put an opener of their own in place of the desktop's, which is used when there is none.
 std::function<void(const QUrl&)>& urlOpener()
 {
-    static std::function<void(const QUrl&)> opener = [](const QUrl& url) { MiscHelpers::OpenUrl(url); };
+    static std::function<void(const QUrl&)> opener;
     return opener;
 }
 
@@ -72,7 +75,7 @@ void MainWindow::SetExportFileAsker(std::function<QString(QWidget* parent, const
 
 void MainWindow::SetUrlOpener(std::function<void(const QUrl&)> opener)
 {
-    urlOpener() = opener ? std::move(opener) : [](const QUrl& url) { MiscHelpers::OpenUrl(url); };
+    urlOpener() = std::move(opener);
 }
 
 bool MainWindow::LiveFilteringIsOn() const
@@ -190,63 +193,202 @@ void MainWindow::InvalidateFilter()
     ProcessFilter();
 }
 
-// Finding the rows yields to the event loop, where the filter may be applied again (typing, a new
-// table, a preference): the latest call loads the list, and one that a later call overtook leaves
-// it alone.
+// What a reload of the notes list works from, taken when it is asked for.
+struct MainWindow::ListRequest
+{
+    std::shared_ptr<const StringTable> table;
+    std::shared_ptr<const RowTextIndex> index;
+    QStringList words;
+    bool allWords = true;
+    VersionRange range;
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    // Rows to select once loaded: rows of the same table, or the texts of rows of an earlier one.
+    QList<int> reselectRows;
+    QList<QByteArray> reselectTexts;
+};
+
+struct MainWindow::ListResult
+{
+    std::shared_ptr<const StringTable> table;
+    QStringList words;
+    QList<int> rows;
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    // The list rows to select.
+    QList<int> selected;
+};
+
+namespace {
+
+// The list's rows that show the wanted table rows, or rows with the wanted texts.
+QList<int> rowsToSelect(const StringTable& table, const QList<int>& rows, const QList<int>& wantedRows,
+    const QList<QByteArray>& wantedTexts, const CancelToken& cancel)
+{
+    QList<int> selected;
+    if (!wantedRows.isEmpty()) {
+        const QSet<int> wanted(wantedRows.cbegin(), wantedRows.cend());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (wanted.contains(rows.at(i)))
+                selected.append(int(i));
+        }
+    }
+    if (!wantedTexts.isEmpty()) {
+        const QSet<QByteArray> wanted(wantedTexts.cbegin(), wantedTexts.cend());
+        QString text;
+        QByteArrayView bytes;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if ((i & 0xFFF) == 0)
+                cancel.ThrowIfCancelled();
+            bool found = false;
+            if (table.RowUtf8(bytes, rows.at(i))) {
+                found = wanted.contains(bytes.toByteArray());
+            } else {
+                table.GetRow(text, rows.at(i));
+                found = wanted.contains(text.toUtf8());
+            }
+            if (found)
+                selected.append(int(i));
+        }
+    }
+    return selected;
+}
+
+} // namespace
+
+// Reloads the notes list through the filter's words and the range, in the list's order. The rows
+// are found off the GUI thread when the table is large; a reload asked for meanwhile overtakes
+// this one, and only the latest one loads the list.
 void MainWindow::ProcessFilter()
 {
     timerSearch->stop();
-    const quint64 call = ++mFilterCalls;
     mFilterPending = ProcessingIsSuspended;
-    bool selectionDropped = false;
+    if (ProcessingIsSuspended) {
+        btnOk->setEnabled(false);
+        ChasingArrowsFilter->hide();
+        return;
+    }
+    ChasingArrowsFilter->show();
     // Words typed while the rows are found are not applied yet: OK stays on for them.
-    const QString applied = txtFilter->text();
-    if (!ProcessingIsSuspended) {
-        QPointer<MainWindow> alive(this);
-        ChasingArrowsFilter->show();
-        ChasingArrowsFilter->repaint();
-        const bool allWords = btnAllWords->isChecked();
-        QStringList words = btnUseFilter->isChecked() ? CleanedFilter() : QStringList();
-        if (!alive || call != mFilterCalls)
-            return;
-        if (mVersionListsOf != mTable.get())
-            FillVersionLists();
-        const VersionRange range = ShownRange();
-        mLoadedSince = range.Since();
-        mLoadedUntil = range.Until();
-        const std::shared_ptr<const StringTable> table = mTable;
-        const std::shared_ptr<const RowTextIndex> index = mIndex;
-        QList<int> rows;
+    mAppliedFilterText = txtFilter->text();
+    if (mVersionListsOf != mTable.get())
+        FillVersionLists();
+    ListRequest request;
+    request.table = mTable;
+    request.index = mIndex;
+    request.allWords = btnAllWords->isChecked();
+    request.words = btnUseFilter->isChecked() ? CleanedFilter() : QStringList();
+    StringTableHelpers::CleanWords(request.words);
+    request.range = ShownRange();
+    mLoadedSince = request.range.Since();
+    mLoadedUntil = request.range.Until();
+    request.sortColumn = mSortColumn;
+    request.sortOrder = mSortOrder;
+    // Notes that were selected before their file changed are selected again in the new table.
+    if (mListTable != mTable)
+        request.reselectTexts = std::exchange(mReselectAfterBuild, {});
+    loadList(request);
+}
+
+void MainWindow::loadList(const ListRequest& request)
+{
+    const auto work = [request](const CancelToken& cancel) {
+        ListResult result;
+        result.table = request.table;
+        result.words = request.words;
+        result.sortColumn = request.sortColumn;
+        result.sortOrder = request.sortOrder;
         // Without any file the table has no columns; the list keeps its headings rather than
         // turning into a blank box.
-        if (table->ColCount() != 0) {
-            StringTableHelpers::CleanWords(words);
-            rows = StringTableHelpers::FilterRows(*table, words, allWords, index.get(), range);
-        }
-        if (!alive || call != mFilterCalls)
-            return;
-        // Emptying the list drops its selection; the pane follows once the list is whole, since
-        // its fill yields and nothing may run while the list is half loaded.
-        const bool suppressed = SuppressSelectionUpdate;
-        selectionDropped = boxContents->SelCount() > 0 && !suppressed;
-        SuppressSelectionUpdate = true;
-        mListTable = table;
-        if (table->ColCount() == 0)
-            boxContents->DeleteAllRows();
-        else
-            StringTableHelpers::LoadRows(*boxContents, table, rows);
-        SuppressSelectionUpdate = suppressed;
-        // The words that chose the rows are marked in them.
-        mMarkedCells->SetWords(StringTableHelpers::PlainWords(words));
-    }
+        if (request.table->ColCount() == 0)
+            return result;
+        result.rows = StringTableHelpers::FilterRows(
+            *request.table, request.words, request.allWords, request.index.get(), request.range, cancel);
+        if (request.sortColumn >= 0)
+            StringTableHelpers::SortRows(*request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
+        result.selected
+            = rowsToSelect(*request.table, result.rows, request.reselectRows, request.reselectTexts, cancel);
+        return result;
+    };
+    const auto done = [this](ListResult&& result) { listLoaded(std::move(result)); };
+    if (request.table->RowCount() <= ShortWorkLimit())
+        mListJob->RunNow(work, done);
+    else
+        mListJob->Start(work, done);
+}
+
+// The list takes the rows in one step; the pane follows.
+void MainWindow::listLoaded(ListResult&& result)
+{
+    const std::shared_ptr<const StringTable>& table = result.table;
+    const bool suppressed = SuppressSelectionUpdate;
+    const bool hadSelection = boxContents->SelCount() > 0;
+    SuppressSelectionUpdate = true;
+    mListTable = table;
+    if (table->ColCount() == 0)
+        boxContents->DeleteAllRows();
+    else
+        StringTableHelpers::LoadRows(*boxContents, table, result.rows);
+    // The words that chose the rows are marked in them.
+    mListWords = result.words;
+    mMarkedCells->SetWords(StringTableHelpers::PlainWords(result.words));
+    boxContents->ShowSortIndicator(
+        boxContents->ListCount() > 0 || table->ColCount() > 0 ? result.sortColumn : -1, result.sortOrder);
     const int rows = boxContents->ListCount();
     for (int row = 0; row < rows; ++row)
         boxContents->SetCellUnderline(row, 3, true);
+    if (!result.selected.isEmpty())
+        boxContents->SetSelectedRows(result.selected);
+    SuppressSelectionUpdate = suppressed;
     txtItemCount->setText(QString::number(rows) + tr(" items shown"));
-    btnOk->setEnabled(!ProcessingIsSuspended && txtFilter->text() != applied);
+    btnOk->setEnabled(txtFilter->text() != mAppliedFilterText);
     ChasingArrowsFilter->hide();
-    if (selectionDropped)
+    if ((hadSelection || !result.selected.isEmpty()) && !suppressed)
         UpdateSelectedContent();
+    Q_EMIT ListLoaded();
+    if (mRebuilding && table == mTable && !mBuild && !mRebuildTimer->isActive()) {
+        mRebuilding = false;
+        Q_EMIT TableShown();
+    }
+}
+
+// A click on a heading orders the notes by that column (again: the other way round); the order
+// holds across reloads until another heading is clicked. The selected notes stay selected.
+void MainWindow::boxContents_HeaderPressed(int column)
+{
+    if (column < 0 || column >= boxContents->ColumnCount())
+        return;
+    mSortOrder = column == mSortColumn && mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    mSortColumn = column;
+    ListRequest request;
+    request.table = mListTable;
+    request.sortColumn = mSortColumn;
+    request.sortOrder = mSortOrder;
+    request.reselectRows = selectedTableRows();
+    const int count = boxContents->ListCount();
+    QList<int> rows;
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.append(boxContents->CellTag(row, 0).toInt());
+    // The rows shown are sorted as they are: no filter runs again.
+    const QStringList words = mListWords;
+    const auto work = [request, rows, words](const CancelToken& cancel) {
+        ListResult result;
+        result.table = request.table;
+        result.words = words;
+        result.sortColumn = request.sortColumn;
+        result.sortOrder = request.sortOrder;
+        result.rows = rows;
+        if (request.table->ColCount() > 0)
+            StringTableHelpers::SortRows(*request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
+        result.selected = rowsToSelect(*request.table, result.rows, request.reselectRows, {}, cancel);
+        return result;
+    };
+    const auto done = [this](ListResult&& result) { listLoaded(std::move(result)); };
+    if (count <= ShortWorkLimit())
+        mListJob->RunNow(work, done);
+    else
+        mListJob->Start(work, done);
 }
 
 void MainWindow::UpdateFilter()
@@ -262,9 +404,21 @@ void MainWindow::UpdateFilter()
         btnOk->setEnabled(true);
 }
 
+namespace {
+
+// An address a file gives for a report is opened only when it is a web page: a file must not make
+// the desktop run a program or open a local file or share.
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1StringView("https") || url.scheme() == QLatin1StringView("http"));
+}
+
+} // namespace
+
 // A Feedback cell names one or more reports, separated by commas; each opens its page. The ID is
 // percent-encoded before it goes into the address, so that text from a file can't change more of
-// the address than the ID's own place.
+// the address than the ID's own place. Addresses that can't be opened are named in one message.
 void MainWindow::boxContents_CellClick(int row, int column)
 {
     if (column != 3 || row < 0 || row >= boxContents->ListCount())
@@ -272,46 +426,49 @@ void MainWindow::boxContents_CellClick(int row, int column)
     QString feedbackUrl;
     PreferencesModule::Prefs().GetPref(QStringLiteral("FeedbackUrl"), feedbackUrl);
     const QStringList pieces = Text::Split(boxContents->Cell(row, column), QStringLiteral(","));
+    const int tableRow = boxContents->CellTag(row, 0).toInt();
+    QList<QUrl> addresses;
     for (const QString& piece : pieces) {
         const QString id = Text::Trim(piece);
         if (id.isEmpty())
             continue;
-        // A note that links to its own report (a pull request, a Debian bug) opens that address.
-        const int tableRow = boxContents->CellTag(row, 0).toInt();
-        QString address
+        // A note that links to its own report (a pull request, a Debian bug) opens that address,
+        // when it is a web page.
+        const QString own
             = tableRow >= 0 && tableRow < mListTable->RowCount() ? mListTable->FeedbackUrl(tableRow, id) : QString();
-        if (address.isEmpty()) {
-            const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
-            address = Text::ReplaceAll(feedbackUrl, QStringLiteral("{ID}"), encoded);
+        if (!own.isEmpty()) {
+            const QUrl url(own, QUrl::StrictMode);
+            if (isWebAddress(url)) {
+                addresses.append(url);
+                continue;
+            }
         }
-        urlOpener()(QUrl(address, QUrl::StrictMode).isValid() ? QUrl(address, QUrl::StrictMode) : QUrl(address));
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
+        const QString address = Text::ReplaceAll(feedbackUrl, QStringLiteral("{ID}"), encoded);
+        addresses.append(QUrl(address, QUrl::StrictMode).isValid() ? QUrl(address, QUrl::StrictMode) : QUrl(address));
+    }
+    if (urlOpener()) {
+        for (const QUrl& url : std::as_const(addresses))
+            urlOpener()(url);
+    } else {
+        MiscHelpers::OpenUrls(addresses);
     }
 }
 
-bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
-{
-    ExportFormat::Format format = ExportFormat::Format::Csv;
-    if (!ExportFormat::FromFileName(path, format)) {
-        whyNot = tr("The name must end in .csv, .tsv or .md, which chooses the format.");
-        return false;
-    }
-    const int count = boxContents->ListCount();
-    QList<int> rows;
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r)
-        rows.append(boxContents->CellTag(r, 0).toInt());
+namespace {
 
-    // The notes go to a temporary file beside the target, which replaces the target only when it
-    // is complete.
+// Writes the rows to a temporary file beside the target, which replaces the target only when it is
+// complete. False with the reason when the file could not be written.
+bool writeExport(const StringTable& table, const QList<int>& rows, ExportFormat::Format format, const QString& path,
+    QString& whyNot, const CancelToken& cancel)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         whyNot = file.errorString();
         return false;
     }
-    // The table of this moment stays alive while the export yields, whatever happens meanwhile.
-    const std::shared_ptr<const StringTable> table = mListTable;
     const bool written = ExportFormat::Write(
-        *table, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
+        table, rows, format, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }, cancel);
     // The last bytes are still buffered: a failure to write them shows only in the flush, which
     // QSaveFile's commit does not report.
     if (!written || !file.flush()) {
@@ -326,14 +483,56 @@ bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
     return true;
 }
 
+} // namespace
+
+QList<int> MainWindow::shownTableRows() const
+{
+    const int count = boxContents->ListCount();
+    QList<int> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r)
+        rows.append(boxContents->CellTag(r, 0).toInt());
+    return rows;
+}
+
+bool MainWindow::ExportShownNotes(const QString& path, QString& whyNot) const
+{
+    ExportFormat::Format format = ExportFormat::Format::Csv;
+    if (!ExportFormat::FromFileName(path, format)) {
+        whyNot = tr("The name must end in .csv, .tsv or .md, which chooses the format.");
+        return false;
+    }
+    return writeExport(*mListTable, shownTableRows(), format, path, whyNot, {});
+}
+
+// Many notes are written off the GUI thread; the window says when a write failed.
 bool MainWindow::_itemExportShown_Action()
 {
     const QString suggested = QDir::home().filePath(tr("Release notes.csv"));
     const QString path = exportFileAsker()(this, suggested);
     if (path.isEmpty())
         return true;
-    QString whyNot;
-    if (!ExportShownNotes(path, whyNot))
+    const auto failed = [this, path](const QString& whyNot) {
         ShowMessageBox(tr("The notes could not be exported to \"%1\".").arg(QDir::toNativeSeparators(path)), whyNot);
+    };
+    ExportFormat::Format format = ExportFormat::Format::Csv;
+    if (!ExportFormat::FromFileName(path, format)) {
+        failed(tr("The name must end in .csv, .tsv or .md, which chooses the format."));
+        return true;
+    }
+    const std::shared_ptr<const StringTable> table = mListTable;
+    const QList<int> rows = shownTableRows();
+    const auto work = [table, rows, format, path](const CancelToken& cancel) {
+        QString whyNot;
+        return writeExport(*table, rows, format, path, whyNot, cancel) ? QString() : whyNot;
+    };
+    const auto done = [failed](QString&& whyNot) {
+        if (!whyNot.isEmpty())
+            failed(whyNot);
+    };
+    if (rows.size() <= ShortWorkLimit())
+        mExportJob->RunNow(work, done);
+    else
+        mExportJob->Start(work, done);
     return true;
 }

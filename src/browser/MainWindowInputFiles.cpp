@@ -3,7 +3,7 @@
 // The input files: the list, the names line above it, dropping files and rebuilding the table.
 #include "Anchoring.h"
 #include "ChasingArrows.h"
-#include "EventLoopYield.h"
+#include "ElidedLabel.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
@@ -22,13 +22,21 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
-#include <QThread>
+
+// What the names line and the input list's marks say, worked out from the files.
+struct MainWindow::InputNames
+{
+    QStringList names;
+    int counted = 0;
+    int notRead = 0;
+    // Per file of the list, by absolute path: the text its row shows.
+    QHash<QString, QString> rowTexts;
+};
 
 namespace {
 
@@ -41,6 +49,50 @@ QPair<qint64, qint64> fileStamp(const QString& path)
 {
     const QFileInfo file(path);
     return file.exists() ? qMakePair(file.size(), file.lastModified().toMSecsSinceEpoch()) : qMakePair(-1LL, -1LL);
+}
+
+// A file's entry in the names line: its version (or its name, when the name holds none), marked
+// when the file was not read. `read` tells whether it counts as an input file.
+QString inputItemName(const QFileInfo& file, bool versions, const QString& whyNot, bool& read)
+{
+    const QString path = file.absoluteFilePath();
+    QString name = versions ? ReleaseNoteHelpers::NormalizedReleaseVersion(path) : file.fileName();
+    if (name.trimmed().isEmpty())
+        name = file.fileName();
+    read = StringTable_Multi::HasReaderFor(path) && file.isFile() && file.isReadable() && whyNot.isEmpty();
+    return read ? name : name + QObject::tr(" (not read)");
+}
+
+struct InputRow
+{
+    QString path;
+    bool checked = false;
+};
+
+// Looks at every file of the list: a few thousand of them may sit on a slow disk.
+MainWindow::InputNames inputNamesOf(
+    const QList<InputRow>& rows, const QHash<QString, QString>& whyNotRead, bool versions, const CancelToken& cancel)
+{
+    MainWindow::InputNames result;
+    for (const InputRow& row : rows) {
+        cancel.ThrowIfCancelled();
+        const QFileInfo file(row.path);
+        const QString why = whyNotRead.value(row.path);
+        if (row.checked) {
+            bool read = false;
+            result.names.append(inputItemName(file, versions, why, read));
+            (read ? result.counted : result.notRead) += 1;
+        }
+        QString text = row.path;
+        if (!StringTable_Multi::HasReaderFor(text))
+            text += noReaderMark;
+        else if (!why.isEmpty())
+            text += QStringLiteral("   (") + why + u')';
+        else if (!row.checked && (!file.isFile() || !file.isReadable()))
+            text += unreadableMark;
+        result.rowTexts.insert(row.path, text);
+    }
+    return result;
 }
 
 } // namespace
@@ -82,55 +134,95 @@ void MainWindow::ClearListboxSelection()
 
 void MainWindow::AddInputItem(const QFileInfo& file, bool checked)
 {
-    if (StringHelpers::EndsWith(file.fileName(), {QStringLiteral(".pdf")})) {
-        ShowMessageBox(tr("PDF release notes are not supported."),
-            tr("As of REALbasic 2009 Release 1, public release notes are in PDF format, which Quorlin cannot read.")
-                + Text::EndOfLine + Text::EndOfLine
-                + tr("(If you know of some good free PDF parsing code for REALbasic, let me know...)"));
-        return;
-    }
-    const int rows = boxInputItems->ListCount();
-    for (int row = 0; row < rows; ++row) {
-        if (MiscHelpers::Equals(InputItem(row), file)) {
-            boxInputItems->SetSelected(row, true);
-            boxInputItems->scrollTo(boxInputItems->model()->index(row, 1));
-            return;
-        }
-    }
-    if (!file.exists() || file.isDir())
-        return;
-    const QString path = file.absoluteFilePath();
-    boxInputItems->InsertRow(0, {QString(), path});
-    boxInputItems->SetCellCheck(0, 0, checked);
-    boxInputItems->SetCellTag(0, 1, QVariant(path));
-    ++mAddedFiles;
-    // Selected before the names line is built: that yields, and the row may be gone after it.
-    boxInputItems->SetSelected(0, true);
-    InvalidateInputItems();
+    AddInputItems(QList<InputFile> {{file, checked}});
 }
 
 void MainWindow::AddInputItems(const QList<QFileInfo>& files, bool checked)
 {
-    QPointer<MainWindow> alive(this);
-    const bool wasSuspended = ProcessingIsSuspended;
-    ProcessingIsSuspended = true;
-    const int addedBefore = mAddedFiles;
-    for (const QFileInfo& file : files) {
-        AddInputItem(file, checked);
-        YieldToEventLoop();
-        if (!alive)
-            return;
+    QList<InputFile> inputs;
+    inputs.reserve(files.size());
+    for (const QFileInfo& file : files)
+        inputs.append({file, checked});
+    AddInputItems(inputs);
+}
+
+void MainWindow::AddInputItems(const QList<InputFile>& files)
+{
+    // PDF files are refused with one message, however many of them came.
+    QList<InputFile> wanted;
+    bool anyPdf = false;
+    for (const InputFile& input : files) {
+        if (StringHelpers::EndsWith(input.file.fileName(), {QStringLiteral(".pdf")}))
+            anyPdf = true;
+        else
+            wanted.append(input);
     }
-    ProcessingIsSuspended = wasSuspended;
-    if (ProcessingIsSuspended)
-        return;
-    // A file already in the list is only selected: nothing is read again, unless the files were
-    // changed meanwhile (checked, moved, removed). The filter applied meanwhile (OK pressed while
-    // the files came in) still reloads the list.
-    if (mAddedFiles != addedBefore || mRebuildPending)
-        ProcessInputItems();
-    else if (mFilterPending)
-        ProcessFilter();
+    if (anyPdf) {
+        ShowMessageBox(tr("PDF release notes are not supported."),
+            tr("As of REALbasic 2009 Release 1, public release notes are in PDF format, which Quorlin cannot read.")
+                + Text::EndOfLine + Text::EndOfLine
+                + tr("(If you know of some good free PDF parsing code for REALbasic, let me know...)"));
+    }
+
+    // Each file of the list and each new one is looked at once.
+    QHash<QString, int> rowOfFile;
+    for (int row = boxInputItems->ListCount() - 1; row >= 0; --row)
+        rowOfFile.insert(MiscHelpers::IdentityKey(InputItem(row)), row);
+    QList<int> listedRows;
+    QList<InputFile> added;
+    QSet<QString> addedKeys;
+    for (const InputFile& input : std::as_const(wanted)) {
+        const QString key = MiscHelpers::IdentityKey(input.file);
+        if (key.isEmpty())
+            continue;
+        if (const auto it = rowOfFile.constFind(key); it != rowOfFile.cend()) {
+            listedRows.append(*it);
+            continue;
+        }
+        if (addedKeys.contains(key) || !input.file.exists() || input.file.isDir())
+            continue;
+        addedKeys.insert(key);
+        added.append(input);
+    }
+
+    // New files go on top, the last one topmost, as adding them one after the other puts them.
+    if (!added.isEmpty()) {
+        QList<QStringList> cells;
+        cells.reserve(added.size());
+        for (qsizetype i = added.size() - 1; i >= 0; --i)
+            cells.append({QString(), added.at(i).file.absoluteFilePath()});
+        boxInputItems->InsertRows(0, cells);
+        for (int row = 0; row < int(added.size()); ++row) {
+            const InputFile& input = added.at(added.size() - 1 - row);
+            boxInputItems->SetCellCheck(row, 0, input.checked);
+            boxInputItems->SetCellTag(row, 1, QVariant(input.file.absoluteFilePath()));
+        }
+        mAddedFiles += int(added.size());
+        for (int& row : listedRows)
+            row += int(added.size());
+    }
+    // The new rows and the rows of files that were listed already are selected, added to the
+    // selection there was.
+    if (!added.isEmpty() || !listedRows.isEmpty()) {
+        QList<int> select = boxInputItems->SelectedRows();
+        for (int row = 0; row < int(added.size()); ++row)
+            select.append(row);
+        boxInputItems->SetSelectedRows(select + listedRows);
+    }
+    if (!listedRows.isEmpty())
+        boxInputItems->scrollTo(boxInputItems->model()->index(listedRows.last(), 1));
+
+    if (!added.isEmpty()) {
+        InvalidateInputItems();
+    } else if (!ProcessingIsSuspended) {
+        // A file already in the list is only selected: nothing is read again, unless the files
+        // were changed while processing was suspended. The filter applied meanwhile still reloads
+        // the list.
+        if (mRebuildPending)
+            ProcessInputItems();
+        else if (mFilterPending)
+            ProcessFilter();
+    }
 }
 
 void MainWindow::InvalidateInputItems()
@@ -139,78 +231,76 @@ void MainWindow::InvalidateInputItems()
     ProcessInputItems();
 }
 
-// A file's entry in the names line: its version (or its name, when the name holds none), marked
-// when the file was not read. `read` tells whether it counts as an input file.
-QString MainWindow::inputItemName(const QFileInfo& file, bool versions, bool& read) const
-{
-    const QString path = file.absoluteFilePath();
-    QString name = versions ? ReleaseNoteHelpers::NormalizedReleaseVersion(path) : file.fileName();
-    if (name.trimmed().isEmpty())
-        name = file.fileName();
-    read = StringTable_Multi::HasReaderFor(path) && file.isFile() && file.isReadable()
-        && mWhyNotRead.value(path).isEmpty();
-    return read ? name : name + tr(" (not read)");
-}
-
 void MainWindow::UpdateInputItemnames()
 {
-    // The loop yields: a change of the files meanwhile builds the line again, and that one stands.
-    const quint64 call = ++mNamesCalls;
-    QPointer<MainWindow> alive(this);
-    const bool versions = ShowingFullPaths();
-    QString partial;
-    PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
-    QStringList names;
-    for (const QFileInfo& file : ActiveFiles()) {
-        bool read = false;
-        const QString name = inputItemName(file, versions, read);
-        if (!alive || call != mNamesCalls)
-            return;
-        names.append(name);
-        txtInputItems->setText(names.join(QStringLiteral(",   ")));
-        QFont font = txtInputItems->font();
-        font.setItalic(false);
-        txtInputItems->setFont(font);
-        txtInputItems->setPalette(QPalette());
-        YieldToEventLoop();
-        if (!alive || call != mNamesCalls)
-            return;
-    }
-    // A read may have ended meanwhile and found files unreadable: the line says what is known now.
     showInputItemnames();
 }
 
-// The names line and the count of the active files as they stand.
+// The names line, the count and the input list's marks for the files as they stand: at once for a
+// few files, off the GUI thread for many. A later change of the files starts it again, and the
+// later one stands.
 void MainWindow::showInputItemnames()
 {
-    // Looking at the files yields; a line begun meanwhile has the later word.
-    const quint64 call = ++mNamesCalls;
-    QPointer<MainWindow> alive(this);
-    const QList<QFileInfo> files = ActiveFiles();
+    QList<InputRow> rows;
+    const int count = boxInputItems->ListCount();
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.append({InputItem(row).absoluteFilePath(), boxInputItems->CellCheck(row, 0)});
     const bool versions = ShowingFullPaths();
-    QStringList names;
-    int counted = 0;
-    for (const QFileInfo& file : files) {
-        bool read = false;
-        names.append(inputItemName(file, versions, read));
-        counted += read ? 1 : 0;
-        if (!alive || call != mNamesCalls)
-            return;
-    }
-    showInputItemnames(names, counted);
+    QString partial;
+    PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
+    const QHash<QString, QString> whyNotRead = mWhyNotRead;
+    const auto work = [rows, whyNotRead, versions](
+                          const CancelToken& cancel) { return inputNamesOf(rows, whyNotRead, versions, cancel); };
+    const auto done = [this](InputNames&& names) { inputNamesDone(std::move(names)); };
+    if (rows.size() <= ShortWorkLimit())
+        mNamesJob->RunNow(work, done);
+    else
+        mNamesJob->Start(work, done);
 }
 
-void MainWindow::showInputItemnames(const QStringList& names, int counted)
+void MainWindow::inputNamesDone(InputNames&& names)
 {
-    txtInputItems->setText(names.join(QStringLiteral(",   ")));
-    txtInputItems->setToolTip(names.join(u'\n'));
-    txtInputItemsLabel->setText(counted >= 2 ? QString::number(counted) + tr(" input files:") : tr("Input file:"));
+    for (int row = 0; row < boxInputItems->ListCount(); ++row) {
+        const QString path = InputItem(row).absoluteFilePath();
+        const auto it = names.rowTexts.constFind(path);
+        if (it != names.rowTexts.cend() && boxInputItems->Cell(row, 1) != *it)
+            boxInputItems->SetCell(row, 1, *it);
+    }
+    showInputItemnames(names.names, names.counted, names.notRead);
+}
+
+void MainWindow::showInputItemnames(const QStringList& names, int counted, int notRead)
+{
+    // With no file ticked the line, grey and italic, and the empty notes list say how to add one.
+    const bool none = names.isEmpty();
+    boxContents->SetEmptyText(none ? invitation() : QString());
+    QFont font = txtInputItems->font();
+    font.setItalic(none);
+    txtInputItems->setFont(font);
+    txtInputItems->setPalette(QPalette());
+    applyColors();
+    txtInputItems->setText(none ? invitation() : names.join(QStringLiteral(",   ")));
+    QStringList lines;
+    for (const QString& name : names)
+        lines.append(ElidedLabel::OneLine(name));
+    txtInputItems->setToolTip(lines.join(u'\n'));
+    QString label = counted >= 2 ? QString::number(counted) + tr(" input files") : tr("Input file");
+    if (notRead > 0)
+        label += tr(" (%1 not read)").arg(notRead);
+    txtInputItemsLabel->setText(label + u':');
 }
 
 // The parts of a rebuild that live beside the controls: the timers that coalesce and pace it, the
 // progress line and the watch on the files read.
 void MainWindow::createRebuildMachinery()
 {
+    mNamesJob = std::make_unique<BackgroundJob<InputNames>>(this);
+    mListJob = std::make_unique<BackgroundJob<ListResult>>(this);
+    mPaneJob = std::make_unique<BackgroundJob<PaneResult>>(this);
+    mExportJob = std::make_unique<BackgroundJob<QString>>(this);
+    mCopyJob = std::make_unique<BackgroundJob<QString>>(this);
+
     mRebuildTimer = new QTimer(this);
     mRebuildTimer->setSingleShot(true);
     mRebuildTimer->setInterval(0);
@@ -227,7 +317,7 @@ void MainWindow::createRebuildMachinery()
         txtInputItems->hide();
     });
 
-    txtReadProgress = new QLabel(txtInputItems->parentWidget());
+    txtReadProgress = new ElidedLabel(txtInputItems->parentWidget());
     txtReadProgress->setObjectName(QStringLiteral("txtReadProgress"));
     txtReadProgress->setFont(txtInputItems->font());
     QFont plain = txtReadProgress->font();
@@ -265,16 +355,14 @@ void MainWindow::ProcessInputItems()
         mBuild->deleteWhenDone();
         mBuild = nullptr;
     }
+    mRebuilding = true;
     if (ActiveFiles().isEmpty()) {
         // Nothing to read: the empty table is there at once.
         mRebuildTimer->stop();
-        mRebuilding = true;
         startRebuild();
         return;
     }
-    mRebuilding = true;
     ChasingArrowsFile->show();
-    ChasingArrowsFile->repaint();
     mRebuildTimer->start();
 }
 
@@ -293,13 +381,15 @@ void MainWindow::startRebuild()
         BuiltTable empty;
         empty.table = std::make_shared<StringTable_Multi>();
         empty.index = std::make_shared<RowTextIndex>(*empty.table);
+        mBuildFiles.clear();
         showTable(empty);
         return;
     }
     mBuildFiles = paths;
     mReadProgressDone = 0;
     mReadProgressAll = int(paths.size());
-    mBuild = new BackgroundTableBuild(paths, !btnShowDupes->isChecked(), this);
+    // The files that didn't change since the last read are taken as they were read then.
+    mBuild = new BackgroundTableBuild(paths, !btnShowDupes->isChecked(), mFilesRead, this);
     connect(mBuild, &BackgroundTableBuild::progress, this, &MainWindow::showReadProgress);
     connect(mBuild, &BackgroundTableBuild::finished, this, &MainWindow::tableBuilt);
     mProgressDelay->start();
@@ -316,13 +406,14 @@ void MainWindow::showReadProgress(int filesDone, int filesInAll)
 
 void MainWindow::tableBuilt(const BuiltTable& built)
 {
-    if (sender() != mBuild)
+    if (!mBuild || sender() != mBuild)
         return;
     mBuild->deleteLater();
     mBuild = nullptr;
     showTable(built);
 }
 
+// The new table replaces the one shown; the list follows once it is loaded from it.
 void MainWindow::showTable(const BuiltTable& built)
 {
     mRebuildTimer->stop();
@@ -335,20 +426,15 @@ void MainWindow::showTable(const BuiltTable& built)
     }
     mTable = built.table;
     mIndex = built.index;
+    mFilesRead = built.read;
     mTableVersions = built.versions;
     mTableVersionsOf = built.index ? mTable.get() : nullptr;
-    mRebuilding = false;
     txtReadProgress->hide();
     txtInputItems->show();
     ChasingArrowsFile->hide();
-    markUnreadableFiles();
+    showInputItemnames();
     ProcessFilter();
-    if (!mReselectAfterBuild.isEmpty()) {
-        reselectRows(mReselectAfterBuild);
-        mReselectAfterBuild.clear();
-    }
     watchActiveFiles();
-    Q_EMIT TableShown();
     // A file that changed while it was read is read again.
     if (filesChangedSinceRead())
         mChangedFilesTimer->start();
@@ -362,31 +448,6 @@ bool MainWindow::filesChangedSinceRead() const
     }
     return false;
 }
-// A file that was not read says so in the list, with the reason, so that a user doesn't wonder
-// where its notes are.
-void MainWindow::markUnreadableFiles()
-{
-    for (int row = 0; row < boxInputItems->ListCount(); ++row) {
-        const QFileInfo file = InputItem(row);
-        const QString path = file.absoluteFilePath();
-        const bool checked = boxInputItems->CellCheck(row, 0);
-        QString text = path;
-        const QString why = mWhyNotRead.value(text);
-        if (!StringTable_Multi::HasReaderFor(text))
-            text += noReaderMark;
-        else if (!why.isEmpty())
-            text += QStringLiteral("   (") + why + u')';
-        else if (!checked && (!file.isFile() || !file.isReadable()))
-            text += unreadableMark;
-        // The checks yield to the event loop: a row removed or moved meanwhile is left to the
-        // rebuild that its change asked for.
-        if (row >= boxInputItems->ListCount() || InputItem(row).absoluteFilePath() != path)
-            continue;
-        if (boxInputItems->Cell(row, 1) != text)
-            boxInputItems->SetCell(row, 1, text);
-    }
-    showInputItemnames();
-}
 
 // The files of the table shown, and the folders that hold them (an editor that saves by renaming
 // replaces the file, and the watch on the old one ends with it).
@@ -397,19 +458,19 @@ void MainWindow::watchActiveFiles()
     if (!mWatcher->directories().isEmpty())
         mWatcher->removePaths(mWatcher->directories());
     QStringList files;
-    QStringList folders;
+    QSet<QString> folders;
     for (auto it = mReadFileStamps.cbegin(); it != mReadFileStamps.cend(); ++it) {
         const QFileInfo file(it.key());
         if (file.isFile())
             files.append(it.key());
         const QString folder = file.absolutePath();
         if (!folders.contains(folder) && QFileInfo(folder).isDir())
-            folders.append(folder);
+            folders.insert(folder);
     }
     if (!files.isEmpty())
         mWatcher->addPaths(files);
     if (!folders.isEmpty())
-        mWatcher->addPaths(folders);
+        mWatcher->addPaths(QStringList(folders.cbegin(), folders.cend()));
 }
 
 // Something changed in a watched file or folder: read again when an active file now differs
@@ -434,10 +495,7 @@ QList<QByteArray> MainWindow::selectedRowTexts() const
     QList<QByteArray> texts;
     QString row;
     QByteArrayView bytes;
-    for (int listRow : boxContents->SelectedRows()) {
-        const int tableRow = boxContents->CellTag(listRow, 0).toInt();
-        if (tableRow < 0 || tableRow >= mListTable->RowCount())
-            continue;
+    for (int tableRow : selectedTableRows()) {
         if (mListTable->RowUtf8(bytes, tableRow)) {
             texts.append(bytes.toByteArray());
         } else {
@@ -448,39 +506,15 @@ QList<QByteArray> MainWindow::selectedRowTexts() const
     return texts;
 }
 
-void MainWindow::reselectRows(const QList<QByteArray>& rowTexts)
+QList<int> MainWindow::selectedTableRows() const
 {
-    const QSet<QByteArray> wanted(rowTexts.cbegin(), rowTexts.cend());
     QList<int> rows;
-    QString row;
-    QByteArrayView bytes;
-    const int count = boxContents->ListCount();
-    for (int listRow = 0; listRow < count; ++listRow) {
+    for (int listRow : boxContents->SelectedRows()) {
         const int tableRow = boxContents->CellTag(listRow, 0).toInt();
-        bool found = false;
-        if (mListTable->RowUtf8(bytes, tableRow)) {
-            found = wanted.contains(bytes.toByteArray());
-        } else {
-            mListTable->GetRow(row, tableRow);
-            found = wanted.contains(row.toUtf8());
-        }
-        if (found)
-            rows.append(listRow);
+        if (tableRow >= 0 && tableRow < mListTable->RowCount())
+            rows.append(tableRow);
     }
-    if (!rows.isEmpty())
-        boxContents->SetSelectedRows(rows);
-}
-
-bool MainWindow::WaitForTable(int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (mRebuilding && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (mRebuilding)
-            QThread::msleep(1);
-    }
-    return !mRebuilding;
+    return rows;
 }
 
 void MainWindow::btnDeleteInputItem_Action()
@@ -500,6 +534,9 @@ void MainWindow::btnDeleteInputItem_Action()
         boxInputItems->SetSelected(boxInputItems->ListCount() - 1, true);
     if (removedChecked)
         InvalidateInputItems();
+    else if (boxInputItems->ListCount() == 0)
+        // Nothing to read again, but the invitation to tick a file becomes one to add a file.
+        showInputItemnames();
 }
 
 void MainWindow::btnShowInputItem_Action()

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The pane with the selected notes, and the window's Edit and File commands.
-#include "CancelGesture.h"
 #include "ChasingArrows.h"
-#include "EventLoopYield.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "Preferences.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -51,83 +48,147 @@ bool MainWindow::ListboxCanCopy() const
     return boxContents->hasFocus() && !txtSelected->document()->isEmpty();
 }
 
-// A fill asked for while one runs (the selection changed while the fill yielded) runs once after.
-void MainWindow::UpdateSelectedContent()
+// What the pane shows: a document of the selected notes, marked, and how many notes it holds.
+struct MainWindow::PaneResult
 {
-    if (SuppressSelectionUpdate)
-        return;
-    if (mFilling) {
-        mFillPending = true;
-        return;
-    }
-    QPointer<MainWindow> alive(this);
-    mFilling = true;
-    // However a fill ends, the next selection fills the pane again.
-    const auto done = qScopeGuard([this, alive] {
-        if (alive)
-            mFilling = false;
-    });
-    do {
-        mFillPending = false;
-        fillSelectedPane();
-        if (!alive)
-            return;
-    } while (mFillPending);
+    std::unique_ptr<QTextDocument> document;
+    std::shared_ptr<const StringTable> table;
+    QList<int> rows;
+};
+
+namespace {
+
+// A note longer than this shows in part: laying out megabytes of one paragraph would hold the
+// window for seconds. Copy takes the whole note.
+constexpr qsizetype MaxShownNoteLength = 20000;
+
+QString noteSeparator()
+{
+    return Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
 }
 
-// The notes go into a new document that the pane shows only when it is complete: a document in
-// view is laid out at every change, which for a hundred thousand notes takes minutes. Each note is
-// marked as it is added, so a cancelled fill shows the notes gathered so far, marked as usual.
-void MainWindow::fillSelectedPane()
+// The pane's text of a note: its summary, cut short when it is long.
+QString shownSummary(const StringTable& table, int row)
 {
-    QPointer<MainWindow> alive(this);
-    txtSelectedLabel->setText(tr("Ctrl-. to cancel multiple selection..."));
-    txtSelectedLabel->repaint();
-    ChasingArrowsSel->show();
-    ChasingArrowsSel->repaint();
-    ResetUserCancelled();
+    QString summary = table.RowSummary(row);
+    if (summary.size() <= MaxShownNoteLength)
+        return summary;
+    qsizetype cut = MaxShownNoteLength;
+    if (summary.at(cut - 1).isHighSurrogate())
+        --cut;
+    const qsizetype rest = summary.size() - cut;
+    summary.truncate(cut);
+    return summary + QStringLiteral("…") + Text::EndOfLine + Text::EndOfLine
+        + QObject::tr("[%L1 more characters of this note are not shown. Copy (Ctrl+C) copies the whole note.]")
+              .arg(rest);
+}
 
-    const QString separator
-        = Text::EndOfLine + Text::EndOfLine + QStringLiteral("----------") + Text::EndOfLine + Text::EndOfLine;
-    // Splitting the filter's words yields.
-    StyledTextHelpers::MarkedTextBuilder text(MarkedFilterWords(), QApplication::palette().color(QPalette::Text),
-        FoundTextColor(), FoundTextInBold(), txtSelected->document());
-    if (!alive)
-        return;
-    // The table and the rows of this moment: a reload meanwhile starts a new fill.
-    const std::shared_ptr<const StringTable> table = mListTable;
-    const quint64 generation = mListGeneration;
-    const QList<int> rows = boxContents->SelectedRows();
-    // A list that changed under the fill (its rows are others now) starts it again with the rows
-    // selected then, as a selection changed meanwhile does.
-    const auto overtaken = [this, generation] {
-        if (generation != mListGeneration)
-            mFillPending = true;
-        return mFillPending;
-    };
+struct PaneInputs
+{
+    std::shared_ptr<const StringTable> table;
+    QList<int> rows;
+    QStringList words;
+    QColor plain;
+    QColor found;
+    bool bold = true;
+    StyledTextHelpers::MarkedTextBuilder::Look look;
+    std::shared_ptr<std::atomic<bool>> stop;
+};
+
+// The notes go into a new document that the pane shows only when it is complete: a document in
+// view is laid out at every change. Each note is marked as it is added, so a fill that is stopped
+// shows the notes gathered so far, marked as usual.
+MainWindow::PaneResult paneOf(const PaneInputs& in, const CancelToken& cancel)
+{
+    StyledTextHelpers::MarkedTextBuilder text(in.words, in.plain, in.found, in.bold, in.look);
+    const QString separator = noteSeparator();
+    MainWindow::PaneResult result;
+    result.table = in.table;
     // Notes go in some thousands of characters at a time: a piece per note would cost a document
     // edit per note.
     QString pending;
-    int count = 0;
-    for (int row : rows) {
-        if (UserCancelled())
+    for (int row : in.rows) {
+        cancel.ThrowIfCancelled();
+        if (in.stop && in.stop->load(std::memory_order_relaxed))
             break;
-        if (count > 0)
+        if (!result.rows.isEmpty())
             pending += separator;
-        pending += table->RowSummary(boxContents->CellTag(row, 0).toInt());
-        ++count;
+        pending += shownSummary(*in.table, row);
+        result.rows.append(row);
         if (pending.size() >= 16384) {
             text.Append(pending);
             pending.clear();
         }
-        YieldToEventLoop();
-        if (!alive || overtaken())
-            return;
     }
     text.Append(pending);
-    if (!alive || overtaken())
-        return;
+    result.document = text.TakeDocument();
+    // Handed over with no thread: the window takes it into its own.
+    result.document->moveToThread(nullptr);
+    return result;
+}
 
+// The whole text of the notes, none cut short.
+QString wholeText(const StringTable& table, const QList<int>& rows, const CancelToken& cancel)
+{
+    QString text;
+    const QString separator = noteSeparator();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        cancel.ThrowIfCancelled();
+        if (i > 0)
+            text += separator;
+        text += table.RowSummary(rows.at(i));
+    }
+    return text;
+}
+
+// The bytes of the notes' rows, which the text to build is about as long as.
+qsizetype sizeOfRows(const StringTable& table, const QList<int>& rows)
+{
+    qsizetype size = 0;
+    QByteArrayView bytes;
+    for (int row : rows) {
+        if (!table.RowUtf8(bytes, row))
+            return -1;
+        size += bytes.size();
+    }
+    return size;
+}
+
+} // namespace
+
+// The pane is filled off the GUI thread when many notes are selected: the window goes on, a new
+// selection overtakes the fill under way, and Escape ends it with the notes gathered so far.
+void MainWindow::UpdateSelectedContent()
+{
+    if (SuppressSelectionUpdate)
+        return;
+    txtSelectedLabel->setText(tr("Ctrl-. to cancel multiple selection..."));
+    ChasingArrowsSel->show();
+
+    PaneInputs in;
+    in.table = mListTable;
+    in.rows = selectedTableRows();
+    // The words come from the field whether or not the filter is on.
+    in.words = MarkedFilterWords();
+    in.plain = QApplication::palette().color(QPalette::Text);
+    in.found = FoundTextColor();
+    in.bold = FoundTextInBold();
+    in.look = StyledTextHelpers::MarkedTextBuilder::Look::Of(txtSelected->document());
+    mPaneStop = std::make_shared<std::atomic<bool>>(false);
+    in.stop = mPaneStop;
+    const auto work = [in](const CancelToken& cancel) { return paneOf(in, cancel); };
+    const auto done = [this](PaneResult&& result) { paneFilled(std::move(result)); };
+    const qsizetype bytes = sizeOfRows(*in.table, in.rows);
+    if (in.rows.size() * 100 <= ShortWorkLimit() && bytes >= 0 && bytes <= 64 * 1024)
+        mPaneJob->RunNow(work, done);
+    else
+        mPaneJob->Start(work, done);
+}
+
+void MainWindow::paneFilled(PaneResult&& result)
+{
+    mPaneStop.reset();
+    const int count = int(result.rows.size());
     if (count == 0)
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected"));
     else if (count == 1)
@@ -135,11 +196,14 @@ void MainWindow::fillSelectedPane()
     else
         txtSelectedLabel->setText(QString::number(count) + tr(" notes selected:"));
     ChasingArrowsSel->hide();
+    mPaneTable = std::move(result.table);
+    mPaneRows = std::move(result.rows);
 
     // The pane lays the new text out step by step while the window goes on; the old text goes.
     QTextDocument* old = txtSelected->document();
     const bool ownedOld = old->parent() == txtSelected;
-    QTextDocument* filled = text.TakeDocument().release();
+    QTextDocument* filled = result.document.release();
+    filled->moveToThread(thread());
     filled->setParent(txtSelected);
     txtSelected->setDocument(filled);
     // Emptied at once, the old text stops its own layout, which would otherwise go on until the
@@ -148,13 +212,34 @@ void MainWindow::fillSelectedPane()
         old->clear();
         old->deleteLater();
     }
+    Q_EMIT PaneFilled();
 }
 
+void MainWindow::cancelRequested()
+{
+    if (mPaneStop)
+        mPaneStop->store(true, std::memory_order_relaxed);
+}
+
+// The pane's notes whole, also those it shows in part; many of them are put together off the GUI
+// thread, and the clipboard takes them when they are.
 bool MainWindow::_EditCopy_Action()
 {
     if (!ListboxCanCopy())
         return false;
-    QApplication::clipboard()->setText(txtSelected->toPlainText());
+    if (!mPaneTable || mPaneRows.isEmpty()) {
+        QApplication::clipboard()->setText(txtSelected->toPlainText());
+        return true;
+    }
+    const std::shared_ptr<const StringTable> table = mPaneTable;
+    const QList<int> rows = mPaneRows;
+    const auto work = [table, rows](const CancelToken& cancel) { return wholeText(*table, rows, cancel); };
+    const auto done = [](QString&& text) { QApplication::clipboard()->setText(text); };
+    const qsizetype bytes = sizeOfRows(*table, rows);
+    if (bytes >= 0 && bytes <= 4 * 1024 * 1024)
+        mCopyJob->RunNow(work, done);
+    else
+        mCopyJob->Start(work, done);
     return true;
 }
 

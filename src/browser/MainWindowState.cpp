@@ -174,12 +174,15 @@ void MainWindow::Read()
     store.GetPref(QStringLiteral("InputFiles"), inputFiles);
     while (boxInputItems->ListCount() > 0)
         boxInputItems->RemoveRow(boxInputItems->ListCount() - 1);
+    // The files were stored from the bottom row up; added in one step, the last one lands on top.
     const QStringList fields = inputFiles.isEmpty() ? QStringList() : inputFiles.split(u'\t');
+    QList<InputFile> restored;
     for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
         const QFileInfo file = MiscHelpers::Base64FolderItem(fields.at(i));
         if (!MiscHelpers::IsNil(file))
-            AddInputItem(file, Text::Equals(fields.at(i + 1), QStringLiteral("true")));
+            restored.append({file, Text::Equals(fields.at(i + 1), QStringLiteral("true"))});
     }
+    AddInputItems(restored);
 
     QString filterText = txtFilter->text();
     store.GetPref(QStringLiteral("FilterText"), filterText);
@@ -241,11 +244,16 @@ void MainWindow::Save()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing never waits for a read: it is cancelled and its thread ends on its own.
+    // Closing never waits for the window's work: it is cancelled and its threads end on their own.
     if (mBuild) {
         mBuild->deleteWhenDone();
         mBuild = nullptr;
     }
+    mListJob->Cancel();
+    mPaneJob->Cancel();
+    mNamesJob->Cancel();
+    mCopyJob->Cancel();
+    mExportJob->Cancel();
     mRebuildTimer->stop();
     mRebuilding = false;
     ChasingArrowsFile->hide();

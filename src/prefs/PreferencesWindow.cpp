@@ -3,7 +3,6 @@
 #include "PreferencesWindow.h"
 
 #include "ColorButton.h"
-#include "EventLoopYield.h"
 #include "FontScale.h"
 #include "ListBox.h"
 #include "MiscHelpers.h"
@@ -154,18 +153,6 @@ PreferencesWindow::~PreferencesWindow()
 {
     if (currentWindow() == this)
         currentWindow() = nullptr;
-}
-
-PreferencesWindow::BusyScope::BusyScope(PreferencesWindow* window)
-    : mWindow(window)
-{
-    ++mWindow->mBusy;
-}
-
-PreferencesWindow::BusyScope::~BusyScope()
-{
-    if (--mWindow->mBusy == 0 && std::exchange(mWindow->mCloseWhenDone, false))
-        mWindow->close();
 }
 
 PreferencesWindow* PreferencesWindow::Current()
@@ -422,7 +409,6 @@ void PreferencesWindow::btnShowCol_Action(int index)
 
 void PreferencesWindow::Open()
 {
-    const BusyScope busy(this);
     MiscHelpers::Standardize(this);
     setWindowTitle(MiscHelpers::ReplaceStandardStrings(windowTitle()));
     PreferencesModule::Prefs().GetWindowPos(WindowName, this);
@@ -430,16 +416,8 @@ void PreferencesWindow::Open()
     MiscHelpers::Standardize(this);
 }
 
-// Filling and applying the controls yields to the event loop, where the window may be asked to
-// close (Preferences chosen again, Escape); it closes once that work is done, since closing
-// deletes it.
 void PreferencesWindow::closeEvent(QCloseEvent* event)
 {
-    if (mBusy > 0) {
-        mCloseWhenDone = true;
-        event->ignore();
-        return;
-    }
     PreferencesModule::Prefs().SetWindowPos(WindowName, this);
     if (currentWindow() == this)
         currentWindow() = nullptr;
@@ -543,7 +521,6 @@ void PreferencesWindow::Init()
         bool shown = true;
         prefs.GetPref(KeyShowColumnPrefix + box->text(), shown);
         box->setChecked(shown);
-        YieldToEventLoop();
     }
 
     // "Full Note" goes one row below the last column's row, and the window ends below it with the
@@ -580,15 +557,14 @@ void PreferencesWindow::UpdateControls()
 {
     if (!mtInited)
         return;
-    // A change made while an earlier one is still being applied (the column loop yields) is
-    // applied once more when that one is done.
+    // A change that applying the settings makes on the way (a control set, whose signal comes
+    // back here) is applied once more when that one is done.
     if (mUpdating) {
         mUpdateAgain = true;
         return;
     }
     mUpdating = true;
     const auto done = qScopeGuard([this] { mUpdating = false; });
-    const BusyScope busy(this);
 
     do {
         mUpdateAgain = false;
@@ -678,7 +654,6 @@ void PreferencesWindow::applySettings()
                 widths[i] = scaledWidth(designWidths[i], size, designSize);
             list->SetColumnWidths(Text::Join(widths, QStringLiteral(",")));
         }
-        YieldToEventLoop();
     }
 
     // A new marking shows at once on the selected notes.

@@ -141,19 +141,6 @@ private:
     bool mFitAgain = false;
     bool mUpdating = false;
     bool mUpdateAgain = false;
-    // While the window fills or applies its controls (which yields), a close waits until the end.
-    class BusyScope
-    {
-    public:
-        explicit BusyScope(PreferencesWindow* window);
-        ~BusyScope();
-        Q_DISABLE_COPY_MOVE(BusyScope)
-
-    private:
-        PreferencesWindow* mWindow;
-    };
-    int mBusy = 0;
-    bool mCloseWhenDone = false;
     // What the target had when the last change was applied: the filter is reloaded only when
     // live filtering is turned on, the pane re-marked only when the marking changed.
     bool mLiveFilterApplied = false;

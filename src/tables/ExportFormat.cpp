@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExportFormat.h"
 
-#include "EventLoopYield.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -62,12 +61,20 @@ QString TsvCell(const QString& cell)
 
 QString CsvField(const QString& cell)
 {
+    // A spreadsheet reads a field that starts with one of these as a formula, which may fetch
+    // addresses or run programs; a leading apostrophe makes it text.
+    QString text = cell;
+    if (!text.isEmpty()) {
+        const char16_t first = text.front().unicode();
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+            text.prepend(u'\'');
+    }
     const bool quoted = std::any_of(
-        cell.begin(), cell.end(), [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
+        text.begin(), text.end(), [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
     if (!quoted)
-        return cell;
+        return text;
     QString out = QStringLiteral("\"");
-    for (const QChar c : cell) {
+    for (const QChar c : text) {
         if (c == u'"')
             out += u'"';
         out += c;
@@ -173,7 +180,7 @@ QByteArray jsonString(const QString& text)
 } // namespace
 
 bool Write(const StringTable& table, const QList<int>& rows, Format format,
-    const std::function<bool(const QByteArray&)>& write)
+    const std::function<bool(const QByteArray&)>& write, const CancelToken& cancel)
 {
     const int columns = table.ColCount();
     QStringList headings;
@@ -212,7 +219,7 @@ bool Write(const StringTable& table, const QList<int>& rows, Format format,
             object += '}';
             if (!put(object))
                 return false;
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
         }
         if (!put(first ? QByteArrayLiteral("]\n") : QByteArrayLiteral("\n]\n")))
             return false;
@@ -231,7 +238,7 @@ bool Write(const StringTable& table, const QList<int>& rows, Format format,
                 table.GetItem(cells[c], row, c);
             if (!put(line(cells, format).toUtf8()))
                 return false;
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
         }
     }
     return pending.isEmpty() || write(pending);

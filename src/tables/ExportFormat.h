@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,16 +32,17 @@ bool FromFileName(const QString& fileName, Format& format);
 
 // A cell of the tab-separated lines: backslash, line feed, carriage return and tab escaped.
 QString TsvCell(const QString& cell);
-// A CSV field: quoted when it holds a comma, a double quote, a line feed or a carriage return,
-// with every double quote doubled.
+// A CSV field: a field that starts with "=", "+", "-", "@", a tab or a carriage return gets a
+// leading "'", so that a spreadsheet takes it for text, not a formula; then it is quoted when it
+// holds a comma, a double quote, a line feed or a carriage return, with every double quote doubled.
 QString CsvField(const QString& cell);
 // A Markdown table cell: "|" and "\" escaped with a backslash, line ends as <br>.
 QString MarkdownCell(const QString& cell);
 
 // Writes the headings and the given rows of the table, in that order, through write, a piece of
-// UTF-8 at a time. Returns false as soon as write does. Yields to the event loop between rows:
-// the caller keeps the table alive meanwhile.
+// UTF-8 at a time. Returns false as soon as write does; throws Cancelled once the token is
+// cancelled.
 bool Write(const StringTable& table, const QList<int>& rows, Format format,
-    const std::function<bool(const QByteArray&)>& write);
+    const std::function<bool(const QByteArray&)>& write, const CancelToken& cancel = {});
 
 } // namespace ExportFormat

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "FoldedKeyTable.h"
 
-#include "EventLoopYield.h"
 #include "MemoryAdvice.h"
 #include "RowTextIndex.h"
 #include "Utf8Text.h"
@@ -257,7 +256,6 @@ void FoldedKeyTable::insertAll(const std::vector<QByteArrayView>& keys, std::vec
         }
         bool added = false;
         numbers[before + i] = insert(keys[i], hashOfThis, added);
-        YieldToEventLoop();
     }
 }
 
@@ -284,7 +282,6 @@ void FoldedKeyTable::insertRows(const std::vector<QByteArrayView>& keys, const s
         const size_t row = size_t(rows[i]);
         bool added = false;
         numbers[before + i] = insert(keys[row], hashes[row], added);
-        YieldToEventLoop();
     }
 }
 

@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ParallelParts.h"
 
-#include "EventLoopYield.h"
-
 #include <QThread>
 
 #include <algorithm>
@@ -48,7 +46,6 @@ void Run(int parts, const std::function<void(int part)>& work)
 {
     parts = std::max(1, parts);
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
-    const std::atomic<bool>* const cancelled = CancelFlagOfThisThread();
     const auto runPart = [&](int part) {
         try {
             work(part);
@@ -62,11 +59,7 @@ void Run(int parts, const std::function<void(int part)>& work)
     std::vector<int> here {0};
     for (int part = 1; part < parts; ++part) {
         try {
-            threads.emplace_back([&, part] {
-                CancelReadsOnThisThread(cancelled);
-                runPart(part);
-                CancelReadsOnThisThread(nullptr);
-            });
+            threads.emplace_back(runPart, part);
         } catch (const std::system_error&) {
             here.push_back(part);
         }

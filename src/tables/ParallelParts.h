@@ -18,8 +18,8 @@ int PartsFor(qsizetype count, qsizetype minPerPart);
 qsizetype Begin(qsizetype count, int parts, int part);
 
 // Runs work(part) for every part, part 0 on the calling thread and each other one on a thread of
-// its own that watches the caller's cancel flag (see EventLoopYield.h). Returns once all have
-// ended, and then throws what the first part to fail threw, ReadCancelled included.
+// its own. Returns once all have ended, and then throws what the first part to fail threw (Cancelled,
+// when the work looks at a token, included).
 void Run(int parts, const std::function<void(int part)>& work);
 
 // While one lives, work is split into the given number of parts whatever its size and the cores:

@@ -28,15 +28,14 @@ QString ReleaseNoteList::Header(int col) const
 
 int ReleaseNoteList::RowCount() const
 {
-    return int(mStarts.size()) - 1;
+    return int(mStarts.size());
 }
 
 QByteArrayView ReleaseNoteList::rowAt(int row) const
 {
     if (row < 0 || row >= RowCount())
         throw OutOfBoundsException();
-    const qsizetype start = mStarts[size_t(row)];
-    return QByteArrayView(mText.constData() + start, mStarts[size_t(row) + 1] - start);
+    return QByteArrayView(mText.constData() + mStarts[size_t(row)], mLengths[size_t(row)]);
 }
 
 // The stored text is cut at tabs, the column delimiter, which never occurs inside a cell. The
@@ -101,7 +100,7 @@ bool ReleaseNoteList::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int 
     }
     const char* const text = mText.constData();
     for (size_t row = size_t(first); row < end; ++row)
-        out.push_back(cellOf(QByteArrayView(text + mStarts[row], mStarts[row + 1] - mStarts[row]), col));
+        out.push_back(cellOf(QByteArrayView(text + mStarts[row], mLengths[row]), col));
     return true;
 }
 
@@ -158,17 +157,20 @@ void ReleaseNoteList::RemoveRow(int row)
     RemoveRows({row});
 }
 
-// One pass: the rows that stay move down over the removed ones, in order.
+// One pass over the rows. A table whose text is its own moves the rows that stay down over the
+// removed ones; a copy that shares its text with the table it was made from (CopyRowsFrom) only
+// forgets the removed rows, since moving them would copy all of the text.
 void ReleaseNoteList::RemoveRows(const QList<int>& rows)
 {
     if (rows.isEmpty())
         return;
     for (int row : rows)
         rowAt(row);
-    const size_t count = mStarts.size() - 1;
+    const size_t count = mStarts.size();
+    const bool compact = mText.isDetached();
     // A row that stays begins a run when it lies in another run than the row that stayed before it.
-    char* const text = mText.data();
-    qsizetype to = mStarts[size_t(rows.first())];
+    char* const text = compact ? mText.data() : nullptr;
+    qsizetype to = compact ? mStarts[size_t(rows.first())] : 0;
     size_t kept = size_t(rows.first());
     std::vector<int> runs;
     size_t nextRun = 0;
@@ -178,7 +180,7 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
         runs.push_back(mVersionRuns[nextRun]);
     for (size_t row = size_t(rows.first()); row < count; ++row) {
         const qsizetype start = mStarts[row];
-        const qsizetype length = mStarts[row + 1] - start;
+        const quint32 length = mLengths[row];
         for (; nextRun < mVersionRuns.size() && size_t(mVersionRuns[nextRun]) <= row; ++nextRun)
             runStarted = false;
         if (next < rows.size() && size_t(rows.at(next)) == row) {
@@ -189,29 +191,52 @@ void ReleaseNoteList::RemoveRows(const QList<int>& rows)
             runs.push_back(int(kept));
             runStarted = true;
         }
-        if (length > 0)
-            memmove(text + to, text + start, size_t(length));
         mNoteHashes[kept] = mNoteHashes[row];
         mNoteCells[kept] = mNoteCells[row];
-        mStarts[kept++] = to;
-        to += length;
+        mLengths[kept] = length;
+        if (compact) {
+            if (length > 0)
+                memmove(text + to, text + start, size_t(length));
+            mStarts[kept++] = to;
+            to += length;
+        } else {
+            mStarts[kept++] = start;
+        }
     }
-    mStarts[kept] = to;
-    mStarts.resize(kept + 1);
+    mStarts.resize(kept);
     mStarts.shrink_to_fit();
+    mLengths.resize(kept);
+    mLengths.shrink_to_fit();
     mNoteHashes.resize(kept);
     mNoteHashes.shrink_to_fit();
     mNoteCells.resize(kept);
     mNoteCells.shrink_to_fit();
     mVersionRuns = std::move(runs);
-    mText.truncate(to);
-    mText.squeeze();
+    if (compact) {
+        mText.truncate(to);
+        mText.squeeze();
+        mTextEnd = to;
+    }
+}
+
+void ReleaseNoteList::CopyRowsFrom(const ReleaseNoteList& other)
+{
+    mText = other.mText;
+    mStarts = other.mStarts;
+    mLengths = other.mLengths;
+    mNoteHashes = other.mNoteHashes;
+    mNoteCells = other.mNoteCells;
+    mVersionRuns = other.mVersionRuns;
+    mTextEnd = other.mTextEnd;
+    mCancel = other.mCancel;
 }
 
 void ReleaseNoteList::rowAppended()
 {
-    const qsizetype start = mStarts.back();
-    mStarts.push_back(mText.size());
+    const qsizetype start = mTextEnd;
+    mTextEnd = mText.size();
+    mStarts.push_back(start);
+    mLengths.push_back(quint32(mTextEnd - start));
     const QByteArrayView text(mText.constData() + start, mText.size() - start);
     const QByteArrayView note = cellOf(text, NoteColumn);
     NoteCell cell;
@@ -309,6 +334,7 @@ void ReleaseNoteList::ReserveRows(qsizetype rows)
     if (rows <= 0)
         return;
     mStarts.reserve(mStarts.size() + size_t(rows));
+    mLengths.reserve(mLengths.size() + size_t(rows));
     mNoteHashes.reserve(mNoteHashes.size() + size_t(rows));
     mNoteCells.reserve(mNoteCells.size() + size_t(rows));
 }
@@ -317,6 +343,7 @@ void ReleaseNoteList::RowsComplete()
 {
     mText.squeeze();
     mStarts.shrink_to_fit();
+    mLengths.shrink_to_fit();
     mNoteHashes.shrink_to_fit();
     mNoteCells.shrink_to_fit();
 }

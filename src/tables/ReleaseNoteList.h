@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
 #include "StringTable.h"
 
 #include <QByteArray>
@@ -40,7 +41,11 @@ public:
     static constexpr int VersionColumn = 0;
     static constexpr int NoteColumn = 5;
 
+    // What a read looks at as it goes: once the token is cancelled, the read stops with Cancelled.
+    void SetCancelToken(CancelToken token) { mCancel = std::move(token); }
+
 protected:
+    const CancelToken& cancelToken() const { return mCancel; }
     void AppendRowText(const QString& rowText);
     // Appends a row from its cells, joined by the delimiter, without building the row's text first.
     void AppendRowCells(std::initializer_list<QStringView> cells);
@@ -54,8 +59,13 @@ protected:
     void ReserveRows(qsizetype rows);
     // Gives back the room the buffer reserved for rows to come; for the end of a read.
     void RowsComplete();
+    // Makes the rows those of another table, sharing its text: a copy costs a few numbers per row,
+    // and removing rows from it later leaves the other table's text alone.
+    void CopyRowsFrom(const ReleaseNoteList& other);
 
 private:
+    CancelToken mCancel;
+
     QByteArrayView rowAt(int row) const;
     // Whether count rows from first on are any rows at all; throws when they lie outside the table.
     bool holdsRows(int first, int count) const;
@@ -65,7 +75,11 @@ private:
     void rowAppended();
 
     QByteArray mText; // the rows' texts, one after the other
-    std::vector<qsizetype> mStarts {0}; // where each row's text starts, then the end of the last
+    // Where each row's text starts, and its length: in order, and without gaps, unless rows were
+    // removed from a copy that shares its text.
+    std::vector<qsizetype> mStarts;
+    std::vector<quint32> mLengths;
+    qsizetype mTextEnd = 0; // where the next row's text begins
     std::vector<quint64> mNoteHashes; // per row, its note's key hash
     // Per row, where its note lies in its text, found once as the row comes in: the note is the
     // key rows are told apart by, asked for of every row, and the cells before it are stepped over

@@ -158,6 +158,7 @@ QStringList closedBugs(QStringView note, QList<Span>& spans)
         }
         spans.append({at, listEnd});
         at = listEnd - 1;
+        YieldToEventLoop();
     }
     return bugs;
 }
@@ -168,6 +169,7 @@ QStringList cveNames(QStringView note)
     QStringList names;
     QSet<QString> seen;
     for (qsizetype at = findNext(note, u"CVE-", 0); at >= 0; at = findNext(note, u"CVE-", at + 1)) {
+        YieldToEventLoop();
         if (at > 0 && isWordCharacter(note[at - 1]))
             continue;
         const qsizetype year = at + 4;
@@ -276,6 +278,17 @@ struct ReleaseNoteList_Debian::Reading
 QString ReleaseNoteList_Debian::BugPage(const QString& number)
 {
     return QStringLiteral("https://bugs.debian.org/") + number;
+}
+
+QStringList ReleaseNoteList_Debian::ClosedBugs(QStringView note)
+{
+    QList<Span> spans;
+    return closedBugs(note, spans);
+}
+
+QStringList ReleaseNoteList_Debian::CveNames(QStringView note)
+{
+    return cveNames(note);
 }
 
 void ReleaseNoteList_Debian::Add(const QString& file)

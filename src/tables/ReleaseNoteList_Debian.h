@@ -25,6 +25,10 @@ public:
     VersionScheme RowVersionScheme(int row) const override;
 
     static QString BugPage(const QString& number);
+    // The bugs that the "Closes:" lists of an item's text close, each once, as written.
+    static QStringList ClosedBugs(QStringView note);
+    // The CVE names that an item's text mentions, in capitals, each once.
+    static QStringList CveNames(QStringView note);
 
 private:
     struct Reading;

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_FogBugz.h"
 
-#include "EventLoopYield.h"
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
 #include "PlainXmlReader.h"
@@ -207,7 +206,7 @@ template<class View> Element elementNamed(View name)
 // rows found go one after the other into rows, and where each ends into rowEnds.
 template<class Reader>
 void walkPage(Reader& xml, const TextFor<Reader>& fileVersion, const QString& delimiter, TextFor<Reader>& rows,
-    std::vector<qsizetype>& rowEnds)
+    std::vector<qsizetype>& rowEnds, const CancelToken& cancel)
 {
     using View = ViewOf<Reader>;
     using Str = TextFor<Reader>;
@@ -244,7 +243,7 @@ void walkPage(Reader& xml, const TextFor<Reader>& fileVersion, const QString& de
             continue;
         const Element element = elementNamed(xml.qualifiedName());
         if (!firstChildValue(xml, value)) {
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
             continue;
         }
         // A tab would split a cell, so it reads as a blank.
@@ -296,7 +295,7 @@ void walkPage(Reader& xml, const TextFor<Reader>& fileVersion, const QString& de
         case Element::Other:
             break;
         }
-        YieldToEventLoop();
+        cancel.ThrowIfCancelled();
     }
 }
 
@@ -601,7 +600,7 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
     // Most pages are plain XML, which the quick reader reads alone; any other page is read again
     // from the start by the full parser.
     PlainXmlReader plain(page);
-    walkPage(plain, fileVersion, ColDelim(), rows, rowEnds);
+    walkPage(plain, fileVersion, ColDelim(), rows, rowEnds, cancelToken());
     while (!plain.atEnd())
         plain.readNext();
     if (plain.OutOfReach()) {
@@ -611,7 +610,7 @@ bool ReleaseNoteList_FogBugz::AddPageInPlace(QString& text, QString& rows, const
         // Prefixes are part of the name, as for a document model that doesn't process namespaces:
         // a prefix nobody declared is not an error.
         xml.setNamespaceProcessing(false);
-        walkPage(xml, fileVersion, ColDelim(), rows, rowEnds);
+        walkPage(xml, fileVersion, ColDelim(), rows, rowEnds, cancelToken());
         while (!xml.atEnd())
             xml.readNext();
         if (!sayWhy(xml, page, whyNot))
@@ -637,7 +636,7 @@ bool ReleaseNoteList_FogBugz::AddPageUtf8(
     PlainXmlReaderUtf8 plain(page);
     ByteString version;
     version = fileVersion.toUtf8();
-    walkPage(plain, version, ColDelim(), rows, rowEnds);
+    walkPage(plain, version, ColDelim(), rows, rowEnds, cancelToken());
     while (!plain.atEnd())
         plain.readNext();
     if (plain.OutOfReach())
@@ -697,4 +696,11 @@ QString ReleaseNoteList_FogBugz::RowSummary(int row) const
     if (!feedback.isEmpty())
         summary += QStringLiteral(" (Feedback ID: ") + feedback + QStringLiteral(")");
     return Text::Trim(summary);
+}
+
+std::unique_ptr<StringTable> ReleaseNoteList_FogBugz::Copy() const
+{
+    auto copy = std::make_unique<ReleaseNoteList_FogBugz>();
+    copy->CopyRowsFrom(*this);
+    return copy;
 }

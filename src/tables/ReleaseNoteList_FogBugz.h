@@ -39,6 +39,7 @@ public:
     bool AddPageUtf8(QByteArrayView bytes, QByteArray& pageBuffer, ByteString& rowsBuffer, const QString& version);
 
     QString RowSummary(int row) const override;
+    std::unique_ptr<StringTable> Copy() const override;
 
     // The page text as the parser gets it: line ends and runs of blanks merged, no-break spaces
     // and line-break tags replaced, and the XHTML entities the parser doesn't know resolved.

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_RS.h"
 
-#include "EventLoopYield.h"
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
@@ -468,7 +467,7 @@ template<class View> void ReleaseNoteList_RS::addLines(View content)
             current.swap(rewritten);
             line = View(current);
         }
-        YieldToEventLoop();
+        cancelToken().ThrowIfCancelled();
     }
     appendNote(reading);
     RowsComplete();
@@ -496,7 +495,7 @@ void ReleaseNoteList_RS::Add(QStringList& lines)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         while (parseLine(QStringView(lines.at(i)), reading, rewritten))
             lines[i] = rewritten;
-        YieldToEventLoop();
+        cancelToken().ThrowIfCancelled();
     }
     appendNote(reading);
     RowsComplete();
@@ -691,4 +690,11 @@ QString ReleaseNoteList_RS::RowSummary(int row) const
         summary += EndOfLine + EndOfLine + note;
     }
     return Text::Trim(summary);
+}
+
+std::unique_ptr<StringTable> ReleaseNoteList_RS::Copy() const
+{
+    auto copy = std::make_unique<ReleaseNoteList_RS>();
+    copy->CopyRowsFrom(*this);
+    return copy;
 }

@@ -25,6 +25,7 @@ public:
     bool AddUtf8(QByteArrayView bytes);
 
     QString RowSummary(int row) const override;
+    std::unique_ptr<StringTable> Copy() const override;
 
     void AppendRow(QString version, QString type, QString misc, QString topic, QString note);
     static QString ConvertedFromFogBugz(QString line);

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "RowTextIndex.h"
 
-#include "EventLoopYield.h"
 #include "MemoryAdvice.h"
 #include "ParallelParts.h"
 #include "StringTable.h"
@@ -97,7 +96,7 @@ void RowTextIndex::appendFolded(QByteArray& out, QByteArrayView utf8)
 // places. Folding leaves ASCII as long as it is, and almost every other letter too, so the first
 // pass takes the lengths the table keeps without reading the rows' text. Should a row fold to
 // another length after all, the rows are measured again, folded, and the second pass runs again.
-RowTextIndex::RowTextIndex(const StringTable& table)
+RowTextIndex::RowTextIndex(const StringTable& table, const CancelToken& cancel)
 {
     const int rows = table.RowCount();
     const int parts = ParallelParts::PartsFor(rows, 16 * 1024);
@@ -128,7 +127,8 @@ RowTextIndex::RowTextIndex(const StringTable& table)
                 if (folding || !table.RowUtf8(bytes, r))
                     rowText(r, bytes, scratch, text);
                 mOffsets[size_t(r) + 1] = bytes.size() + 1;
-                YieldToEventLoop();
+                if ((r & 0x3FF) == 0)
+                    cancel.ThrowIfCancelled();
             }
         });
         for (size_t r = 1; r < mOffsets.size(); ++r)
@@ -159,7 +159,8 @@ RowTextIndex::RowTextIndex(const StringTable& table)
                     memcpy(to, bytes.data(), size_t(bytes.size()));
                 }
                 to[bytes.size()] = '\0';
-                YieldToEventLoop();
+                if ((r & 0x3FF) == 0)
+                    cancel.ThrowIfCancelled();
             }
         });
         return lengthsHold.load();

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -15,12 +17,12 @@ class StringTable;
 // The whole-row texts of a table, case-folded and packed into one buffer, so that finding the
 // rows that hold a word is one fast scan of memory instead of a case-insensitive search per row.
 // Letters fold exactly as the text layer compares them. Build it once per table and rebuild it
-// when the table changes.
+// when the table changes. Building it looks at the token and throws Cancelled once it is cancelled.
 class RowTextIndex final
 {
 public:
     RowTextIndex() = default;
-    explicit RowTextIndex(const StringTable& table);
+    explicit RowTextIndex(const StringTable& table, const CancelToken& cancel = {});
 
     int rowCount() const { return int(mOffsets.size()) - 1; }
 

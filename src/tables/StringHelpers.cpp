@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StringHelpers.h"
 
-#include "EventLoopYield.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -33,7 +32,6 @@ int LastPosOf(const QString& text, const QString& find)
     int last = 0;
     for (int at = Text::InStr(text, find); at > 0; at = Text::InStr(at + Text::Len(find), text, find)) {
         last = at;
-        YieldToEventLoop();
     }
     return last;
 }
@@ -52,7 +50,6 @@ bool StartsWith(const QString& text, std::initializer_list<QString> prefixes)
         if (prefix.size() <= text.size()
             && QStringView(text).first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0)
             return true;
-        YieldToEventLoop();
     }
     return false;
 }
@@ -63,7 +60,6 @@ bool EndsWith(const QString& text, std::initializer_list<QString> suffixes)
         if (suffix.size() <= text.size()
             && QStringView(text).last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0)
             return true;
-        YieldToEventLoop();
     }
     return false;
 }
@@ -132,7 +128,6 @@ QStringList Words(const QString& text, const QString& quote)
         } else {
             ++wordLength;
         }
-        YieldToEventLoop();
     }
     endWord();
     return words;

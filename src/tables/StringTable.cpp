@@ -146,3 +146,8 @@ bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int firs
     }
     return true;
 }
+
+std::unique_ptr<StringTable> StringTable::Copy() const
+{
+    return nullptr;
+}

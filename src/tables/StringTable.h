@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A grid of text cells: 0-based rows and columns, optional headings, a whole-row text (the cells
@@ -41,6 +42,11 @@ public:
     // The same as RemoveRow for each of them from the last to the first, which is what this does;
     // tables that store rows override it with a single pass.
     virtual void RemoveRows(const QList<int>& rows);
+
+    // A table with the same rows that shares what it can with this one (its text), so that a table
+    // read once can stand in a table built later; rows removed from the copy stay in this one.
+    // Null for a table that can't be copied.
+    virtual std::unique_ptr<StringTable> Copy() const;
 
     // For work over whole tables: a cell, or a row's text, as the UTF-8 bytes the table keeps,
     // without a copy. False when the table keeps no such bytes (read GetItem and GetRow then).

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StringTableHelpers.h"
 
-#include "EventLoopYield.h"
 #include "FoldedKeyTable.h"
 #include "ParallelParts.h"
 #include "ReleaseNoteHelpers.h"
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -120,7 +120,7 @@ QList<int> rowsMatching(const RowTextIndex& index, const QStringList& plain, con
 } // namespace
 
 QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords, const RowTextIndex* index,
-    const VersionRange& range)
+    const VersionRange& range, const CancelToken& cancel)
 {
     const int rows = table.RowCount();
     QStringList plain;
@@ -199,7 +199,7 @@ QList<int> FilterRows(const StringTable& table, const QStringList& words, bool a
                 if (passes)
                     found[size_t(part)].append(r);
                 if ((r & 0xFFF) == 0)
-                    YieldToEventLoop();
+                    cancel.ThrowIfCancelled();
             }
         });
         for (const QList<int>& rowsOfPart : found)
@@ -256,7 +256,8 @@ private:
 //
 // With a sieve only the keys it may hold are looked at: a row of such a key is marked as it would
 // be without the sieve, since every row of its key is looked at too; the other rows are not marked.
-std::vector<char> rowsThatStay(const StringTable& table, int keyColumn, int versionColumn, const HashSieve* sieve)
+std::vector<char> rowsThatStay(
+    const StringTable& table, int keyColumn, int versionColumn, const HashSieve* sieve, const CancelToken& cancel)
 {
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
@@ -372,7 +373,7 @@ std::vector<char> rowsThatStay(const StringTable& table, int keyColumn, int vers
                     keeper = {row, order};
                 }
             }
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
         }
     });
     return keep;
@@ -380,12 +381,12 @@ std::vector<char> rowsThatStay(const StringTable& table, int keyColumn, int vers
 
 } // namespace
 
-void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
+void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn, const CancelToken& cancel)
 {
     const int rows = table.RowCount();
     if (rows <= 1)
         return;
-    const std::vector<char> keep = rowsThatStay(table, keyColumn, versionColumn, nullptr);
+    const std::vector<char> keep = rowsThatStay(table, keyColumn, versionColumn, nullptr, cancel);
     QList<int> removed;
     for (int i = 0; i < rows; ++i) {
         if (!keep[size_t(i)])
@@ -395,7 +396,8 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn)
         table.RemoveRows(removed);
 }
 
-QList<int> RowsThatStay(const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn)
+QList<int> RowsThatStay(
+    const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn, const CancelToken& cancel)
 {
     if (rows.isEmpty())
         return rows;
@@ -421,13 +423,71 @@ QList<int> RowsThatStay(const StringTable& table, const QList<int>& rows, int ke
             sieve->add(hash.front());
         }
     }
-    const std::vector<char> keep = rowsThatStay(table, keyColumn, versionColumn, sieve ? &*sieve : nullptr);
+    const std::vector<char> keep = rowsThatStay(table, keyColumn, versionColumn, sieve ? &*sieve : nullptr, cancel);
     QList<int> staying;
     for (const int row : rows) {
         if (keep[size_t(row)])
             staying.append(row);
     }
     return staying;
+}
+
+void SortRows(const StringTable& table, QList<int>& rows, int column, Qt::SortOrder order, const CancelToken& cancel)
+{
+    if (rows.size() < 2 || column < 0 || column >= table.ColCount())
+        return;
+    // Each row gets a rank once: its version's place in release order, or its folded text's place
+    // among the texts; the rows are then ordered by rank, a stable counting sort.
+    std::vector<int> rankOfRow(size_t(rows.size()));
+    QString cell;
+    if (column == VersionColumn) {
+        QHash<QString, int> numbers;
+        QStringList distinct;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            table.GetItem(cell, rows.at(i), column);
+            auto it = numbers.constFind(cell);
+            if (it == numbers.cend()) {
+                it = numbers.insert(cell, int(distinct.size()));
+                distinct.append(cell);
+            }
+            rankOfRow[size_t(i)] = *it;
+            if ((i & 0xFFF) == 0)
+                cancel.ThrowIfCancelled();
+        }
+        const std::vector<int> ranks = VersionOrder::Ranks(distinct);
+        for (int& rank : rankOfRow)
+            rank = ranks[size_t(rank)];
+    } else {
+        std::vector<QString> folded(size_t(rows.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            table.GetItem(cell, rows.at(i), column);
+            folded[size_t(i)] = cell.replace(u'\n', u' ').toCaseFolded();
+            if ((i & 0xFFF) == 0)
+                cancel.ThrowIfCancelled();
+        }
+        std::vector<int> byText(folded.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::stable_sort(
+            byText.begin(), byText.end(), [&folded](int a, int b) { return folded[size_t(a)] < folded[size_t(b)]; });
+        cancel.ThrowIfCancelled();
+        int rank = -1;
+        for (size_t k = 0; k < byText.size(); ++k) {
+            if (k == 0 || folded[size_t(byText[k])] != folded[size_t(byText[k - 1])])
+                ++rank;
+            rankOfRow[size_t(byText[k])] = rank;
+        }
+    }
+    const int ranks = rankOfRow.empty() ? 0 : *std::max_element(rankOfRow.begin(), rankOfRow.end()) + 1;
+    std::vector<int> start(size_t(ranks) + 1, 0);
+    const auto slot = [&](int rank) { return order == Qt::AscendingOrder ? rank : ranks - 1 - rank; };
+    for (int rank : rankOfRow)
+        ++start[size_t(slot(rank)) + 1];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    QList<int> sorted(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        sorted[start[size_t(slot(rankOfRow[size_t(i)]))]++] = rows.at(i);
+    rows = std::move(sorted);
 }
 
 } // namespace StringTableHelpers

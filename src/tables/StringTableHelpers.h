@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
 #include "VersionRange.h"
 
 #include <QList>
@@ -40,8 +41,9 @@ constexpr int VersionColumn = 0;
 // excluded words a row needs none of them. Every row passes when there are no words and the range
 // has no bound. Words must be clean. With an index of the table the search is a scan of packed
 // memory; without one each row is searched where it stands, as the index would search it.
+// Throws Cancelled once the token is cancelled.
 QList<int> FilterRows(const StringTable& table, const QStringList& words, bool allWords,
-    const RowTextIndex* index = nullptr, const VersionRange& range = {});
+    const RowTextIndex* index = nullptr, const VersionRange& range = {}, const CancelToken& cancel = {});
 
 // Replaces the list's columns, headings and rows by the table's columns and headings and the rows
 // that pass the filter; each list row's tag in column 0 is its table row. Cleans words in place.
@@ -54,10 +56,18 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
 // version, the first in table order among equal versions, and removes the others. Each version is
 // read by its row's scheme (StringTable::RowVersionScheme), and rows of different schemes are
-// ordered by scheme first.
-void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn);
+// ordered by scheme first. Throws Cancelled, with the table as it was, once the token is cancelled.
+void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn, const CancelToken& cancel = {});
 // The rows, of those given, that DedupeOnColumn would keep, in the order given; the table stays as
 // it is. Quicker than removing the duplicates when the rows are few.
-QList<int> RowsThatStay(const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn);
+QList<int> RowsThatStay(
+    const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn, const CancelToken& cancel = {});
+
+// Puts the table rows in the order of a column: the version column in release order, any other by
+// its text as a list shows it (a line feed as a blank), letters without regard to case. Rows that
+// sort alike keep their order, also in descending order. Throws Cancelled once the token is
+// cancelled.
+void SortRows(
+    const StringTable& table, QList<int>& rows, int column, Qt::SortOrder order, const CancelToken& cancel = {});
 
 } // namespace StringTableHelpers

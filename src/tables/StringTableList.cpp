@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StringTableList.h"
 
-#include "EventLoopYield.h"
 #include "StringTable.h"
 
 void StringTableList::AddTableRows(const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows)
@@ -17,6 +16,5 @@ void StringTableList::AddTableRows(const std::shared_ptr<const StringTable>& tab
             table->GetItem(cell, tableRow, j);
             SetCell(r, j, cell.replace(u'\n', u' '));
         }
-        YieldToEventLoop();
     }
 }

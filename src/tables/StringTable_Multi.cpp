@@ -3,7 +3,6 @@
 #include "StringTable_Multi.h"
 
 #include "ByteString.h"
-#include "EventLoopYield.h"
 #include "Exceptions.h"
 #include "GzipFile.h"
 #include "ParallelParts.h"
@@ -74,12 +73,10 @@ struct ReadBuffers
     // A page read from its bytes: the page as it is cleaned, and its rows.
     QByteArray page;
     ByteString pageRows;
-    bool busy = false;
 
     // Done with a file; the room that a very large one needed is not kept.
     void release()
     {
-        busy = false;
         constexpr qsizetype kept = qsizetype(32) << 20;
         const auto keepSmall = [](auto& buffer) {
             if (buffer.capacity() * qsizetype(sizeof(*buffer.data())) > kept)
@@ -96,9 +93,10 @@ struct ReadBuffers
 thread_local ReadBuffers threadBuffers;
 
 // The notes of a whole text, for the readers that take any text without an error.
-template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& text)
+template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& text, const CancelToken& cancel)
 {
     auto table = std::make_unique<Table>();
+    table->SetCancelToken(cancel);
     table->AddText(text);
     return table;
 }
@@ -110,13 +108,14 @@ bool StringTable_Multi::HasReaderFor(const QString& file)
     return readerKind(file) != Reader::None;
 }
 
-std::unique_ptr<StringTable> StringTable_Multi::ReadFile(const QString& file, QString& whyNot)
+std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
+    const QString& file, QString& whyNot, const CancelToken& cancel)
 {
-    return ReadFile(file, QFile::encodeName(file), whyNot);
+    return ReadFile(file, QFile::encodeName(file), whyNot, cancel);
 }
 
 std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
-    const QString& file, const QByteArray& nativePath, QString& whyNot)
+    const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel)
 {
     whyNot.clear();
     const Reader kind = readerKind(file);
@@ -127,11 +126,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
             whyNot = QStringLiteral("no reader for this kind of file (.txt, .html, .md, changelog)");
         return nullptr;
     }
-    // The thread's buffers, unless a read on this thread is under way already (one that yielded to
-    // the event loop, which started another).
-    ReadBuffers own;
-    ReadBuffers& buffers = threadBuffers.busy ? own : threadBuffers;
-    buffers.busy = true;
+    ReadBuffers& buffers = threadBuffers;
     const auto done = qScopeGuard([&buffers] { buffers.release(); });
     QByteArray& bytes = buffers.bytes;
     QString& text = buffers.text;
@@ -142,10 +137,12 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     // Most vendor files and pages are read from their bytes; the others as text, below.
     if (kind == Reader::BugTracker) {
         auto table = std::make_unique<ReleaseNoteList_FogBugz>();
+        table->SetCancelToken(cancel);
         if (table->AddPageUtf8(bytes, buffers.page, buffers.pageRows, fileVersion))
             return table;
     } else if (kind == Reader::VendorText) {
         auto table = std::make_unique<ReleaseNoteList_RS>();
+        table->SetCancelToken(cancel);
         if (table->AddUtf8(bytes))
             return table;
     }
@@ -153,16 +150,17 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
 
     switch (kind) {
     case Reader::Markdown:
-        return tableOfText<ReleaseNoteList_Markdown>(text);
+        return tableOfText<ReleaseNoteList_Markdown>(text, cancel);
     case Reader::DebianChangelog:
-        return tableOfText<ReleaseNoteList_Debian>(text);
+        return tableOfText<ReleaseNoteList_Debian>(text, cancel);
     case Reader::VendorText:
-        return tableOfText<ReleaseNoteList_RS>(text);
+        return tableOfText<ReleaseNoteList_RS>(text, cancel);
     case Reader::BugTracker:
     case Reader::None:
         break;
     }
     auto table = std::make_unique<ReleaseNoteList_FogBugz>();
+    table->SetCancelToken(cancel);
     QString parserSays;
     if (!table->AddPageInPlace(text, buffers.rows, fileVersion, &parserSays)) {
         whyNot = QStringLiteral("not read: ") + parserSays;
@@ -214,7 +212,6 @@ const std::vector<int>& StringTable_Multi::firstRows() const
             mFirstRows.push_back(count);
             count += table->RowCount();
             mColCount = std::max(mColCount, table->ColCount());
-            YieldToEventLoop();
         }
         mFirstRows.push_back(count);
         mFirstRowsValid = true;
@@ -232,7 +229,6 @@ bool StringTable_Multi::HasHeader() const
     for (const auto& table : mSubTables) {
         if (table->HasHeader())
             return true;
-        YieldToEventLoop();
     }
     return StringTable::HasHeader();
 }
@@ -242,7 +238,6 @@ QString StringTable_Multi::Header(int col) const
     for (const auto& table : mSubTables) {
         if (table->HasHeader())
             return table->Header(col);
-        YieldToEventLoop();
     }
     return StringTable::Header(col);
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
 #include "StringTable.h"
 
 #include <memory>
@@ -20,11 +21,13 @@ public:
     // rows) or nullptr when the file could not be read, with whyNot set to a short lower-case reason
     // for the user, e.g. "not found", "a folder", "not a regular file", "permission denied", "no
     // reader for this kind of file (.txt, .html, .md, changelog)", "not read: line 12: Opening and ending tag
-    // mismatch." Safe to call on several threads at once (touches no shared mutable state).
-    static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot);
+    // mismatch." Safe to call on several threads at once (touches no shared mutable state). Throws
+    // Cancelled soon after the token is cancelled.
+    static std::unique_ptr<StringTable> ReadFile(const QString& file, QString& whyNot, const CancelToken& cancel = {});
     // The same for a file whose path is given as the system spells it: a name that isn't valid in
     // the locale's encoding can still be read. The name gives the kind and the version.
-    static std::unique_ptr<StringTable> ReadFile(const QString& file, const QByteArray& nativePath, QString& whyNot);
+    static std::unique_ptr<StringTable> ReadFile(
+        const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel = {});
     // Appends a table read by ReadFile as the next sub-table (the table's rows after the rows
     // already held).
     void AddTable(std::unique_ptr<StringTable> table);

@@ -9,40 +9,107 @@
 #include "VersionRange.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-// Resets the calling thread's cancel watch when a scope ends, however it ends.
+// While one lives, the calling thread's reads of the Markdown and Debian readers stop once the
+// token is cancelled.
 class CancelWatch
 {
 public:
-    explicit CancelWatch(const std::atomic<bool>* cancelled) { CancelReadsOnThisThread(cancelled); }
-    ~CancelWatch() { CancelReadsOnThisThread(nullptr); }
+    explicit CancelWatch(const CancelToken& cancel) { CancelReadsOnThisThread(cancel); }
+    ~CancelWatch() { CancelReadsOnThisThread(CancelToken()); }
     CancelWatch(const CancelWatch&) = delete;
     CancelWatch& operator=(const CancelWatch&) = delete;
 };
 
-bool isCancelled(const std::atomic<bool>* cancelled)
-{
-    return cancelled && cancelled->load(std::memory_order_relaxed);
-}
-
 } // namespace
 
-BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled, const Progress& progress)
+BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex, const CancelToken& cancel,
+    const Progress& progress)
 {
     return Build(
         int(files.size()),
-        [&files](int i, QString& whyNot) { return StringTable_Multi::ReadFile(files.at(i), whyNot); }, removeDuplicates,
-        makeIndex, cancelled, progress);
+        [&files](int i, QString& whyNot, const CancelToken& token) {
+            return StringTable_Multi::ReadFile(files.at(i), whyNot, token);
+        },
+        removeDuplicates, makeIndex, cancel, progress);
+}
+
+namespace {
+
+BuiltTable build(int count, const TableBuild::ReadOne& readOne, bool removeDuplicates, bool makeIndex,
+    const CancelToken& cancel, const TableBuild::Progress& progress);
+
+} // namespace
+
+FileStamp FileStamp::Of(const QByteArray& nativePath)
+{
+    FileStamp stamp;
+    struct stat info
+    { };
+    if (::stat(nativePath.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return stamp;
+    stamp.size = info.st_size;
+    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = info.st_ino;
+    stamp.device = info.st_dev;
+    return stamp;
+}
+
+BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, const FilesRead& before,
+    const CancelToken& cancel, const Progress& progress)
+{
+    const auto read = std::make_shared<FilesRead>();
+    std::vector<FilesRead::File> kept(size_t(files.size()));
+    // A file's stamp is taken before it is read: a file that changes while it is read is read again
+    // the next time.
+    const auto readOne = [&](int i, QString& whyNot, const CancelToken& token) -> std::unique_ptr<StringTable> {
+        const QString& path = files.at(i);
+        const FileStamp stamp = FileStamp::Of(QFile::encodeName(path));
+        if (stamp.size >= 0) {
+            const auto it = before.files.constFind(path);
+            if (it != before.files.cend() && it->stamp == stamp) {
+                if (std::unique_ptr<StringTable> copy = it->table->Copy()) {
+                    kept[size_t(i)] = *it;
+                    return copy;
+                }
+            }
+        }
+        std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(path, whyNot, token);
+        if (!table || stamp.size < 0)
+            return table;
+        std::unique_ptr<StringTable> copy = table->Copy();
+        if (!copy)
+            return table;
+        kept[size_t(i)] = {stamp, std::shared_ptr<const StringTable>(std::move(table))};
+        return copy;
+    };
+    BuiltTable result = build(int(files.size()), readOne, removeDuplicates, true, cancel, progress);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (kept[size_t(i)].table)
+            read->files.insert(files.at(i), kept[size_t(i)]);
+    }
+    result.read = read;
+    return result;
 }
 
 BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled, const Progress& progress)
+    const CancelToken& cancel, const Progress& progress)
+{
+    return build(count, readOne, removeDuplicates, makeIndex, cancel, progress);
+}
+
+namespace {
+
+BuiltTable build(int count, const TableBuild::ReadOne& readOne, bool removeDuplicates, bool makeIndex,
+    const CancelToken& cancel, const TableBuild::Progress& progress)
 {
     std::vector<std::unique_ptr<StringTable>> tables(static_cast<size_t>(count));
     std::vector<QString> whyNot(static_cast<size_t>(count));
@@ -51,14 +118,14 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
 
     // Each thread takes the next file until none is left; a file's result goes to its own slot.
     auto readFiles = [&] {
-        CancelWatch watch(cancelled);
+        CancelWatch watch(cancel);
         for (int i = next++; i < count; i = next++) {
-            if (isCancelled(cancelled))
+            if (cancel.IsCancelled())
                 return;
             QString& reason = whyNot[size_t(i)];
             try {
-                tables[size_t(i)] = readOne(i, reason);
-            } catch (const ReadCancelled&) {
+                tables[size_t(i)] = readOne(i, reason, cancel);
+            } catch (const Cancelled&) {
                 return;
             } catch (const std::exception& e) {
                 reason = QString::fromUtf8(e.what());
@@ -81,8 +148,7 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
     readFiles();
     for (std::thread& helper : helpers)
         helper.join();
-    if (isCancelled(cancelled))
-        throw ReadCancelled();
+    cancel.ThrowIfCancelled();
 
     BuiltTable result;
     result.table = std::make_shared<StringTable_Multi>();
@@ -91,22 +157,24 @@ BuiltTable TableBuild::Build(int count, const ReadOne& readOne, bool removeDupli
         if (tables[size_t(i)])
             result.table->AddTable(std::move(tables[size_t(i)]));
     }
-    CancelWatch watch(cancelled);
     if (removeDuplicates)
-        StringTableHelpers::DedupeOnColumn(*result.table, 5, 0);
+        StringTableHelpers::DedupeOnColumn(*result.table, 5, 0, cancel);
     if (makeIndex) {
-        result.index = std::make_shared<RowTextIndex>(*result.table);
+        result.index = std::make_shared<RowTextIndex>(*result.table, cancel);
         result.versions = VersionOrder::VersionsOf(*result.table, StringTableHelpers::VersionColumn);
     }
-    if (isCancelled(cancelled))
-        throw ReadCancelled();
+    cancel.ThrowIfCancelled();
     return result;
 }
 
-BackgroundTableBuild::BackgroundTableBuild(QStringList files, bool removeDuplicates, QObject* parent)
+} // namespace
+
+BackgroundTableBuild::BackgroundTableBuild(
+    QStringList files, bool removeDuplicates, std::shared_ptr<const FilesRead> before, QObject* parent)
     : QObject(parent)
     , mFiles(std::move(files))
     , mRemoveDuplicates(removeDuplicates)
+    , mBefore(before ? std::move(before) : std::make_shared<FilesRead>())
 {
     // The application may end while a read runs: the thread must not outlive what it uses.
     if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -121,7 +189,7 @@ BackgroundTableBuild::~BackgroundTableBuild()
 
 void BackgroundTableBuild::stopThread()
 {
-    mCancelled = true;
+    mCancel.Cancel();
     if (mThread.joinable())
         mThread.join();
 }
@@ -140,10 +208,11 @@ void BackgroundTableBuild::start()
     mPoll->start();
     mThread = std::thread([this] {
         try {
-            mResult = TableBuild::Build(mFiles, mRemoveDuplicates, true, &mCancelled, [this](int done, int all) {
-                mFilesInAll.store(all, std::memory_order_relaxed);
-                mFilesDone.store(done, std::memory_order_relaxed);
-            });
+            mResult
+                = TableBuild::Build(mFiles, mRemoveDuplicates, *mBefore, mCancel.Token(), [this](int done, int all) {
+                      mFilesInAll.store(all, std::memory_order_relaxed);
+                      mFilesDone.store(done, std::memory_order_relaxed);
+                  });
             mComplete = true;
         } catch (...) {
             // Cancelled, or out of memory: nothing to hand over.
@@ -155,7 +224,7 @@ void BackgroundTableBuild::start()
 void BackgroundTableBuild::poll()
 {
     const int done = mFilesDone.load(std::memory_order_relaxed);
-    if (done != mFilesReported && !mCancelled) {
+    if (done != mFilesReported && !mCancel.IsCancelled()) {
         mFilesReported = done;
         Q_EMIT progress(done, mFilesInAll.load(std::memory_order_relaxed));
     }
@@ -167,7 +236,7 @@ void BackgroundTableBuild::poll()
 
 void BackgroundTableBuild::cancel()
 {
-    mCancelled = true;
+    mCancel.Cancel();
 }
 
 void BackgroundTableBuild::deleteWhenDone()
@@ -188,7 +257,7 @@ void BackgroundTableBuild::threadEnded()
         deleteLater();
         return;
     }
-    if (mComplete && !mCancelled) {
+    if (mComplete && !mCancel.IsCancelled()) {
         const BuiltTable result = std::move(mResult);
         mResult = BuiltTable();
         Q_EMIT finished(result);

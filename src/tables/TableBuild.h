@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "CancelToken.h"
+
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -15,6 +18,32 @@ class RowTextIndex;
 class StringTable;
 class StringTable_Multi;
 
+// A file as it stood on disk: a file whose stamp is still the same has not changed since.
+struct FileStamp
+{
+    qint64 size = -1; // -1: no regular file there
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    static FileStamp Of(const QByteArray& nativePath);
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The tables a build read, by the files' paths, each with the stamp its file had before it was
+// read: a later build takes from here every file that has not changed since, instead of reading it
+// again. The tables are never changed: the build copies them (sharing their text).
+struct FilesRead
+{
+    struct File
+    {
+        FileStamp stamp;
+        std::shared_ptr<const StringTable> table;
+    };
+    QHash<QString, File> files;
+};
+
 // The table of a set of files, ready to be shown: the files' notes in the files' order, duplicates
 // removed when asked, and the filter's index of it.
 struct BuiltTable
@@ -25,6 +54,8 @@ struct BuiltTable
     QStringList whyNot;
     // With the index: the table's distinct versions, latest first, for the window's range lists.
     QStringList versions;
+    // What the build read, for the next build, when it was asked to keep it.
+    std::shared_ptr<const FilesRead> read;
 };
 
 namespace TableBuild {
@@ -34,16 +65,20 @@ using Progress = std::function<void(int, int)>;
 
 // Reads the files at once, as many at a time as the machine has cores (the calling thread is one
 // of them), and joins their tables in the files' order. A file that fails, whatever the reason,
-// leaves a reason in whyNot and no rows. Throws ReadCancelled soon after *cancelled turns true;
-// without a flag it runs to the end.
-BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
+// leaves a reason in whyNot and no rows. Throws Cancelled soon after the token is cancelled.
+BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex, const CancelToken& cancel = {},
+    const Progress& progress = {});
+// The same, taking every file that has not changed since from what an earlier build read, and
+// keeping what this one reads in the result for the next build.
+BuiltTable Build(const QStringList& files, bool removeDuplicates, const FilesRead& before,
+    const CancelToken& cancel = {}, const Progress& progress = {});
 
-// Reads file number i, or says why not (a null table); called on several threads at once.
-using ReadOne = std::function<std::unique_ptr<StringTable>(int, QString&)>;
+// Reads file number i, or says why not (a null table); called on several threads at once, and
+// throws Cancelled soon after the token is cancelled.
+using ReadOne = std::function<std::unique_ptr<StringTable>(int, QString&, const CancelToken&)>;
 // The same for count files that readOne reads (files named by bytes, for instance).
 BuiltTable Build(int count, const ReadOne& readOne, bool removeDuplicates, bool makeIndex,
-    const std::atomic<bool>* cancelled = nullptr, const Progress& progress = {});
+    const CancelToken& cancel = {}, const Progress& progress = {});
 
 } // namespace TableBuild
 
@@ -56,7 +91,9 @@ class BackgroundTableBuild final : public QObject
     Q_DISABLE_COPY_MOVE(BackgroundTableBuild)
 
 public:
-    BackgroundTableBuild(QStringList files, bool removeDuplicates, QObject* parent = nullptr);
+    // The files that have not changed since the earlier build that read `before` are not read again.
+    BackgroundTableBuild(QStringList files, bool removeDuplicates, std::shared_ptr<const FilesRead> before = {},
+        QObject* parent = nullptr);
     ~BackgroundTableBuild() override;
 
     void start();
@@ -77,6 +114,7 @@ private:
 
     QStringList mFiles;
     bool mRemoveDuplicates;
+    std::shared_ptr<const FilesRead> mBefore;
     bool mRunning = false;
     bool mDeleteWhenDone = false;
     // Written by the build's thread, read by this object's thread after joining it.
@@ -87,6 +125,6 @@ private:
     std::atomic<bool> mThreadDone {false};
     int mFilesReported = 0;
     QTimer* mPoll = nullptr;
-    std::atomic<bool> mCancelled {false};
+    CancelSource mCancel;
     std::thread mThread;
 };

@@ -2,56 +2,33 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "CancelGesture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QWidget>
 
-namespace {
-
-class CancelGestureWatcher final : public QObject
+CancelGesture::CancelGesture(QWidget* window)
+    : QObject(window)
+    , mWindow(window)
 {
-public:
-    explicit CancelGestureWatcher(QObject* parent)
-        : QObject(parent)
-    {
-        parent->installEventFilter(this);
-    }
-
-    bool cancelled = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The override step comes first and is all there is when a shortcut takes the key.
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            const bool escape = key->key() == Qt::Key_Escape;
-            const bool period = key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier);
-            if ((escape || period) && !key->isAutoRepeat())
-                cancelled = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-CancelGestureWatcher* watcher()
-{
-    static QPointer<CancelGestureWatcher> instance;
-    if (!instance && QCoreApplication::instance())
-        instance = new CancelGestureWatcher(QCoreApplication::instance());
-    return instance;
+    // Seen before the focused control takes the key, which a line edit or a list may keep.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
-} // namespace
-
-bool UserCancelled()
+bool CancelGesture::IsCancelKey(const QEvent* event)
 {
-    CancelGestureWatcher* w = watcher();
-    return w && w->cancelled;
+    // The override step comes first and is all there is when a shortcut takes the key.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool escape = key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier);
+    const bool period = key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier);
+    return (escape || period) && !key->isAutoRepeat();
 }
 
-void ResetUserCancelled()
+bool CancelGesture::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CancelGestureWatcher* w = watcher())
-        w->cancelled = false;
+    if (IsCancelKey(event) && watched->isWidgetType() && !QApplication::activePopupWidget()
+        && static_cast<QWidget*>(watched)->window() == mWindow)
+        Q_EMIT Requested();
+    return QObject::eventFilter(watched, event);
 }

@@ -2,9 +2,31 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
-// The user's way of cutting a long loop short: Escape, or Ctrl+period, pressed while the loop
-// runs. A loop calls ResetUserCancelled when it starts and UserCancelled after each step (after
-// YieldToEventLoop, which is when the key press arrives). The keys are watched from the first call
-// of either function on; they still reach the focused control as usual.
-bool UserCancelled();
-void ResetUserCancelled();
+#include <QObject>
+
+class QWidget;
+
+// The user's way of cutting long work short: Escape, or Ctrl+period, pressed in the window. A key
+// that goes to a menu, or to a list that pops up over the window (a combo box's), is theirs and
+// cancels nothing. The key still reaches the focused control as usual.
+class CancelGesture final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CancelGesture)
+
+public:
+    explicit CancelGesture(QWidget* window);
+
+    static bool IsCancelKey(const QEvent* event);
+
+Q_SIGNALS:
+    // Once or twice per press (as the key is offered to shortcuts, then pressed): cancelling twice
+    // is cancelling.
+    void Requested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* mWindow;
+};

@@ -61,27 +61,44 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
     helpText->setPlainText(MiscHelpers::ReplaceStandardStrings(HelpText(contactAddress)));
 }
 
+// The steps of using the program, each a numbered paragraph, then the known issues and where to
+// write. Lines are joined by CR.
 QString HelpWindow::HelpText(const QString& contactAddress)
 {
+    // TODO: a step on products (the Product column that notes of several products get) and on
+    // adding a folder of release notes, once the window has them: after step 1.
     const QStringList lines {
         QStringLiteral("Welcome to {AppName}!"),
         QString(),
-        QStringLiteral("1. Drag a REALbasic release note file (or a group of them) to this application's icon or main "
-                       "window."),
+        QStringLiteral("1. Drag release notes (a file or a group of them) to this application's icon or main window "
+                       "(or choose File \u25B8 Open Release Note File\u2026). {AppName} reads:"),
+        QStringLiteral("   - a vendor's plain-text release notes (.txt) and the release-note pages that its bug "
+                       "tracker exports (.html);"),
+        QStringLiteral("   - Markdown changelogs (.md, .markdown) such as CHANGELOG.md, with a heading for each "
+                       "release;"),
+        QStringLiteral("   - Debian changelogs (changelog, changelog.Debian), such as those in /usr/share/doc;"),
+        QStringLiteral("   - any of these compressed with gzip (.gz)."),
+        QStringLiteral("   A note that a later release repeats is shown once, under the release that brought it; "
+                       "\"Show duplicate notes\" shows every copy."),
         QString(),
         QStringLiteral("2. Type in a search string, if desired, to winnow the list of release notes down to those "
                        "that interest you."),
         QStringLiteral("   \"drag and drop\" in double quotes is one word. A word or phrase with a minus before it "
                        "(-mac, -\"drag and drop\") leaves out the notes that hold it."),
         QStringLiteral("   \"From\" and \"To\" show only the notes of those releases and the ones between "
-                       "(2008r2, or 2008 Release 2); leave one empty for no limit on that side."),
+                       "(2008r2 or 2008 Release 2, 1.4.2, 5.2.15-1); leave one empty for no limit on that side."),
         QString(),
         QStringLiteral("3. Click and drag rows in the list of found items to multi-select ones that you are "
                        "particularly interested in."),
         QString(),
         QStringLiteral("4. Read the full text of all selected notes in the right-hand box."),
         QString(),
-        QStringLiteral("5. See the Preferences window for more goodies."),
+        QStringLiteral("5. File \u25B8 Export Shown Notes\u2026 writes the notes that the list shows, in its order, "
+                       "as comma-separated values (.csv), tab-separated text (.tsv) or a Markdown table (.md). "
+                       "In a terminal, \"quorlin --export\" does the same without the window; \"quorlin --help\" "
+                       "tells how."),
+        QString(),
+        QStringLiteral("6. See the Preferences window for more goodies."),
         QStringLiteral(" "),
         QString(),
         QStringLiteral("KNOWN ISSUES"),

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 LinkingStaticText::LinkingStaticText(QWidget* parent)
-    : QLabel(parent)
+    : ElidedLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
@@ -75,12 +75,12 @@ void LinkingStaticText::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QLabel::keyPressEvent(event);
+    ElidedLabel::keyPressEvent(event);
 }
 
 void LinkingStaticText::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
+    ElidedLabel::paintEvent(event);
     if (!hasFocus())
         return;
     QStylePainter painter(this);
@@ -92,7 +92,7 @@ void LinkingStaticText::paintEvent(QPaintEvent* event)
 
 void LinkingStaticText::showEvent(QShowEvent* event)
 {
-    QLabel::showEvent(event);
+    ElidedLabel::showEvent(event);
     if (!mOpened) {
         mOpened = true;
         mColorOrig = TextColor();
@@ -103,13 +103,13 @@ void LinkingStaticText::showEvent(QShowEvent* event)
 void LinkingStaticText::leaveEvent(QEvent* event)
 {
     ShowClickable(false);
-    QLabel::leaveEvent(event);
+    ElidedLabel::leaveEvent(event);
 }
 
 void LinkingStaticText::enterEvent(QEnterEvent* event)
 {
     ShowClickable(true);
-    QLabel::enterEvent(event);
+    ElidedLabel::enterEvent(event);
 }
 
 void LinkingStaticText::mousePressEvent(QMouseEvent* event)

@@ -2,13 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "ElidedLabel.h"
+
 #include <QColor>
-#include <QLabel>
 
 // A label that behaves like a hyperlink: under the pointer it turns blue and underlined, and a click
 // on it opens its own text as a URL in the default web browser. While the button is held the link
-// look follows the pointer, so releasing outside the label opens nothing.
-class LinkingStaticText : public QLabel
+// look follows the pointer, so releasing outside the label opens nothing. A link wider than the
+// label ends in "…" and still opens whole.
+class LinkingStaticText : public ElidedLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LinkingStaticText)

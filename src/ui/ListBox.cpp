@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ListBox.h"
 
+#include "ElidedLabel.h"
 #include "Exceptions.h"
 #include "ListBoxModel.h"
 #include "Text.h"
+#include "ThemeColors.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -76,19 +78,26 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.data(ListBoxModel::UnderlineRole).toBool())
             option->font.setUnderline(true);
+        if (!(option->features & QStyleOptionViewItem::HasDisplay))
+            return;
+        // The cell's own text: Qt's display form has turned its line feeds into line separators.
+        QString text = index.data(Qt::DisplayRole).toString();
         // A long note is shaped in full before it is elided, and shaping is most of what painting
         // a row costs. Text beyond what the cell could show even in its narrowest letters is cut
         // first; the ellipsis keeps the cut visible when what is left happens to fit.
         const int room = option->rect.width();
-        if (room > 0 && option->text.size() > 64) {
+        if (room > 0 && text.size() > 64) {
             const QFontMetrics metrics(option->font);
             const int narrowest = std::max(1, metrics.horizontalAdvance(u'.'));
             const qsizetype limit = room / narrowest + 8;
-            if (option->text.size() > limit) {
-                option->text.truncate(limit);
-                option->text.append(QChar(0x2026));
+            if (text.size() > limit) {
+                text.truncate(limit);
+                text.append(QChar(0x2026));
             }
         }
+        // A cell is one line: a line break in its text (a file name may hold one) shows as a mark,
+        // and the row keeps the height of the others.
+        option->text = ElidedLabel::OneLine(text);
     }
 
 private:
@@ -186,6 +195,21 @@ void ListBox::InsertRow(int row, const QStringList& cells)
     const int columns = std::min(int(cells.size()), ColumnCount());
     for (int c = 0; c < columns; ++c)
         mModel->setCell(mLastIndex, c, cells[c]);
+}
+
+void ListBox::InsertRows(int row, const QList<QStringList>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    mModel->insertRowsAt(row, int(rows.size()));
+    const int first = std::min(row, ListCount() - int(rows.size()));
+    const int columns = ColumnCount();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList& cells = rows.at(i);
+        for (int c = 0; c < std::min(int(cells.size()), columns); ++c)
+            mModel->setCell(first + int(i), c, cells[c]);
+    }
+    mLastIndex = first;
 }
 
 void ListBox::RemoveRow(int row)
@@ -369,6 +393,28 @@ bool ListBox::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Resize)
         applyColumnWidths();
     return result;
+}
+
+void ListBox::SetEmptyText(const QString& text)
+{
+    if (text == mEmptyText)
+        return;
+    mEmptyText = text;
+    viewport()->update();
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (mEmptyText.isEmpty() || mModel->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    const QPalette colours = palette();
+    painter.setPen(ThemeColors::Readable(
+        colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base), colours.color(QPalette::Text)));
+    const int margin = fontMetrics().averageCharWidth() * 2;
+    painter.drawText(
+        viewport()->rect().adjusted(margin, margin, -margin, -margin), Qt::AlignCenter | Qt::TextWordWrap, mEmptyText);
 }
 
 // --- cells
@@ -674,6 +720,15 @@ void ListBox::SortByColumn(int column, Qt::SortOrder order)
     mSortOrder = order;
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(column, order);
+}
+
+void ListBox::ShowSortIndicator(int column, Qt::SortOrder order)
+{
+    mSortColumn = column;
+    mSortOrder = order;
+    header()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header()->setSortIndicator(column, order);
 }
 
 void ListBox::SetColumnSortCompare(int column, std::function<int(const QString& a, const QString& b)> compare)

@@ -49,6 +49,8 @@ public:
     // Rows.
     void AddRow(const QStringList& cells);
     void InsertRow(int row, const QStringList& cells = {});
+    // Inserts the rows before row in one step, the first of them at row.
+    void InsertRows(int row, const QList<QStringList>& rows);
     void RemoveRow(int row);
     int LastIndex() const { return mLastIndex; }
 
@@ -112,8 +114,15 @@ public:
     void SetColumnSortCompare(int column, std::function<int(const QString& a, const QString& b)> compare);
     int SortedColumn() const { return mSortColumn; }
     Qt::SortOrder SortOrder() const { return mSortOrder; }
+    // Shows the heading's sort mark for rows that their owner put in that order (-1: none).
+    void ShowSortIndicator(int column, Qt::SortOrder order);
 
     ListBoxModel* listModel() const { return mModel; }
+
+    // A text shown in the middle of the list while it has no rows, saying how to fill it; empty
+    // for none.
+    QString EmptyText() const { return mEmptyText; }
+    void SetEmptyText(const QString& text);
 
 Q_SIGNALS:
     // The selection changed.
@@ -143,6 +152,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class ListBoxDelegate;
@@ -157,6 +167,7 @@ private:
 
     ListBoxModel* mModel = nullptr;
     QString mColumnWidths;
+    QString mEmptyText;
     int mTextSize = 0;
     int mDefaultRowHeight = -1;
     int mLastIndex = -1;

@@ -338,6 +338,20 @@ void ListBoxModel::insertRowAt(int row)
     endInsertRows();
 }
 
+void ListBoxModel::insertRowsAt(int row, int count)
+{
+    if (row < 0)
+        throw OutOfBoundsException(QStringLiteral("List row %1 out of bounds (%2 rows)").arg(row).arg(mRows.size()));
+    if (count <= 0)
+        return;
+    row = std::min(row, rowCount());
+    flushChanges();
+    beginInsertRows({}, row, row + count - 1);
+    std::vector<Row> fresh(static_cast<size_t>(count));
+    mRows.insert(mRows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    endInsertRows();
+}
+
 void ListBoxModel::removeRowAt(int row)
 {
     checkRow(row);

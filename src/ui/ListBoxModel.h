@@ -60,6 +60,8 @@ public:
     void setColumns(int count);
     void appendRows(int count);
     void insertRowAt(int row);
+    // Inserts count empty rows at once before row.
+    void insertRowsAt(int row, int count);
     void removeRowAt(int row);
     void appendTableRows(const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows);
     // Moves the given rows (ascending, no repeats), keeping their order, so that they stand before

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "MiscHelpers.h"
 
-#include "EventLoopYield.h"
 #include "MessageBox.h"
 #include "Text.h"
 
@@ -149,6 +148,18 @@ bool Equals(const QFileInfo& a, const QFileInfo& b)
     return QFileInfo(absolutePath(a)).path() == QFileInfo(absolutePath(b)).path();
 }
 
+QString IdentityKey(const QFileInfo& file)
+{
+    if (IsNil(file))
+        return QString();
+    const QString name = file.fileName().toCaseFolded();
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (parentIdentity(file, device, inode))
+        return QStringLiteral("%1:%2/").arg(quint64(device)).arg(quint64(inode)) + name;
+    return QFileInfo(absolutePath(file)).path() + u'/' + name;
+}
+
 void Standardize(QWidget* windowOrControl)
 {
     if (!windowOrControl)
@@ -158,7 +169,7 @@ void Standardize(QWidget* windowOrControl)
         return;
     }
     // The controls are those whose window is this one; a dialog parented to it is a window of its
-    // own. The list is held weakly: a control may go away while the loop yields.
+    // own. The list is held weakly: standardising one control may remove another.
     QList<QPointer<QWidget>> controls;
     const QList<QWidget*> children = windowOrControl->findChildren<QWidget*>();
     for (QWidget* child : children) {
@@ -168,7 +179,6 @@ void Standardize(QWidget* windowOrControl)
     for (const QPointer<QWidget>& control : std::as_const(controls)) {
         if (control)
             Standardize(control.data());
-        YieldToEventLoop();
     }
 }
 
@@ -213,6 +223,23 @@ bool OpenUrl(const QUrl& url)
     ShowMessageBox(translated("The address %1 could not be opened.").arg(quoted(address)),
         translated("No web browser or other application is set up to open it."));
     return false;
+}
+
+int OpenUrls(const QList<QUrl>& urls)
+{
+    QStringList failed;
+    for (const QUrl& url : urls) {
+        if (!desktopOpener()(url))
+            failed.append(quoted(url.toDisplayString()));
+    }
+    if (failed.size() == 1) {
+        ShowMessageBox(translated("The address %1 could not be opened.").arg(failed.first()),
+            translated("No web browser or other application is set up to open it."));
+    } else if (!failed.isEmpty()) {
+        ShowMessageBox(translated("%1 addresses could not be opened.").arg(failed.size()),
+            translated("No web browser or other application is set up to open them:") + u'\n' + failed.join(u'\n'));
+    }
+    return int(urls.size() - failed.size());
 }
 
 DesktopOpener SetDesktopOpener(DesktopOpener opener)

@@ -47,9 +47,12 @@ int Right(const QWidget* control);
 // Two references name the same file when their names agree without regard to letter case and
 // their parent folders are the same folder on the same device. Two nil references are equal.
 bool Equals(const QFileInfo& a, const QFileInfo& b);
+// A text that is the same for two references exactly when Equals holds for them (as long as their
+// folders can be read): many files are told apart with one look at each.
+QString IdentityKey(const QFileInfo& file);
 
 // The per-window standardisation hook. Given a window, it hands each of the window's controls to
-// itself in turn, yielding to the event loop between them; given a control, it changes nothing.
+// itself in turn; given a control, it changes nothing.
 void Standardize(QWidget* windowOrControl);
 
 // Event handlers hand the parameters that they don't use to this.
@@ -68,6 +71,9 @@ void ShowExternally(const QFileInfo& file, const QDBusConnection& bus);
 // Opens the address with the desktop's default handler: a web page in the browser. When nothing
 // opens it, one message box says so, naming the address. Answers whether it was opened.
 bool OpenUrl(const QUrl& url);
+// Opens each address in turn; the ones that could not be opened are named in one message.
+// Returns how many were opened.
+int OpenUrls(const QList<QUrl>& urls);
 
 // What OpenUrl and ShowExternally ask to open an address, answering whether it could; by default
 // the desktop's handler (QDesktopServices). An empty opener restores the default. Returns the

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StyledTextHelpers.h"
 
-#include "EventLoopYield.h"
 #include "Text.h"
 
 #include <QPointer>
@@ -39,7 +38,6 @@ QList<Range> Occurrences(const QString& text, const QString& word)
             found.append(Range {position - 1, n});
             position += n;
         }
-        YieldToEventLoop();
     }
     return found;
 }
@@ -89,19 +87,42 @@ void Colorize(QTextEdit* edit, const QColor& color, bool bold)
         Colorize(edit->document(), color, bold);
 }
 
+MarkedTextBuilder::Look MarkedTextBuilder::Look::Of(const QTextDocument* document)
+{
+    return Look {document->defaultFont(), document->defaultTextOption(), document->documentMargin()};
+}
+
 MarkedTextBuilder::MarkedTextBuilder(
     const QStringList& words, const QColor& plain, const QColor& found, bool bold, const QTextDocument* like)
     : mDocument(std::make_unique<QTextDocument>())
     , mPlain(markFormat(plain, false))
     , mFound(markFormat(found, bold))
 {
+    if (like) {
+        const Look look = Look::Of(like);
+        mDocument->setDefaultFont(look.font);
+        mDocument->setDefaultTextOption(look.option);
+        mDocument->setDocumentMargin(look.margin);
+    }
+    start(words);
+}
+
+MarkedTextBuilder::MarkedTextBuilder(
+    const QStringList& words, const QColor& plain, const QColor& found, bool bold, const Look& look)
+    : mDocument(std::make_unique<QTextDocument>())
+    , mPlain(markFormat(plain, false))
+    , mFound(markFormat(found, bold))
+{
+    mDocument->setDefaultFont(look.font);
+    mDocument->setDefaultTextOption(look.option);
+    mDocument->setDocumentMargin(look.margin);
+    start(words);
+}
+
+void MarkedTextBuilder::start(const QStringList& words)
+{
     // No undo history: a pane of a hundred thousand notes would keep every step of its making.
     mDocument->setUndoRedoEnabled(false);
-    if (like) {
-        mDocument->setDefaultFont(like->defaultFont());
-        mDocument->setDefaultTextOption(like->defaultTextOption());
-        mDocument->setDocumentMargin(like->documentMargin());
-    }
     mEnd = QTextCursor(mDocument.get());
     for (const QString& word : words) {
         if (word.isEmpty())

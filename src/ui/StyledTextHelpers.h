@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,6 @@ struct Range
 
 // Every occurrence of word in text, found without regard to letter case, from the start on and
 // without overlapping; a word also matches inside longer words. An empty word finds nothing.
-// The search yields to the event loop after each occurrence.
 QList<Range> Occurrences(const QString& text, const QString& word);
 
 // Gives every occurrence of word the colour and the bold state; other attributes stay as they are.
@@ -54,6 +54,17 @@ class MarkedTextBuilder final
 public:
     MarkedTextBuilder(
         const QStringList& words, const QColor& plain, const QColor& found, bool bold, const QTextDocument* like);
+    // The look a document of its own is to take: its font, text options and margin.
+    struct Look
+    {
+        QFont font;
+        QTextOption option;
+        qreal margin = 4;
+        static Look Of(const QTextDocument* document);
+    };
+    // The same with the look given by value, for a builder on another thread than the document
+    // whose look it takes.
+    MarkedTextBuilder(const QStringList& words, const QColor& plain, const QColor& found, bool bold, const Look& look);
     ~MarkedTextBuilder();
 
     void Append(const QString& piece);
@@ -62,6 +73,8 @@ public:
     std::unique_ptr<QTextDocument> TakeDocument();
 
 private:
+    void start(const QStringList& words);
+
     std::unique_ptr<QTextDocument> mDocument;
     QTextCursor mEnd;
     QTextCharFormat mPlain;

@@ -3,7 +3,6 @@
 
 // Printing of styled text: the print dialog, the flow of a document through the columns of a
 // PrinterLayout, and printing the selected-notes pane in the small system font.
-#include "EventLoopYield.h"
 #include "PrinterLayout.h"
 #include "StyledTextHelpers.h"
 
@@ -169,14 +168,13 @@ int PrintDocument(
         column = (column + 1) % layout.ColumnCount;
         if (column == 0 && drawn < blocks.size() && !newPage())
             break;
-        YieldToEventLoop();
     }
     return drawn;
 }
 
 bool OkPrint(QTextEdit* field, PrinterLayout* layout)
 {
-    // The loop yields, so a second print command could arrive while one is printing.
+    // A print command that arrives while the dialog of another is open prints nothing.
     static bool printing = false;
     if (!field || printing)
         return false;

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ThemeColors.h"
 
+#include "ReadableIndicatorStyle.h"
+
+#include <QApplication>
 #include <QtMath>
 
 #include <algorithm>
@@ -101,4 +104,10 @@ QPalette ThemeColors::DarkPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
     return p;
+}
+
+void ThemeColors::UseDarkScheme()
+{
+    QApplication::setStyle(new ReadableIndicatorStyle);
+    QApplication::setPalette(DarkPalette());
 }

@@ -30,4 +30,8 @@ QColor Link(const QPalette& palette, QPalette::ColorRole background = QPalette::
 // has none.
 QPalette DarkPalette();
 
+// Makes the dark scheme the application's: Fusion, its check boxes and radio buttons drawn to
+// stand out from the dark window, with DarkPalette().
+void UseDarkScheme();
+
 } // namespace ThemeColors

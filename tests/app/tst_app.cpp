@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "App.h"
+#include "FileArguments.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "Menu.h"
@@ -12,6 +13,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "SingleInstance.h"
+#include "WindowIdle.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
@@ -67,14 +70,14 @@ QStringList storedInputFiles(const QByteArray& content)
 }
 
 // What a crashed instance leaves behind: a socket file that nobody answers on.
-void leaveDeadSocket(const QString& name)
+void leaveDeadSocket(const QString& path)
 {
-    const QByteArray path = QFile::encodeName(QDir(QDir::tempPath()).filePath(name));
-    ::unlink(path.constData());
+    const QByteArray bytes = QFile::encodeName(path);
+    ::unlink(bytes.constData());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+    std::memcpy(address.sun_path, bytes.constData(), std::min<size_t>(bytes.size(), sizeof address.sun_path - 1));
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::close(fd);
 }
@@ -98,19 +101,17 @@ private Q_SLOTS:
     void cleanup();
     void startAndQuit_storesTheWindowState();
     void openCommand_addsThePickedFile();
+    void documentsHandedOver_addedTogetherAndMissingOnesSaySo_data();
     void documentsHandedOver_addedTogetherAndMissingOnesSaySo();
+    void fileNameNotUtf8_reachesTheWindow();
     void helpTwice_showsOneWindow();
     void preferencesCommand_togglesTheWindow();
     void aboutBox_isModalAndOffersHelp();
     void aboutShortcut_worksFromTheFilterField();
+    void secondStart_handsItsFilesOver_data();
     void secondStart_handsItsFilesOver();
-    void handOver_carriesEveryPathWhole_data();
-    void handOver_carriesEveryPathWhole();
-    void handOver_whileHeld_arrivesAtRelease();
-    void handOver_brokenMessages_data();
-    void handOver_brokenMessages();
-    void settingsFolder_hasOneOwner_data();
-    void settingsFolder_hasOneOwner();
+    void fileNameNotUtf8_reachesTheRunningProgram_data();
+    void fileNameNotUtf8_reachesTheRunningProgram();
     void twoStartsAtOnce_oneStaysUpWithBothFiles();
     void changes_reachTheFileWithoutQuitting_data();
     void changes_reachTheFileWithoutQuitting();
@@ -127,6 +128,11 @@ private:
 void TestApp::initTestCase()
 {
     qputenv("HOME", mHome.path().toUtf8());
+    // The hand-over's socket goes in the user's runtime folder, one of the test's own here.
+    const QString runtime = mHome.filePath(u"run"_qs);
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     QStandardPaths::setTestModeEnabled(true);
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
@@ -169,6 +175,8 @@ void TestApp::startAndQuit_storesTheWindowState()
 void TestApp::openCommand_addsThePickedFile()
 {
     start();
+    // The empty window tells of this command as the File menu shows it.
+    QVERIFY(MainWindow::Existing()->txtInputItems->text().endsWith(u"File \u25B8 Open Release Note File\u2026"_qs));
     App::SetOpenDialog([] { return QString(); });
     QVERIFY(mApp->HandleMenuCommand(QStringLiteral("itemOpen")));
     QCOMPARE(MainWindow::Existing()->boxInputItems->ListCount(), 0);
@@ -178,26 +186,73 @@ void TestApp::openCommand_addsThePickedFile()
     QVERIFY(MainWindow::Existing()->boxInputItems->CellCheck(0, 0));
 }
 
-// A hand-over of several files reads them once, and a file that isn't there says so in the window
-// instead of vanishing.
+void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::newRow("one missing") << 1;
+    QTest::newRow("many missing") << 25;
+}
+
+// A hand-over of several files reads them once, and the files that aren't there say so in the
+// window instead of vanishing, in one message however many they are.
 void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo()
 {
+    QFETCH(int, missing);
     start();
     MainWindow* window = MainWindow::Existing();
-    QVERIFY(window->WaitForTable());
+    QVERIFY(WaitUntilIdle(window));
     QSignalSpy shown(window, &MainWindow::TableShown);
     MessageBoxCapture capture;
-    const QString missing = mHome.filePath(u"no such notes.txt"_qs);
-    mApp->OpenDocuments({QFileInfo(example(u"REALbasic 2008r2 Release Notes.txt"_qs)), QFileInfo(missing),
-        QFileInfo(example(u"REALbasic 2008r3 Release Notes.txt"_qs))});
+    QList<QFileInfo> files {QFileInfo(example(u"REALbasic 2008r2 Release Notes.txt"_qs))};
+    for (int i = 0; i < missing; ++i)
+        files.append(QFileInfo(mHome.filePath(u"no such notes %1.txt"_qs.arg(i))));
+    files.append(QFileInfo(example(u"REALbasic 2008r3 Release Notes.txt"_qs)));
+    mApp->OpenDocuments(files);
     QCOMPARE(capture.messages().size(), 1);
-    QVERIFY(capture.messages().first().message.contains(missing)
-        || capture.messages().first().explanation.contains(missing));
-    QVERIFY(window->WaitForTable());
+    const QString said = capture.messages().first().message + u'\n' + capture.messages().first().explanation;
+    QVERIFY2(said.contains(files.at(1).absoluteFilePath()), qPrintable(said));
+    if (missing > 10) {
+        QVERIFY2(said.contains(u"%1 files"_qs.arg(missing)), qPrintable(said));
+        QVERIFY2(said.contains(u"and %1 more"_qs.arg(missing - 10)), qPrintable(said));
+    }
+    QVERIFY(WaitUntilIdle(window));
     QCOMPARE(window->boxInputItems->ListCount(), 2);
     QCOMPARE(shown.size(), 1);
 }
 
+// The system may name a file with bytes that aren't UTF-8; the window takes it all the same, and
+// reads it.
+void TestApp::fileNameNotUtf8_reachesTheWindow()
+{
+    const QByteArray folder = QFile::encodeName(mHome.path());
+    const QByteArray name = folder + "/notes \xFF\xE9.txt";
+    const QByteArray text = "[Fix][All] Menus: fixed in the byte file\n";
+    {
+        QFile file;
+        QVERIFY(file.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(text);
+    }
+    const QFileInfo info = FileArguments::ToFileInfo(name);
+    QVERIFY(info.isFile());
+    QCOMPARE(info.fileName(), u"notes \\xff\\xe9.txt"_qs);
+    QCOMPARE(readFile(info.filePath()), text);
+    // The same file gets the same name at every start, another file of that name another one.
+    QCOMPARE(FileArguments::ToFileInfo(name).filePath(), info.filePath());
+    QVERIFY(QDir().mkpath(mHome.filePath(u"other"_qs)));
+    QVERIFY(FileArguments::ToFileInfo(folder + "/other/notes \xFF\xE9.txt").filePath() != info.filePath());
+    // A name that is UTF-8 is taken as it is.
+    QCOMPARE(FileArguments::ToFileInfo(folder + "/caf\xC3\xA9.txt").filePath(), mHome.filePath(u"caf\u00e9.txt"_qs));
+
+    start();
+    MainWindow* window = MainWindow::Existing();
+    MessageBoxCapture capture;
+    mApp->OpenDocuments(FileArguments::ToFileInfos({name}));
+    QVERIFY(WaitUntilIdle(window));
+    ::unlink(name.constData()); // a name Qt can't spell, so the folder can't remove it
+    QCOMPARE(capture.messages().size(), 0);
+    QCOMPARE(window->boxInputItems->ListCount(), 1);
+    QCOMPARE(window->boxContents->ListCount(), 1);
+}
 void TestApp::helpTwice_showsOneWindow()
 {
     start();
@@ -266,9 +321,26 @@ void TestApp::aboutShortcut_worksFromTheFilterField()
     QTRY_VERIFY(shown);
 }
 
-// The real program: a second start hands its file to the first and ends at once.
+void TestApp::secondStart_handsItsFilesOver_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one file") << QStringList {example(u"REALbasic 2008r2 Release Notes.txt"_qs)} << 0 << QString();
+    QStringList many;
+    for (int i = 0; i <= 100000; ++i)
+        many.append(u"/"_qs + QString::number(i, 36)); // short, to stay within what exec takes
+    QTest::newRow("more files than one start may hand over")
+        << many << 1 << u"quorlin: 100001 files are more than one start can hand to the running Quorlin"_qs;
+}
+
+// The real program: a second start hands its files to the first and ends at once; files beyond
+// what one hand-over carries are refused, with a message.
 void TestApp::secondStart_handsItsFilesOver()
 {
+    QFETCH(QStringList, files);
+    QFETCH(int, status);
+    QFETCH(QString, said);
     QProcess first;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
@@ -278,7 +350,7 @@ void TestApp::secondStart_handsItsFilesOver()
     first.start(QStringLiteral(QUORLIN_BINARY), {example(u"REALbasic 2008r1 Release Notes.txt"_qs)});
     QVERIFY(first.waitForStarted(10000));
     // Wait until the first instance listens.
-    const QString name = SingleInstance::ServerNameFor(mHome.filePath(u"smoke-config"_qs));
+    const QString name = SingleInstance(mHome.filePath(u"smoke-config"_qs), nullptr).SocketPath();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&name] {
             QLocalSocket probe;
@@ -289,153 +361,73 @@ void TestApp::secondStart_handsItsFilesOver()
     QCOMPARE(first.state(), QProcess::Running);
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(QUORLIN_BINARY), {example(u"REALbasic 2008r2 Release Notes.txt"_qs)});
+    second.start(QStringLiteral(QUORLIN_BINARY), files);
     QVERIFY(second.waitForFinished(20000));
-    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.exitCode(), status);
+    const QString err = QString::fromUtf8(second.readAllStandardError());
+    QVERIFY2(said.isEmpty() || err.startsWith(said), qPrintable(err));
     QCOMPARE(first.state(), QProcess::Running);
     first.terminate();
     if (!first.waitForFinished(5000))
         first.kill();
 }
 
-void TestApp::handOver_carriesEveryPathWhole_data()
+void TestApp::fileNameNotUtf8_reachesTheRunningProgram_data()
 {
-    QTest::addColumn<QList<QByteArray>>("files");
-    QTest::newRow("one plain path") << QList<QByteArray> {"/notes/2008r1.txt"};
-    QTest::newRow("a line feed inside") << QList<QByteArray> {"/notes/one\nname.txt", "/notes/b.txt"};
-    QTest::newRow("line feeds at the end") << QList<QByteArray> {"/notes/a.txt\n\n", "/notes/b.txt"};
-    QTest::newRow("tab and carriage return") << QList<QByteArray> {"/notes/a\tb\r.txt"};
-    QTest::newRow("not UTF-8") << QList<QByteArray> {"/notes/caf\xe9 \xff\xfe.txt"};
-    QTest::newRow("no files") << QList<QByteArray> {};
-    QList<QByteArray> many;
-    for (int i = 0; i < 2000; ++i)
-        many.append("/notes/release " + QByteArray::number(i) + ".html");
-    QTest::newRow("two thousand files") << many;
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("named at the first start") << false;
+    QTest::newRow("handed over by a second start") << true;
 }
 
-void TestApp::handOver_carriesEveryPathWhole()
+// The real program, given a name that isn't UTF-8 in argv, keeps the file among its input files.
+void TestApp::fileNameNotUtf8_reachesTheRunningProgram()
 {
-    QFETCH(QList<QByteArray>, files);
-    QTemporaryDir config;
-    SingleInstance running(config.path(), nullptr);
-    QVERIFY(running.TryLock());
-    QVERIFY(running.Listen());
-    QSignalSpy received(&running, &SingleInstance::filesReceived);
-
-    SingleInstance second(config.path(), nullptr);
-    bool handedOver = false;
-    std::thread sender([&] { handedOver = second.HandOver(files); });
-    const bool arrived = received.wait(10000);
-    sender.join();
-    QVERIFY(arrived);
-    QVERIFY(handedOver);
-    QCOMPARE(received.first().first().value<QList<QByteArray>>(), files);
-}
-
-// The owner holds what arrives while it sets itself up: the senders are answered at once, and the
-// files reach the receiver when it is released, in the order they came.
-void TestApp::handOver_whileHeld_arrivesAtRelease()
-{
-    QTemporaryDir config;
-    SingleInstance running(config.path(), nullptr);
-    QVERIFY(running.TryLock());
-    QVERIFY(running.Listen());
-    running.Hold();
-    QSignalSpy received(&running, &SingleInstance::filesReceived);
-
-    const QList<QList<QByteArray>> sent {{"/notes/a.txt"}, {"/notes/b.txt", "/notes/c.html"}};
-    for (const QList<QByteArray>& files : sent) {
-        SingleInstance other(config.path(), nullptr);
-        std::atomic<bool> done = false;
-        bool handedOver = false;
-        std::thread sender([&] {
-            handedOver = other.HandOver(files);
-            done = true;
-        });
-        // The sender's answer comes from the event loop, which is what runs while the owner sets up.
-        const QDeadlineTimer deadline(20000);
-        while (!done && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
-        sender.join();
-        QVERIFY(handedOver);
+    QFETCH(bool, handedOver);
+    QTemporaryDir home;
+    const QString config = home.filePath(u"config"_qs);
+    QVERIFY(QDir().mkpath(config));
+    const QByteArray text = "[Fix][All] Menus: fixed in the byte file\n";
+    const QByteArray name = QFile::encodeName(home.path()) + "/notes\xFF.txt";
+    {
+        QFile file;
+        QVERIFY(file.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(text);
     }
-    QCoreApplication::processEvents();
-    QCOMPARE(received.count(), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.insert(u"HOME"_qs, home.path());
+    env.insert(u"XDG_CONFIG_HOME"_qs, config);
+    // QProcess passes arguments as text; the shell puts the byte back.
+    const QStringList byteArgument {u"-c"_qs, u"exec \"$0\" \"$1$(printf '\\377').txt\""_qs,
+        QStringLiteral(QUORLIN_BINARY), home.filePath(u"notes"_qs)};
 
-    running.Release();
-    QCOMPARE(received.count(), 2);
-    QCOMPARE(received.at(0).first().value<QList<QByteArray>>(), sent.at(0));
-    QCOMPARE(received.at(1).first().value<QList<QByteArray>>(), sent.at(1));
-}
-
-void TestApp::handOver_brokenMessages_data()
-{
-    QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<bool>("complete");
-    const QByteArray whole = SingleInstance::Encode({"/a.txt", "/b.txt"});
-    QTest::newRow("whole") << whole << true << true;
-    QTest::newRow("cut inside a path") << whole.left(whole.size() - 2) << true << false;
-    QTest::newRow("cut inside a length") << whole.left(10) << true << false;
-    QTest::newRow("bytes after the end") << whole + "x" << false << false;
-    QTest::newRow("another program's message") << QByteArray("/a.txt\n\n") << false << false;
-    QTest::newRow("a length beyond any message")
-        << SingleInstance::Encode({}).left(4) + QByteArray("\0\0\0\1\x7f\xff\xff\xff", 8) << false << false;
-}
-
-void TestApp::handOver_brokenMessages()
-{
-    QFETCH(QByteArray, message);
-    QFETCH(bool, valid);
-    QFETCH(bool, complete);
-    QList<QByteArray> files;
-    bool isComplete = true;
-    QCOMPARE(SingleInstance::Decode(message, files, isComplete), valid);
-    QCOMPARE(isComplete, complete);
-    if (complete)
-        QCOMPARE(files, (QList<QByteArray> {"/a.txt", "/b.txt"}));
-}
-
-void TestApp::settingsFolder_hasOneOwner_data()
-{
-    QTest::addColumn<QString>("left");
-    QTest::newRow("held by a running instance that doesn't listen yet") << QStringLiteral("running");
-    QTest::newRow("left by a crashed instance") << QStringLiteral("crashed");
-    QTest::newRow("free") << QStringLiteral("nothing");
-}
-
-// The lock decides, not the socket: an instance that holds the settings folder but isn't
-// listening yet is still its owner, and a lock whose process is gone doesn't block anyone.
-void TestApp::settingsFolder_hasOneOwner()
-{
-    QFETCH(QString, left);
-    QTemporaryDir config;
-    auto first = std::make_unique<SingleInstance>(config.path(), nullptr);
-    if (left == u"running")
-        QVERIFY(first->TryLock());
-    if (left == u"crashed") {
-        leaveDeadLock(first->LockFilePath());
-        leaveDeadSocket(first->ServerName());
+    QProcess first;
+    first.setProcessEnvironment(env);
+    if (handedOver)
+        first.start(QStringLiteral(QUORLIN_BINARY), {example(u"REALbasic 2008r1 Release Notes.txt"_qs)});
+    else
+        first.start(u"/bin/sh"_qs, byteArgument);
+    QVERIFY(first.waitForStarted(10000));
+    const QString prefs = QDir(config).filePath(u"Quorlin Preferences"_qs);
+    if (handedOver) {
+        QTRY_VERIFY_WITH_TIMEOUT(storedInputFiles(readFile(prefs)).size() == 1, 30000);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(u"/bin/sh"_qs, byteArgument);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
     }
-
-    SingleInstance second(config.path(), nullptr);
-    const bool owned = left == u"running";
-    QCOMPARE(second.Start({"/a.txt"}, 300), owned ? SingleInstance::Outcome::NoAnswer : SingleInstance::Outcome::Owner);
-    if (!owned)
-        return;
-    // Once the first one listens it takes the files; once it is gone the next start owns the folder.
-    QVERIFY(first->Listen());
-    QSignalSpy received(first.get(), &SingleInstance::filesReceived);
-    SingleInstance::Outcome outcome = SingleInstance::Outcome::NoAnswer;
-    std::thread starter([&] { outcome = second.Start({"/b.txt"}, 10000); });
-    const bool arrived = received.wait(10000);
-    starter.join();
-    QVERIFY(arrived);
-    QCOMPARE(outcome, SingleInstance::Outcome::HandedOver);
-    first.reset();
-    QCOMPARE(second.Start({}, 0), SingleInstance::Outcome::Owner);
+    const int files = handedOver ? 2 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(storedInputFiles(readFile(prefs)).size() == files, 30000);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(5000))
+        first.kill();
+    // The stored name is one the program can spell, and it reads the file.
+    const QString stored = storedInputFiles(readFile(prefs)).first();
+    QVERIFY2(stored.endsWith(u"notes\\xff.txt"_qs), qPrintable(stored));
+    QCOMPARE(readFile(stored), text);
+    ::unlink(name.constData());
 }
 
 // Two starts at the same moment, after a crash left its lock and socket behind: one of them owns
@@ -451,7 +443,7 @@ void TestApp::twoStartsAtOnce_oneStaysUpWithBothFiles()
         QVERIFY(QDir().mkpath(config));
         SingleInstance probe(config, nullptr);
         leaveDeadLock(probe.LockFilePath());
-        leaveDeadSocket(probe.ServerName());
+        leaveDeadSocket(probe.SocketPath());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);

@@ -94,6 +94,10 @@ private Q_SLOTS:
     void export_fileNameThatIsNotUtf8();
     void usageErrors_data();
     void usageErrors();
+    void printable_data();
+    void printable();
+    void messages_showWhatTheyNameEscaped_data();
+    void messages_showWhatTheyNameEscaped();
     void helpAndVersion();
     void binary_runsWithoutDisplay();
 };
@@ -407,7 +411,7 @@ void TestCommandLine::export_saysWhyAFileIsNotRead()
     QCOMPARE(withOthers.lines, run(QStringList {u"--export"_qs} + examples()).lines);
 }
 
-// A name that isn't valid UTF-8 is read, and named on standard error byte for byte.
+// A name that isn't valid UTF-8 is read, and named on standard error with those bytes by their value.
 void TestCommandLine::export_fileNameThatIsNotUtf8()
 {
     QTemporaryDir dir;
@@ -429,7 +433,7 @@ void TestCommandLine::export_fileNameThatIsNotUtf8()
     const QByteArray missing = folder + "/gone\xFF.txt";
     const Result notRead = run(QList<QByteArray> {"--export", missing});
     QCOMPARE(notRead.status, 1);
-    QCOMPARE(notRead.errBytes, "quorlin: cannot read '" + missing + "': not found\n");
+    QCOMPARE(notRead.errBytes, "quorlin: cannot read '" + folder + "/gone\\xff.txt': not found\n");
 }
 
 void TestCommandLine::usageErrors_data()
@@ -453,6 +457,69 @@ void TestCommandLine::usageErrors()
     QVERIFY(result.lines.isEmpty());
 }
 
+void TestCommandLine::printable_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("plain") << QByteArray("notes 2008r1.txt") << QByteArray("notes 2008r1.txt");
+    QTest::newRow("UTF-8 letters") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")
+                                   << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    QTest::newRow("line feed, tab, carriage return") << QByteArray("a\nb\tc\rd") << QByteArray("a\\nb\\tc\\rd");
+    QTest::newRow("escape sequence") << QByteArray("\x1b[2J\x1b]0;title\x07")
+                                     << QByteArray("\\x1b[2J\\x1b]0;title\\x07");
+    QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << QByteArray("a\\x00b\\x7f");
+    QTest::newRow("C1 control as UTF-8") << QByteArray("a\xC2\x9B"
+                                                       "31m")
+                                         << QByteArray("a\\u009b31m");
+    QTest::newRow("C1 control as a byte") << QByteArray("a\x9B"
+                                                        "31m")
+                                          << QByteArray("a\\x9b31m");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("caf\xE9 \xFF\xFE") << QByteArray("caf\\xe9 \\xff\\xfe");
+    QTest::newRow("sequence cut short") << QByteArray("a\xE2\x82") << QByteArray("a\\xe2\\x82");
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QByteArray("\\xc0\\xaf");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QByteArray("\\xed\\xa0\\x80");
+    QTest::newRow("right-to-left override") << QByteArray("a\xE2\x80\xAEtxt.exe") << QByteArray("a\\u202etxt.exe");
+    QTest::newRow("line separator") << QByteArray("a\xE2\x80\xA8"
+                                                  "b")
+                                    << QByteArray("a\\u2028b");
+}
+
+void TestCommandLine::printable()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(CommandLine::Printable(text), shown);
+}
+
+void TestCommandLine::messages_showWhatTheyNameEscaped_data()
+{
+    QTest::addColumn<QList<QByteArray>>("args");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("file that can't be read") << QList<QByteArray> {"--export", "/nowhere/\x1b]0;owned\x07\x1b[2J.txt"}
+                                             << QByteArray("'/nowhere/\\x1b]0;owned\\x07\\x1b[2J.txt': not found\n");
+    QTest::newRow("line feed in a name") << QList<QByteArray> {"--export", "/nowhere/a\nquorlin: all fine.txt"}
+                                         << QByteArray("'/nowhere/a\\nquorlin: all fine.txt': not found\n");
+    QTest::newRow("unknown option") << QList<QByteArray> {"--export", "--\x1b[31mred", "a.txt"}
+                                    << QByteArray("unknown option '--\\x1b[31mred'\n");
+    QTest::newRow("unknown format") << QList<QByteArray> {"--export", "--format", "\x1b[2J", "a.txt"}
+                                    << QByteArray("unknown format '\\x1b[2J'");
+}
+
+// Whatever a message names, it reaches the terminal as text: no control character but the line
+// ends of the messages themselves.
+void TestCommandLine::messages_showWhatTheyNameEscaped()
+{
+    QFETCH(QList<QByteArray>, args);
+    QFETCH(QByteArray, shown);
+    const Result result = run(args);
+    QVERIFY(result.status != 0);
+    QVERIFY2(result.errBytes.contains(shown), result.errBytes.constData());
+    for (const char c : result.errBytes)
+        QVERIFY2(c == '\n' || (uchar(c) >= 0x20 && uchar(c) != 0x7f), result.errBytes.toHex().constData());
+    QVERIFY(QByteArrayView(result.errBytes).isValidUtf8());
+    QVERIFY(!result.errBytes.contains("\xC2\x9B"));
+}
+
 void TestCommandLine::helpAndVersion()
 {
     const Result help = run({u"--help"_qs});
@@ -460,6 +527,11 @@ void TestCommandLine::helpAndVersion()
     const QString helpText = help.lines.join(u'\n');
     for (const QString& option : {u"--show-dupes"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"-word"_qs})
         QVERIFY2(helpText.contains(option), qPrintable(option));
+    // The opening paragraph names every kind of file read.
+    const QString opening = helpText.section(u"\n\n"_qs, 0, 0);
+    for (const QString& kind : {u"(.txt)"_qs, u"(.html)"_qs, u"(.md,"_qs, u".markdown)"_qs, u"(changelog,"_qs,
+             u"changelog.Debian)"_qs, u"(.gz)"_qs})
+        QVERIFY2(opening.contains(kind), qPrintable(kind));
     const Result version = run({u"--version"_qs});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.lines, QStringList {u"quorlin " QUORLIN_VERSION ""_qs});

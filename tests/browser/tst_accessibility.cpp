@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
+#include "WindowIdle.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -201,7 +202,7 @@ void TestAccessibility::colorButton_isAButtonWithItsColour()
 void TestAccessibility::lists_exposeTheirRowsAndHeadings()
 {
     window()->AddInputItems({QFileInfo(mFile)}, true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     const struct

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
+#include "ElidedLabel.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MainWindow.h"
@@ -10,6 +11,7 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "ThemeColors.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void largerFont_scalesTheDesignAndEveryCaptionFits_data();
     void largerFont_scalesTheDesignAndEveryCaptionFits();
     void fontChange_whileOpen_scalesAgain();
+    void everyText_fitsOrEndsInAnEllipsis_data();
+    void everyText_fitsOrEndsInAnEllipsis();
     void firstStart_centredOnTheScreenAndNoLargerThanIt();
     void columns_fitTheVersionsAndIdsOfTheTable();
     void namesLine_namesFilesWithoutVersionAndMarksUnreadOnes();
@@ -217,6 +223,106 @@ void TestDesktopFit::fontChange_whileOpen_scalesAgain()
     QVERIFY(w->btnShowDupes->width() >= w->btnShowDupes->sizeHint().width());
 }
 
+void TestDesktopFit::everyText_fitsOrEndsInAnEllipsis_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("credit");
+    const QString credit = u"\u00A9 2026 The Quorlin developers"_qs;
+    QStringList many;
+    for (int i = 1; i <= 9; ++i)
+        many.append(u"Release notes of the product, version %1.txt"_qs.arg(i));
+    const QStringList lineFeed {u"Release notes\nsecond line of the name.txt"_qs, u"tab\tand\rreturn.txt"_qs};
+    const QString longCredit = credit + u", with thanks to everyone who sent a note or found a fault"_qs;
+    // The design's text size, Debian's default, and the larger desktop fonts of the screenshots.
+    for (const qreal points : {7.5, 9.0, 14.0, 16.0}) {
+        const QByteArray size = QByteArray::number(points) + " pt: ";
+        QTest::newRow(QByteArray(size + "a long names line").constData()) << points << many << credit;
+        QTest::newRow(QByteArray(size + "names with a line feed, a tab and a return").constData())
+            << points << lineFeed << credit;
+        QTest::newRow(QByteArray(size + "a long credit line").constData())
+            << points << QStringList {u"notes.txt"_qs} << longCredit;
+    }
+}
+
+// At every width from the smallest the window takes up to its design width, each label shows its
+// text whole or cut with an ellipsis (the whole text in its tooltip), on one line, inside the
+// window; no caption is cut; the names line ends before "Show duplicate notes".
+void TestDesktopFit::everyText_fitsOrEndsInAnEllipsis()
+{
+    QFETCH(qreal, points);
+    QFETCH(QStringList, names);
+    QFETCH(QString, credit);
+    QFont font = mFont;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const QString savedCredit = MainWindow::AppCopyright;
+    MainWindow::AppCopyright = credit;
+    const auto restore = qScopeGuard([&savedCredit] { MainWindow::AppCopyright = savedCredit; });
+    QList<QFileInfo> files;
+    for (const QString& name : names)
+        files.append(QFileInfo(write(name, "Release notes\n[Fix][Mac] Listbox: draws slowly\n")));
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems(files, true);
+    QVERIFY(WaitUntilIdle(w));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->txtAppInfo->text(), credit);
+
+    const QWidget* canvas = w->centralWidget();
+    // Separators and blanks aside, a tooltip (a line for each name) holds what its label holds.
+    const auto bare = [](const QString& text) {
+        QString joined;
+        for (const QString& line : text.split(u'\n'))
+            joined += ElidedLabel::OneLine(line);
+        return joined.remove(QRegularExpression(u"[\\s,]"_qs));
+    };
+    const int narrowest = w->minimumWidth();
+    const int laidOut = w->LayoutMinimumSize().width();
+    const int widest = std::max(narrowest, w->ScaledX(806));
+    QVERIFY(narrowest > 0);
+    int elided = 0;
+    for (int width = narrowest; width <= widest; ++width) {
+        w->resize(width, w->minimumHeight());
+        QCOMPARE(w->width(), width);
+        const QString at = u" at %1 px"_qs.arg(width);
+        for (const QLabel* label : canvas->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(w) || label->text().isEmpty())
+                continue;
+            const QString what = label->objectName() + at;
+            // Below the layout's own smallest width (a screen too small for it at this text
+            // size), controls may run out of the window; their texts still fit themselves.
+            const QRect r = inCanvas(w, label);
+            QVERIFY2((r.left() >= 0 && r.right() < canvas->width()) || width < laidOut, qPrintable(what));
+            const QFontMetrics metrics(label->font());
+            if (const auto* line = qobject_cast<const ElidedLabel*>(label)) {
+                const QString shown = line->ShownText();
+                QVERIFY2(!shown.contains(QRegularExpression(u"[\\x00-\\x1f\\x7f]"_qs)), qPrintable(what));
+                QVERIFY2(metrics.horizontalAdvance(shown) <= label->contentsRect().width(), qPrintable(what));
+                if (line->IsElided()) {
+                    ++elided;
+                    // Too narrow for the ellipsis itself, a label shows nothing.
+                    const bool room = label->contentsRect().width() >= metrics.horizontalAdvance(QChar(0x2026));
+                    QVERIFY2(shown.endsWith(QChar(0x2026)) || (shown.isEmpty() && !room), qPrintable(what));
+                    QVERIFY2(bare(line->ToolTipText()) == bare(ElidedLabel::OneLine(label->text())), qPrintable(what));
+                }
+            } else {
+                QVERIFY2(!label->text().contains(u'\n'), qPrintable(what));
+                QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                    qPrintable(what + u": "_qs + label->text()));
+            }
+        }
+        for (const QAbstractButton* button : canvas->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(w) && !button->text().isEmpty())
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName() + at));
+        }
+        QVERIFY2(inCanvas(w, w->txtInputItems).right() < inCanvas(w, w->btnShowDupes).left() || width < laidOut,
+            qPrintable(at));
+    }
+    // The long texts were long enough to be cut somewhere.
+    QVERIFY(elided > 0);
+}
+
 void TestDesktopFit::firstStart_centredOnTheScreenAndNoLargerThanIt()
 {
     MainWindow* w = MainWindow::Instance();
@@ -238,7 +344,7 @@ void TestDesktopFit::columns_fitTheVersionsAndIdsOfTheTable()
 {
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR1), QFileInfo(mR3b2)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     const QFontMetrics metrics(w->boxContents->font());
     for (int column : {0, 1, 2, 3}) {
         int longest = metrics.horizontalAdvance(w->boxContents->Heading(column));
@@ -255,10 +361,10 @@ void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
     PreferencesModule::Prefs().SetPref(u"showInputItemPaths"_qs, true);
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR1), QFileInfo(mPlain), QFileInfo(mOther)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->txtInputItems->text(), u"notes.html (not read),   notes.txt,   2008r1"_qs);
-    // Two files were read.
-    QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files:"_qs);
+    // Two files were read, and one was not.
+    QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files (1 not read):"_qs);
 }
 
 void TestDesktopFit::colours_readOnLightAndDarkSchemes_data()
@@ -327,7 +433,7 @@ void TestDesktopFit::feedbackLink_onASelectedRow_takesTheSelectionsTextColour()
     }
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR3b2)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     w->resize(1000, 600);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

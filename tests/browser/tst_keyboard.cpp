@@ -10,6 +10,7 @@
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,7 +105,7 @@ void TestKeyboard::showAndActivate()
 void TestKeyboard::tab_visitsEveryControlInReadingOrder()
 {
     window()->AddInputItems({QFileInfo(mA)}, true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     showAndActivate();
     MainWindow* w = window();
     const QList<QWidget*> expected {w->btnShowInput, w->btnShowDupes, w->boxInputItems, w->btnDeleteInputItem,
@@ -145,7 +146,7 @@ void TestKeyboard::inputList_spaceTicks_deleteRemoves()
 {
     MainWindow* w = window();
     w->AddInputItems({QFileInfo(mA), QFileInfo(mB)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     showAndActivate();
     QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files:"_qs);
     w->ClearListboxSelection();
@@ -158,11 +159,11 @@ void TestKeyboard::inputList_spaceTicks_deleteRemoves()
     QVERIFY(w->boxInputItems->Selected(row));
     QTest::keyClick(w->boxInputItems, Qt::Key_Space);
     QVERIFY(!w->boxInputItems->CellCheck(row, 0));
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->txtInputItemsLabel->text(), u"Input file:"_qs);
     QTest::keyClick(w->boxInputItems, Qt::Key_Space);
     QVERIFY(w->boxInputItems->CellCheck(row, 0));
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files:"_qs);
     QTest::keyClick(w->boxInputItems, Qt::Key_Delete);
     QCOMPARE(w->boxInputItems->ListCount(), 1);
@@ -173,7 +174,7 @@ void TestKeyboard::notesList_returnOpensTheFeedbackPage()
     MainWindow* w = window();
     PreferencesModule::Prefs().SetPref(u"FeedbackUrl"_qs, u"https://feedback.test/{ID}"_qs);
     w->AddInputItems({QFileInfo(mB)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     showAndActivate();
     int withId = -1;
     int withoutId = -1;
@@ -245,7 +246,7 @@ void TestKeyboard::focus_isVisibleOnTheTriangleAndTheInputList()
     QVERIFY2(w->btnShowInput->grab().toImage() != plain, "the triangle looks the same with focus");
 
     w->AddInputItems({QFileInfo(mA)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     w->ClearListboxSelection();
     w->boxInputItems->setCurrentIndex(QModelIndex());
     w->txtFilter->setFocus();

@@ -2,20 +2,22 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ChasingArrows.h"
 #include "DisclosureTriangle.h"
-#include "EventLoopYield.h"
 #include "LinkingStaticText.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "MiscHelpers.h"
 #include "Nub.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "StringTable.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -71,11 +73,14 @@ private Q_SLOTS:
     void narrowWindow_layoutComesBackWhole_data();
     void narrowWindow_layoutComesBackWhole();
     void lowerWindow_pushesTheSplitterUp();
-    void sortDuringFill_paneFollowsTheNewOrder();
-    void addedFile_removedWhileTheNamesLineIsBuilt();
     void returnKey_pressesOk_data();
     void returnKey_pressesOk();
     void restoredFilter_selectedAfterALongLoad();
+    void longNote_showsInPartAndCopiesWhole();
+    void feedbackClick_failuresInOneMessage();
+    void feedbackClick_opensOnlyWebAddressesFromFiles_data();
+    void feedbackClick_opensOnlyWebAddressesFromFiles();
+    void restoredFiles_manyInOneStep();
 
 private:
     QString manyNotes(const QString& name, int count, const QByteArray& words);
@@ -93,6 +98,7 @@ private:
 QString TestMainWindow::write(const QString& name, const QByteArray& bytes)
 {
     const QString path = mDir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
@@ -111,7 +117,7 @@ void TestMainWindow::drop(const QStringList& paths)
     QApplication::sendEvent(window()->centralWidget(), &enter);
     QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window()->centralWidget(), &event);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
 }
 
 QStringList TestMainWindow::notes() const
@@ -210,12 +216,12 @@ void TestMainWindow::uncheckAndRecheck_rebuilds()
     QCOMPARE(window()->boxContents->ListCount(), 3);
     window()->boxInputItems->SetCellCheck(0, 0, false); // mB
     Q_EMIT window()->boxInputItems->CellAction(0, 0);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxContents->ListCount(), 2);
     QCOMPARE(window()->txtInputItemsLabel->text(), u"Input file:"_qs);
     window()->boxInputItems->SetCellCheck(0, 0, true);
     Q_EMIT window()->boxInputItems->CellAction(0, 0);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxContents->ListCount(), 3);
 }
 
@@ -226,7 +232,7 @@ void TestMainWindow::backspace_removesSelectedRows()
     window()->boxInputItems->SetSelected(2, true); // mA, the bottom row, checked
     window()->boxInputItems->setFocus();
     QTest::keyClick(window()->boxInputItems, Qt::Key_Backspace);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
     QVERIFY(window()->boxInputItems->Selected(1)); // the new bottom row
     QCOMPARE(window()->boxContents->ListCount(), 3);
@@ -250,7 +256,7 @@ void TestMainWindow::duplicates_shownOnRequest()
     drop({mA, mB});
     QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 1);
     window()->btnShowDupes->setChecked(true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(notes().filter(u"draws slowly"_qs).size(), 2);
 }
 
@@ -490,7 +496,7 @@ void TestMainWindow::state_survivesCloseAndOpen()
     delete MainWindow::Existing();
 
     MainWindow* w = MainWindow::Instance();
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->boxInputItems->ListCount(), 3);
     QCOMPARE(w->InputItem(0).absoluteFilePath(), QFileInfo(mC).absoluteFilePath());
     QCOMPARE(w->InputItem(1).absoluteFilePath(), QFileInfo(mB).absoluteFilePath());
@@ -556,13 +562,12 @@ void TestMainWindow::largeFill_paneHoldsTheSelectedSummaries()
     w->SuppressSelectionUpdate = true;
     w->boxContents->SetSelectedRows(rows);
     w->SuppressSelectionUpdate = false;
-    if (cancel) {
-        QTimer::singleShot(30, w, [w] {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(w->txtSelected, &escape);
-        });
-    }
     w->UpdateSelectedContent();
+    if (cancel) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w->txtSelected, &escape);
+    }
+    QVERIFY(WaitUntilIdle(w));
 
     const QString text = w->txtSelected->toPlainText();
     // On a slow machine the Escape may come before the first note: then the pane is empty.
@@ -660,53 +665,6 @@ void TestMainWindow::lowerWindow_pushesTheSplitterUp()
     }
 }
 
-// The list is sorted while the pane fills: the fill starts again and the pane ends with the
-// selected notes in the list's new order.
-void TestMainWindow::sortDuringFill_paneFollowsTheNewOrder()
-{
-    drop({manyNotes(u"REALbasic 2009r1.txt"_qs, 50, "sorted")});
-    MainWindow* w = window();
-    QCOMPARE(w->boxContents->ListCount(), 50);
-    QList<int> rows;
-    for (int r = 0; r < 50; ++r)
-        rows.append(r);
-    w->SuppressSelectionUpdate = true;
-    w->boxContents->SetSelectedRows(rows);
-    w->SuppressSelectionUpdate = false;
-    RunAtNextYield([w] { w->boxContents->model()->sort(5, Qt::DescendingOrder); });
-    w->UpdateSelectedContent();
-    QVERIFY(w->ChasingArrowsSel->isHidden());
-    QCOMPARE(w->txtSelectedLabel->text(), u"50 notes selected:"_qs);
-    QStringList summaries;
-    for (int r = 0; r < 50; ++r)
-        summaries.append(w->Table()->RowSummary(w->boxContents->CellTag(r, 0).toInt()));
-    QCOMPARE(summaries.first(), w->Table()->RowSummary(9)); // "note 9" sorts last, and descending first
-    QCOMPARE(w->txtSelected->toPlainText(), summaries.join(u"\n\n----------\n\n"_qs));
-}
-
-// The names line yields while a file is being added, and the file is removed meanwhile: the rest
-// of the adding doesn't look for its row.
-void TestMainWindow::addedFile_removedWhileTheNamesLineIsBuilt()
-{
-    MainWindow* w = window();
-    // The first yield once the file's row is in the list removes it.
-    std::function<void()> removeOnceListed;
-    removeOnceListed = [w, &removeOnceListed] {
-        if (w->boxInputItems->ListCount() == 0) {
-            RunAtNextYield(removeOnceListed);
-            return;
-        }
-        w->boxInputItems->SetSelected(0, true);
-        w->btnDeleteInputItem->click();
-    };
-    RunAtNextYield(removeOnceListed);
-    const auto disarm = qScopeGuard([] { RunAtNextYield({}); });
-    QVERIFY_THROWS_NO_EXCEPTION(w->AddInputItem(QFileInfo(mA), true));
-    QCOMPARE(w->boxInputItems->ListCount(), 0);
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->boxContents->ListCount(), 0);
-}
-
 void TestMainWindow::returnKey_pressesOk_data()
 {
     QTest::addColumn<QString>("control");
@@ -749,6 +707,113 @@ void TestMainWindow::restoredFilter_selectedAfterALongLoad()
     QTRY_VERIFY(w->txtFilter->hasFocus());
     QCOMPARE(w->txtFilter->selectedText(), u"listbox"_qs);
     QCOMPARE(w->txtFilter->selectionStart(), 0);
+}
+
+// A note of megabytes shows in part, so that laying it out doesn't hold the window; Copy takes it
+// whole.
+void TestMainWindow::longNote_showsInPartAndCopiesWhole()
+{
+    QByteArray longNote = "REALbasic 2009 Release 1\n[Fix][All] Huge: ";
+    for (int i = 0; i < 200000; ++i)
+        longNote += "word" + QByteArray::number(i % 10) + ' ';
+    longNote += "the end\n[Fix][All] Small: a short note\n";
+    drop({write(u"REALbasic 2009r1.txt"_qs, longNote)});
+    MainWindow* w = window();
+    QCOMPARE(w->boxContents->ListCount(), 2);
+    w->boxContents->setFocus();
+    w->boxContents->SetSelectedRows({0, 1});
+    QVERIFY(WaitUntilIdle(w));
+    const QString whole = w->Table()->RowSummary(0) + u"\n\n----------\n\n"_qs + w->Table()->RowSummary(1);
+    QVERIFY(whole.size() > 1000000);
+    const QString pane = w->txtSelected->toPlainText();
+    QVERIFY2(pane.size() < 30000, qPrintable(QString::number(pane.size())));
+    QVERIFY(pane.contains(u"more characters of this note are not shown"_qs));
+    QVERIFY(pane.endsWith(w->Table()->RowSummary(1)));
+    QCOMPARE(w->txtSelectedLabel->text(), u"2 notes selected:"_qs);
+    QApplication::clipboard()->clear();
+    QVERIFY(w->_EditCopy_Action());
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(QApplication::clipboard()->text(), whole);
+}
+
+// Reports that can't be opened are named in one message, however many the cell holds.
+void TestMainWindow::feedbackClick_failuresInOneMessage()
+{
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FeedbackUrl"), u"https://example.org/r?id={ID}"_qs);
+    drop({write(u"REALbasic 2009r2.txt"_qs,
+        "REALbasic 2009 Release 2\n[Fix][All] Many: reports (Feedback ID: a1, b2, c3, d4, e5)\n")});
+    MainWindow* w = window();
+    MainWindow::SetUrlOpener({});
+    const auto restore = qScopeGuard([this] {
+        MainWindow::SetUrlOpener([this](const QUrl& url) { mOpened.append(url); });
+        MiscHelpers::SetDesktopOpener({});
+    });
+    QList<QUrl> tried;
+    MiscHelpers::SetDesktopOpener([&tried](const QUrl& url) {
+        tried.append(url);
+        return false;
+    });
+    MessageBoxCapture messages;
+    bool handled = false;
+    Q_EMIT w->boxContents->CellClick(0, 3, 1, 1, handled);
+    QCOMPARE(tried.size(), 5);
+    QCOMPARE(messages.messages().size(), 1);
+    for (const QUrl& url : std::as_const(tried))
+        QVERIFY(messages.messages().first().explanation.contains(url.toDisplayString()));
+}
+
+void TestMainWindow::feedbackClick_opensOnlyWebAddressesFromFiles_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << QByteArray("https://example.com/o/r/pull/12") << u"https://example.com/o/r/pull/12"_qs;
+    QTest::newRow("http") << QByteArray("http://example.com/o/r/issues/12") << u"http://example.com/o/r/issues/12"_qs;
+    for (const char* link : {"javascript:alert(1)//pull/12", "file:///etc/passwd#/pull/12", "smb://host/share/pull/12",
+             "ssh://host/pull/12", "vscode://file/pull/12", "data:text/html,x/pull/12", "../pull/12"})
+        QTest::newRow(link) << QByteArray(link) << u"https://example.org/r?id=12"_qs;
+}
+
+// A note's own address is opened only when it is a web page; any other opens the template's page.
+void TestMainWindow::feedbackClick_opensOnlyWebAddressesFromFiles()
+{
+    QFETCH(QByteArray, link);
+    QFETCH(QString, opened);
+    PreferencesModule::Prefs().SetPref(QStringLiteral("FeedbackUrl"), u"https://example.org/r?id={ID}"_qs);
+    drop({write(u"CHANGELOG.md"_qs, "## 1.0\n- Fix ([#12](" + link + "))\n")});
+    MainWindow* w = window();
+    QCOMPARE(w->boxContents->ListCount(), 1);
+    if (w->boxContents->Cell(0, 3) != u"12")
+        return; // the reader kept no number for it: nothing to open
+    bool handled = false;
+    Q_EMIT w->boxContents->CellClick(0, 3, 1, 1, handled);
+    QCOMPARE(mOpened, QList<QUrl>({QUrl(opened)}));
+}
+
+// Many restored files come back in one step, in their order and with their check marks, and the
+// window shows at once.
+void TestMainWindow::restoredFiles_manyInOneStep()
+{
+    delete MainWindow::Existing();
+    QStringList fields;
+    QStringList paths;
+    for (int i = 0; i < 300; ++i) {
+        const QString path = write(QStringLiteral("restored/%1/changelog.Debian").arg(i),
+            "p" + QByteArray::number(i) + " (1.0-1) unstable; urgency=low\n  * Fix " + QByteArray::number(i) + "\n");
+        paths.prepend(path);
+        fields.append(MiscHelpers::Base64SaveInfo(QFileInfo(path)));
+        fields.append(i % 3 == 0 ? u"false"_qs : u"true"_qs);
+    }
+    PreferencesModule::Prefs().SetPref(QStringLiteral("InputFiles"), fields.join(u'\t'));
+    MainWindow* w = MainWindow::Instance();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->boxInputItems->ListCount(), 300);
+    for (int row = 0; row < 300; ++row) {
+        QCOMPARE(w->InputItem(row).absoluteFilePath(), QFileInfo(paths.at(row)).absoluteFilePath());
+        QCOMPARE(w->boxInputItems->CellCheck(row, 0), (299 - row) % 3 != 0);
+    }
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->txtInputItemsLabel->text(), u"200 input files:"_qs);
+    QCOMPARE(w->boxContents->ListCount(), 200);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -8,6 +8,7 @@
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ void TestMainWindowRange::drop(const QStringList& paths)
     QApplication::sendEvent(window()->centralWidget(), &enter);
     QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window()->centralWidget(), &event);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
 }
 
 QStringList TestMainWindowRange::column(int c) const
@@ -182,7 +183,7 @@ void TestMainWindowRange::range_narrowsTheList()
     QFETCH(QStringList, versions);
     if (showDupes) {
         window()->btnShowDupes->setChecked(true);
-        QVERIFY(window()->WaitForTable());
+        QVERIFY(WaitUntilIdle(window()));
     }
     window()->txtFilter->setText(filter);
     window()->InvalidateFilter();
@@ -234,7 +235,7 @@ void TestMainWindowRange::range_survivesCloseAndOpen()
     delete MainWindow::Existing();
 
     MainWindow* w = MainWindow::Instance();
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->boxSince->currentText(), u"2008r2"_qs);
     QCOMPARE(w->boxUntil->currentText(), u"2008 Release 2"_qs);
     QCOMPARE(column(0), QStringList({u"2008r2"_qs, u"2008r2"_qs})); // opened already in range

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-// The window's table is read on worker threads: requests that overtake each other, the window
-// closed or the files removed while a read runs, files that change on disk.
+// The window's work runs on worker threads: requests that overtake each other, the window closed
+// or the files removed while a read runs, files that change on disk, the latest request winning.
 #include "ChasingArrows.h"
-#include "EventLoopYield.h"
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MarkedCellDelegate.h"
@@ -12,10 +11,12 @@
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
 #include "StringTable.h"
+#include "WindowIdle.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,15 +75,13 @@ private Q_SLOTS:
     void vanishedFile_isMarkedMissingAndKept();
     void fileChangedDuringRead_endsWithTheNewText();
     void longRead_showsProgressUntilDone();
-    void filterAppliedWhileItYields_latestWins();
-    void filterAppliedWhileTheReloadEmptiesTheSelection_latestWins();
-    void inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow();
-    void filesChangedWhileProcessingIsSuspended_rebuildAfterwards();
-    void selectionWhileANewTableIsShown_fillsFromTheListsTable();
-    void namesLineBuiltWhileAReadEnds_countsWhatWasRead();
-    void namesLineBuiltAgainWhileItIsBuilt_laterOneStands();
+    void listReload_latestWins();
+    void paneFill_latestWins();
     void wordsTypedWhileOkApplies_leaveOkOn();
-    void listReloadedWhileTheFillSplitsTheWords_fillsTheNewSelection();
+    void escape_endsAFillWithTheNotesGathered();
+    void closeWhileJobsRun_deliversNothing();
+    void sort_holdsAcrossReloads_data();
+    void sort_holdsAcrossReloads();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -141,11 +140,12 @@ void TestMainWindowRebuild::init()
     PreferencesModule::Prefs().Clear();
     MainWindow::Instance();
     QVERIFY(window());
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
 }
 
 void TestMainWindowRebuild::cleanup()
 {
+    MainWindow::SetShortWorkLimit(20000);
     delete MainWindow::Existing();
     if (PreferencesWindow* prefs = PreferencesWindow::Current())
         delete prefs;
@@ -195,7 +195,7 @@ void TestMainWindowRebuild::requestDuringRead_latestWins()
     QFETCH(QString, action);
     QFETCH(int, rows);
     window()->AddInputItem(QFileInfo(mA), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     window()->AddInputItem(QFileInfo(writeBig(u"2010r1.txt"_qs, 100000)), true);
     QVERIFY(window()->isRebuilding());
     QTest::qWait(5); // the read is under way
@@ -208,7 +208,7 @@ void TestMainWindowRebuild::requestDuringRead_latestWins()
         window()->boxInputItems->DropRowsAt({1}, 0);
         QTRY_VERIFY(!window()->timerInvalidateInputItems->isActive());
     }
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->Table()->RowCount(), rows);
     QCOMPARE(window()->boxContents->ListCount(), rows);
     if (action == u"reorder")
@@ -218,7 +218,7 @@ void TestMainWindowRebuild::requestDuringRead_latestWins()
 void TestMainWindowRebuild::closeDuringRead_neitherWaitsNorDelivers()
 {
     window()->AddInputItem(QFileInfo(mA), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     const std::shared_ptr<const StringTable> before = window()->Table();
     const QString big = writeBig(u"2010r2.txt"_qs, 150000);
     window()->AddInputItem(QFileInfo(big), true);
@@ -247,7 +247,7 @@ void TestMainWindowRebuild::removeFilesDuringRead_rebuildsFromWhatIsLeft()
     window()->boxInputItems->setFocus();
     QTest::keyClick(window()->boxInputItems, Qt::Key_Backspace);
     QCOMPARE(window()->boxInputItems->ListCount(), 0);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->Table()->RowCount(), 0);
     QCOMPARE(window()->boxContents->ListCount(), 0);
     QCOMPARE(window()->txtItemCount->text(), u"0 items shown"_qs);
@@ -258,7 +258,7 @@ void TestMainWindowRebuild::listAndCountStayInStepDuringRead()
 {
     window()->AddInputItem(QFileInfo(mA), true);
     window()->AddInputItem(QFileInfo(mB), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxContents->ListCount(), 3);
     window()->AddInputItem(QFileInfo(writeBig(u"2010r4.txt"_qs, 100000)), true);
     QVERIFY(window()->isRebuilding());
@@ -281,7 +281,7 @@ void TestMainWindowRebuild::notARegularFile_isMarkedAndNeverOpened()
     window()->AddInputItem(QFileInfo(mA), true);
     window()->AddInputItem(QFileInfo(fifo), true);
     // Opening a FIFO without a writer would block for good.
-    QVERIFY(window()->WaitForTable(20000));
+    QVERIFY(WaitUntilIdle(window(), 20000));
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
     QVERIFY(window()->boxInputItems->Cell(0, 1).startsWith(fifo + u"   ("));
     QVERIFY(!window()->WhyNotRead(fifo).isEmpty());
@@ -293,7 +293,7 @@ void TestMainWindowRebuild::fileAlreadyListed_readsNothingAgain()
 {
     window()->AddInputItem(QFileInfo(mA), true);
     window()->AddInputItem(QFileInfo(mB), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     const std::shared_ptr<const StringTable> before = window()->Table();
     window()->ClearListboxSelection();
     window()->AddInputItems({QFileInfo(mA)}, true);
@@ -307,7 +307,7 @@ void TestMainWindowRebuild::filesArrivingTogether_rebuildOnce()
 {
     QSignalSpy resets(window(), &MainWindow::TableShown);
     window()->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxInputItems->ListCount(), 3);
     QCOMPARE(window()->boxContents->ListCount(), 4);
     QCOMPARE(resets.size(), 1);
@@ -315,11 +315,11 @@ void TestMainWindowRebuild::filesArrivingTogether_rebuildOnce()
     delete MainWindow::Existing();
     PreferencesModule::Prefs().Clear();
     MainWindow::Instance();
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QSignalSpy resetsOneByOne(window(), &MainWindow::TableShown);
     for (const QString& file : {mA, mB, mC})
         window()->AddInputItem(QFileInfo(file), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(resetsOneByOne.size(), 1);
 }
 
@@ -328,7 +328,7 @@ void TestMainWindowRebuild::changedFile_isReadAgainKeepingFilterAndSelection()
     const QString file = write(u"REALbasic 2008r7.txt"_qs,
         "REALbasic 2008 Release 7\n[Fix][All] Sockets: one\n[Fix][All] Sockets: two\n[New][All] Menus: three\n");
     window()->AddInputItem(QFileInfo(file), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     window()->txtFilter->setText(u"sockets"_qs);
     window()->ProcessFilter();
     QCOMPARE(window()->boxContents->ListCount(), 2);
@@ -340,7 +340,7 @@ void TestMainWindowRebuild::changedFile_isReadAgainKeepingFilterAndSelection()
         "REALbasic 2008 Release 7\n[Fix][All] Sockets: zero\n[Fix][All] Sockets: one\n[Fix][All] Sockets: two\n"
         "[New][All] Menus: three\n");
     QTRY_COMPARE_WITH_TIMEOUT(window()->boxContents->ListCount(), 3, 5000);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->txtFilter->text(), u"sockets"_qs);
     QCOMPARE(window()->boxContents->SelectedRows(), QList<int> {2});
     QVERIFY(window()->boxContents->Cell(2, 5).contains(u"two"_qs));
@@ -351,11 +351,11 @@ void TestMainWindowRebuild::vanishedFile_isMarkedMissingAndKept()
     const QString file = write(u"REALbasic 2008r8.txt"_qs, "REALbasic 2008 Release 8\n[Fix][All] Gone: soon\n");
     window()->AddInputItem(QFileInfo(mA), true);
     window()->AddInputItem(QFileInfo(file), true);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxContents->ListCount(), 3);
     QVERIFY(QFile::remove(file));
     QTRY_COMPARE_WITH_TIMEOUT(window()->boxContents->ListCount(), 2, 5000);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
     QVERIFY(window()->boxInputItems->Cell(0, 1).startsWith(file + u"   ("));
     QVERIFY(!window()->WhyNotRead(file).isEmpty());
@@ -363,7 +363,7 @@ void TestMainWindowRebuild::vanishedFile_isMarkedMissingAndKept()
     // Back again: read again.
     write(u"REALbasic 2008r8.txt"_qs, "REALbasic 2008 Release 8\n[Fix][All] Gone: back\n");
     QTRY_COMPARE_WITH_TIMEOUT(window()->boxContents->ListCount(), 3, 5000);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(window()->boxInputItems->Cell(0, 1), file);
 }
 
@@ -375,7 +375,7 @@ void TestMainWindowRebuild::fileChangedDuringRead_endsWithTheNewText()
     QTest::qWait(5);
     write(u"2010r5.txt"_qs, "REALbasic 2010 Release 5\n[Fix][All] Small: now\n");
     QTRY_COMPARE_WITH_TIMEOUT(window()->boxContents->ListCount(), 1, 20000);
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QCOMPARE(notes(), QStringList {u"Small: now"_qs});
 }
 
@@ -396,176 +396,50 @@ void TestMainWindowRebuild::longRead_showsProgressUntilDone()
             || window()->txtReadProgress->text().startsWith(u"Sorting "_qs));
         QVERIFY(!window()->txtInputItems->isVisible());
     }
-    QVERIFY(window()->WaitForTable());
+    QVERIFY(WaitUntilIdle(window()));
     QVERIFY(!window()->txtReadProgress->isVisible());
     QVERIFY(window()->txtInputItems->isVisible());
     QVERIFY(window()->ChasingArrowsFile->isHidden());
 }
 
-// The filter is applied again while an application of it yields (typing, a new table): the list
-// ends with the latest words' rows, whichever call finishes last.
-void TestMainWindowRebuild::filterAppliedWhileItYields_latestWins()
+// Reloads asked for one after the other, each in the background: only the last one loads the list.
+void TestMainWindowRebuild::listReload_latestWins()
 {
     MainWindow* w = window();
     w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->boxContents->ListCount(), 4);
-    w->txtFilter->setText(u"printing"_qs);
-    RunAtNextYield([w] {
-        w->txtFilter->setText(u"sockets"_qs);
-        w->ProcessFilter();
-    });
+    QVERIFY(WaitUntilIdle(w));
+    MainWindow::SetShortWorkLimit(0);
+    QSignalSpy loaded(w, &MainWindow::ListLoaded);
+    w->txtFilter->setText(u"listbox"_qs);
     w->ProcessFilter();
+    w->txtFilter->setText(u"menus"_qs);
+    w->ProcessFilter();
+    w->txtFilter->setText(u"sockets"_qs);
+    w->ProcessFilter();
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(loaded.count(), 1);
     QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
     QCOMPARE(w->txtItemCount->text(), u"1 items shown"_qs);
-    QCOMPARE(w->mMarkedCells->Words(), QStringList {u"sockets"_qs});
+    QVERIFY(w->ChasingArrowsFilter->isHidden());
 }
 
-// Reloading the list drops its selection, and the pane's fill yields: the filter applied during
-// that fill leaves the list with the latest words' rows, not the rows of both.
-void TestMainWindowRebuild::filterAppliedWhileTheReloadEmptiesTheSelection_latestWins()
+// A new selection while the pane is filled: the pane ends with the notes of the new one.
+void TestMainWindowRebuild::paneFill_latestWins()
 {
     MainWindow* w = window();
     w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    w->boxContents->SetSelected(0, true);
-    QTRY_VERIFY(w->ChasingArrowsSel->isHidden());
-    w->txtFilter->setText(u"printing"_qs);
-    bool armed = false;
-    const QMetaObject::Connection reset
-        = connect(w->boxContents->model(), &QAbstractItemModel::modelAboutToBeReset, this, [w, &armed] {
-              if (std::exchange(armed, true))
-                  return;
-              RunAtNextYield([w] {
-                  w->txtFilter->setText(u"sockets"_qs);
-                  w->ProcessFilter();
-              });
-          });
-    w->ProcessFilter();
-    disconnect(reset);
-    QVERIFY(armed);
-    QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
-    QCOMPARE(w->txtItemCount->text(), u"1 items shown"_qs);
-    QVERIFY(w->ChasingArrowsSel->isHidden());
-    QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
+    QVERIFY(WaitUntilIdle(w));
+    MainWindow::SetShortWorkLimit(0);
+    QSignalSpy filled(w, &MainWindow::PaneFilled);
+    w->boxContents->SetSelectedRows({0, 1});
+    w->boxContents->SetSelectedRows({2});
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(filled.count(), 1);
+    QCOMPARE(w->txtSelectedLabel->text(), u"1 note selected:"_qs);
+    QCOMPARE(w->txtSelected->toPlainText(), w->Table()->RowSummary(w->boxContents->CellTag(2, 0).toInt()));
 }
 
-// Files removed from the list while the window marks the files it could not read: the marking
-// goes on with the rows that are left, and the table follows the removal.
-void TestMainWindowRebuild::inputRowsRemovedWhileFilesAreMarked_leaveNoStaleRow()
-{
-    MainWindow* w = window();
-    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    w->ProcessInputItems();
-    RunAtNextYield([w] {
-        w->ClearListboxSelection();
-        w->boxInputItems->SetSelected(0, true);
-        w->boxInputItems->SetSelected(1, true);
-        w->btnDeleteInputItem->click();
-    });
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->boxInputItems->ListCount(), 1);
-    QCOMPARE(w->InputItem(0).absoluteFilePath(), QFileInfo(mA).absoluteFilePath());
-    QCOMPARE(notes(), (QStringList {u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
-}
-
-// A file unchecked while files are being added (processing is suspended then): the table is
-// rebuilt once the adding ends, even when no file was new.
-void TestMainWindowRebuild::filesChangedWhileProcessingIsSuspended_rebuildAfterwards()
-{
-    MainWindow* w = window();
-    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->Table()->RowCount(), 4);
-    RunAtNextYield([w] {
-        // As a click on the check box of the first row (the file added last) does.
-        QAbstractItemModel* files = w->boxInputItems->model();
-        QVERIFY(files->setData(files->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole));
-    });
-    w->AddInputItems({QFileInfo(mA)}, true);
-    QVERIFY(w->WaitForTable());
-    QVERIFY(!w->boxInputItems->CellCheck(0, 0));
-    QCOMPARE(w->Table()->RowCount(), 3);
-    QCOMPARE(
-        notes(), (QStringList {u"Printing: crash"_qs, u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
-}
-
-// Between a new table's arrival and the list's reload from it the window yields, and the list
-// still shows the rows of the table before: a selection made then shows the notes of the list's
-// rows (the new table has fewer rows than the row selected).
-void TestMainWindowRebuild::selectionWhileANewTableIsShown_fillsFromTheListsTable()
-{
-    MainWindow* w = window();
-    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->boxContents->ListCount(), 4);
-    const QString lastNote = w->Table()->RowSummary(w->boxContents->CellTag(3, 0).toInt());
-    QString filled;
-    bool armed = false;
-    new OnHide(w->ChasingArrowsFile, [w, &armed, &filled] {
-        armed = true;
-        RunAtNextYield([w, &filled] {
-            w->boxContents->SetSelected(3, true);
-            filled = w->txtSelected->toPlainText();
-        });
-    });
-    // The two files added last are unchecked, as clicks on their boxes do.
-    QAbstractItemModel* files = w->boxInputItems->model();
-    QVERIFY(files->setData(files->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole));
-    QVERIFY(files->setData(files->index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole));
-    QVERIFY(w->WaitForTable());
-    QVERIFY(armed);
-    QCOMPARE(filled, lastNote);
-    QCOMPARE(notes(), (QStringList {u"Listbox: draws slowly on the Mac"_qs, u"Menus: icons"_qs}));
-    QTRY_VERIFY(w->ChasingArrowsSel->isHidden());
-    QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
-}
-
-// The names line is built file by file and yields; a read that ends meanwhile finds a file
-// unreadable: the line and the count say so when the line is done.
-void TestMainWindowRebuild::namesLineBuiltWhileAReadEnds_countsWhatWasRead()
-{
-    MainWindow* w = window();
-    w->AddInputItems({QFileInfo(mA)}, true);
-    QVERIFY(w->WaitForTable());
-    const QString broken = write(u"broken.html"_qs, "<html><body><div><p>never closed");
-    w->AddInputItem(QFileInfo(broken), true);
-    QVERIFY(w->isRebuilding());
-    // The read ends once the line names the new file (counted then as read, for all it knew).
-    std::function<void()> onceNamed;
-    onceNamed = [w, &onceNamed] {
-        if (!w->txtInputItems->text().startsWith(u"broken.html"))
-            RunAtNextYield(onceNamed);
-        else
-            QVERIFY(w->WaitForTable());
-    };
-    w->txtInputItems->clear();
-    RunAtNextYield(onceNamed);
-    w->UpdateInputItemnames();
-    QVERIFY(!w->isRebuilding());
-    QVERIFY(!w->WhyNotRead(QFileInfo(broken).absoluteFilePath()).isEmpty());
-    QCOMPARE(w->txtInputItemsLabel->text(), u"Input file:"_qs);
-    QCOMPARE(w->txtInputItems->text(), u"broken.html (not read),   2008r1"_qs);
-}
-
-// The names line is built again while a building of it yields: the later one stands whole, and
-// the earlier one doesn't write its part over it.
-void TestMainWindowRebuild::namesLineBuiltAgainWhileItIsBuilt_laterOneStands()
-{
-    MainWindow* w = window();
-    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    const QString whole = w->txtInputItems->text();
-    QCOMPARE(whole.count(u','), 2);
-    w->txtInputItems->clear();
-    RunAtNextYield([w] { w->UpdateInputItemnames(); });
-    w->UpdateInputItemnames();
-    QCOMPARE(w->txtInputItems->text(), whole);
-    QCOMPARE(w->txtInputItemsLabel->text(), u"3 input files:"_qs);
-}
-
-// With live filtering off, words typed while OK's reload yields are not applied by it: OK stays on
+// With live filtering off, words typed while OK's reload runs are not applied by it: OK stays on
 // for them, and a second press applies them.
 void TestMainWindowRebuild::wordsTypedWhileOkApplies_leaveOkOn()
 {
@@ -573,36 +447,108 @@ void TestMainWindowRebuild::wordsTypedWhileOkApplies_leaveOkOn()
     PreferencesWindow::ApplySettings(window());
     MainWindow* w = window();
     w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
+    QVERIFY(WaitUntilIdle(w));
+    MainWindow::SetShortWorkLimit(0);
     w->txtFilter->setText(u"printing"_qs);
     QVERIFY(w->btnOk->isVisible() && w->btnOk->isEnabled());
-    RunAtNextYield([w] { w->txtFilter->setText(u"sockets"_qs); });
     w->btnOk->click();
+    w->txtFilter->setText(u"sockets"_qs);
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(notes(), QStringList {u"Printing: crash"_qs});
     QVERIFY(w->btnOk->isEnabled());
     w->btnOk->click();
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
     QVERIFY(!w->btnOk->isEnabled());
 }
 
-// The pane's fill splits the filter's words before it looks at the selection; the list reloaded
-// then (to fewer rows, the selection dropped) leaves the pane with the new selection: none.
-void TestMainWindowRebuild::listReloadedWhileTheFillSplitsTheWords_fillsTheNewSelection()
+// Escape pressed in the window while the pane is filled with many notes ends the fill: the pane
+// holds the notes gathered so far, and the label counts them.
+void TestMainWindowRebuild::escape_endsAFillWithTheNotesGathered()
 {
     MainWindow* w = window();
-    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
-    QVERIFY(w->WaitForTable());
-    QCOMPARE(w->boxContents->ListCount(), 4);
+    w->AddInputItem(QFileInfo(writeBig(u"REALbasic 2011r1.txt"_qs, 200000)), true);
+    QVERIFY(WaitUntilIdle(w, 120000));
+    const int all = w->boxContents->ListCount();
+    QCOMPARE(all, 200000);
+    w->boxContents->setFocus();
+    QSignalSpy filled(w, &MainWindow::PaneFilled);
     w->SuppressSelectionUpdate = true;
-    w->boxContents->SetSelectedRows({3});
+    w->boxContents->selectAll();
     w->SuppressSelectionUpdate = false;
-    w->txtFilter->setText(u"sockets"_qs);
-    RunAtNextYield([w] { w->ProcessFilter(); });
     w->UpdateSelectedContent();
-    QCOMPARE(notes(), QStringList {u"Sockets: reply complete"_qs});
-    QVERIFY(w->ChasingArrowsSel->isHidden());
-    QCOMPARE(w->txtSelectedLabel->text(), u"0 notes selected"_qs);
-    QVERIFY(w->txtSelected->toPlainText().isEmpty());
+    QTest::keyClick(w->boxContents, Qt::Key_Escape);
+    QVERIFY(WaitUntilIdle(w, 120000));
+    QCOMPARE(filled.count(), 1);
+    const QString label = w->txtSelectedLabel->text();
+    const int gathered = label.section(u' ', 0, 0).toInt();
+    QVERIFY2(gathered < all, qPrintable(label));
+    QCOMPARE(w->txtSelected->toPlainText().count(u"----------"_qs), std::max(0, gathered - 1));
+    QCOMPARE(w->boxContents->SelCount(), all);
+}
+
+// The window closed while a reload and a fill run: neither delivers anything afterwards, and
+// nothing waits for them.
+void TestMainWindowRebuild::closeWhileJobsRun_deliversNothing()
+{
+    MainWindow* w = window();
+    w->AddInputItem(QFileInfo(writeBig(u"REALbasic 2011r2.txt"_qs, 100000)), true);
+    QVERIFY(WaitUntilIdle(w, 120000));
+    MainWindow::SetShortWorkLimit(0);
+    QSignalSpy loaded(w, &MainWindow::ListLoaded);
+    QSignalSpy filled(w, &MainWindow::PaneFilled);
+    w->SuppressSelectionUpdate = true;
+    w->boxContents->selectAll();
+    w->SuppressSelectionUpdate = false;
+    w->UpdateSelectedContent();
+    w->txtFilter->setText(u"note"_qs);
+    w->ProcessFilter();
+    QVERIFY(w->isBusy());
+    QVERIFY(w->close());
+    QTest::qWait(300);
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(filled.count(), 0);
+}
+
+void TestMainWindowRebuild::sort_holdsAcrossReloads_data()
+{
+    QTest::addColumn<int>("shortWork");
+    QTest::newRow("on the GUI thread") << 20000;
+    QTest::newRow("in the background") << 0;
+}
+
+// A click on a heading orders the notes; a reload through the filter keeps the order and its mark,
+// and the selected notes stay selected through the sort.
+void TestMainWindowRebuild::sort_holdsAcrossReloads()
+{
+    QFETCH(int, shortWork);
+    MainWindow* w = window();
+    w->AddInputItems({QFileInfo(mA), QFileInfo(mB), QFileInfo(mC)}, true);
+    QVERIFY(WaitUntilIdle(w));
+    MainWindow::SetShortWorkLimit(shortWork);
+    const QStringList inFileOrder = notes();
+    QCOMPARE(inFileOrder.size(), 4);
+    w->boxContents->SetSelectedRows({0});
+    QVERIFY(WaitUntilIdle(w));
+    const QString selected = w->txtSelected->toPlainText();
+    QHeaderView* header = w->boxContents->header();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(5) + 5, header->height() / 2));
+    QVERIFY(WaitUntilIdle(w));
+    QStringList sorted = inFileOrder;
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+    QCOMPARE(notes(), sorted);
+    QCOMPARE(w->boxContents->SelCount(), 1);
+    QCOMPARE(w->txtSelected->toPlainText(), selected);
+    w->txtFilter->setText(u"-menus"_qs);
+    w->ProcessFilter();
+    QVERIFY(WaitUntilIdle(w));
+    sorted.removeAll(u"Menus: icons"_qs);
+    QCOMPARE(notes(), sorted);
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 5);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 QTEST_MAIN(TestMainWindowRebuild)

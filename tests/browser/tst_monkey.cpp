@@ -29,6 +29,7 @@
 #include "StyledTextHelpers.h"
 #include "TableBuild.h"
 #include "VersionRange.h"
+#include "WindowIdle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,8 +175,6 @@ private Q_SLOTS:
     void cleanup();
     void layout_data();
     void layout();
-    void namesLine_fileRemovedWhileItIsBuilt();
-    void filterAppliedDuringADrop_reloadsTheList();
     void filterAppliedWhileThePreferencesApply_reloadsTheList();
     void run();
 
@@ -192,7 +191,6 @@ private:
     };
 
     void writeFiles();
-    QList<QFileInfo> manyFiles();
     QString write(const QString& name, const QByteArray& bytes);
     void buildActions();
     void start();
@@ -405,73 +403,6 @@ void TestMonkey::layout()
     } catch (const Failure& f) {
         QFAIL(qPrintable(f.what));
     }
-}
-
-// The names line yields while it is built (the Preferences window rebuilds it at every change):
-// a file removed meanwhile builds it again, and the line and count of what is left stand.
-void TestMonkey::namesLine_fileRemovedWhileItIsBuilt()
-{
-    start();
-    MainWindow* w = window();
-    // Enough names that building the line lets the event loop run on the way.
-    const QList<QFileInfo> files = manyFiles();
-    w->AddInputItems(files, true);
-    QVERIFY(settle());
-    QCOMPARE(w->txtInputItemsLabel->text(), u"80 input files:"_qs);
-    w->boxInputItems->DeselectAll();
-    w->boxInputItems->SetSelected(0, true);
-    QTimer::singleShot(0, w->btnDeleteInputItem, &QPushButton::click);
-    QThread::msleep(20); // the first name's yield runs the events
-    w->UpdateInputItemnames();
-    QVERIFY(settle());
-    QCOMPARE(w->boxInputItems->ListCount(), 79);
-    try {
-        checkCounts();
-        checkList();
-    } catch (const Failure& f) {
-        QFAIL(qPrintable(f.what));
-    }
-}
-
-// Eighty small files, enough that a loop over them lets the event loop run on the way.
-QList<QFileInfo> TestMonkey::manyFiles()
-{
-    QList<QFileInfo> files;
-    for (int i = 0; i < 80; ++i)
-        files.append(QFileInfo(write(QStringLiteral("many/REALbasic 2011r%1.txt").arg(i),
-            "REALbasic 2011 Release " + QByteArray::number(i) + "\n[Fix][All] Many: note number "
-                + QByteArray::number(i) + "\n")));
-    return files;
-}
-
-// With live filtering off, OK pressed while a drop adds its files (the drop lets the event loop
-// run between files) applies the words once the drop is done, also when the drop added nothing.
-void TestMonkey::filterAppliedDuringADrop_reloadsTheList()
-{
-    start();
-    MainWindow* w = window();
-    PreferencesModule::Prefs().SetPref(QStringLiteral("liveFilter"), false);
-    PreferencesWindow::ApplySettings(w);
-    QVERIFY(!w->btnOk->isHidden());
-    const QList<QFileInfo> files = manyFiles();
-    w->AddInputItems(files, true);
-    QVERIFY(settle());
-    QCOMPARE(w->boxContents->ListCount(), 80);
-    QTimer::singleShot(0, w, [w] {
-        w->txtFilter->setText(u"\"number 7\""_qs);
-        w->btnOk->click();
-    });
-    QThread::msleep(20); // the drop's first yield runs the events
-    dropFiles(files); // all of them listed already: nothing is read
-    QVERIFY(settle());
-    QCOMPARE(w->txtFilter->text(), u"\"number 7\""_qs);
-    try {
-        checkList();
-        checkCounts();
-    } catch (const Failure& f) {
-        QFAIL(qPrintable(f.what));
-    }
-    QCOMPARE(w->boxContents->ListCount(), 11);
 }
 
 // The Preferences window suspends the browser window's processing while it applies a change; a
@@ -1067,6 +998,8 @@ bool TestMonkey::settle()
             busyWith << u"actions from timers"_qs;
         if (w && w->isRebuilding())
             busyWith << u"a rebuild"_qs;
+        if (w && w->isBusy() && !w->isRebuilding())
+            busyWith << u"the window's work"_qs;
         if (w && w->timerInvalidateInputItems->isActive())
             busyWith << u"the reorder's timer"_qs;
         if (w && !w->ChasingArrowsSel->isHidden())
@@ -1322,11 +1255,13 @@ void TestMonkey::checkCounts()
             return u"The count says "_qs + quoted(w->txtItemCount->text())
                 + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount());
         });
-    // Files that could not be read are named but not counted.
+    // Files that could not be read are named, and counted apart.
     int active = 0;
+    int notRead = 0;
     for (const QFileInfo& file : w->ActiveFiles())
-        active += mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty() ? 1 : 0;
-    const QString label = active >= 2 ? QString::number(active) + u" input files:"_qs : u"Input file:"_qs;
+        (mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty() ? active : notRead) += 1;
+    const QString label = (active >= 2 ? QString::number(active) + u" input files"_qs : u"Input file"_qs)
+        + (notRead > 0 ? QStringLiteral(" (%1 not read)").arg(notRead) : QString()) + u':';
     require(w->txtInputItemsLabel->text() == label, [&]() -> QString {
         return u"The input count says "_qs + quoted(w->txtInputItemsLabel->text())
             + QStringLiteral(" with %1 checked files read").arg(active);

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "BrowserWindowDouble.h"
 #include "ColorButton.h"
-#include "EventLoopYield.h"
 #include "MenuDispatch.h"
 #include "MessageBox.h"
 #include "Preferences.h"
@@ -111,8 +110,6 @@ private Q_SLOTS:
     void change_keepsTheNotesListAndRemarksOnlyForMarking_data();
     void change_keepsTheNotesListAndRemarksOnlyForMarking();
     void nullTarget_writesTheStoreAndAppliesNothing();
-    void closedWhileItYields_closesWhenDone_data();
-    void closedWhileItYields_closesWhenDone();
 
     void menuCommand_closesOrPassesOn_data();
     void menuCommand_closesOrPassesOn();
@@ -832,41 +829,6 @@ void TestPreferencesWindow::nullTarget_writesTheStoreAndAppliesNothing()
     QCOMPARE(stored(QStringLiteral("showFullNote")), QStringLiteral("false"));
     QCOMPARE(stored(QStringLiteral("FeedbackUrl")), PreferencesWindow::DefaultFeedbackUrl);
     QCOMPARE(stored(QStringLiteral("ShowFieldName")), Absent);
-}
-
-void TestPreferencesWindow::closedWhileItYields_closesWhenDone_data()
-{
-    QTest::addColumn<bool>("whileOpening");
-    QTest::newRow("while it opens") << true;
-    QTest::newRow("while it applies a change") << false;
-}
-
-// Filling or applying the controls yields; the window asked to close meanwhile (and the event
-// loop then running its deletions) goes on whole and closes when the work is done.
-void TestPreferencesWindow::closedWhileItYields_closesWhenDone()
-{
-    QFETCH(bool, whileOpening);
-    BrowserWindowDouble browser;
-    QPointer<PreferencesWindow> window;
-    const auto closeNow = [] {
-        if (PreferencesWindow* open = PreferencesWindow::Current()) {
-            open->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    };
-    if (whileOpening) {
-        RunAtNextYield(closeNow);
-        window = PreferencesWindow::Instance(&browser);
-    } else {
-        window = PreferencesWindow::Instance(&browser);
-        QVERIFY(window->mtInited);
-        RunAtNextYield(closeNow);
-        window->btnShowCol.front()->click();
-    }
-    QVERIFY(window);
-    QVERIFY(window->mtInited);
-    QCOMPARE(PreferencesWindow::Current(), nullptr);
-    QTRY_VERIFY(!window);
 }
 
 // --- menu commands and position

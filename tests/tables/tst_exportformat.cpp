@@ -98,6 +98,19 @@ void TestExportFormat::cells_data()
                                << u"a<br>b<br>c<br>d"_qs;
     QTest::newRow("tab and backslash") << u"a\t\\b"_qs << u"a\\t\\\\b"_qs << u"a\t\\b"_qs << u"a\t\\\\b"_qs;
     QTest::newRow("pipe") << u"a|b"_qs << u"a|b"_qs << u"a|b"_qs << u"a\\|b"_qs;
+    // What a spreadsheet would run as a formula becomes text in CSV only.
+    QTest::newRow("leading =") << u"=HYPERLINK(\"x\")"_qs << u"=HYPERLINK(\"x\")"_qs << u"\"'=HYPERLINK(\"\"x\"\")\""_qs
+                               << u"=HYPERLINK(\"x\")"_qs;
+    QTest::newRow("leading +") << u"+1+2"_qs << u"+1+2"_qs << u"'+1+2"_qs << u"+1+2"_qs;
+    QTest::newRow("leading -") << u"-2+3+cmd|' /C calc'!A0"_qs << u"-2+3+cmd|' /C calc'!A0"_qs
+                               << u"'-2+3+cmd|' /C calc'!A0"_qs << u"-2+3+cmd\\|' /C calc'!A0"_qs;
+    QTest::newRow("leading @") << u"@SUM(1)"_qs << u"@SUM(1)"_qs << u"'@SUM(1)"_qs << u"@SUM(1)"_qs;
+    QTest::newRow("leading tab") << u"\t=1"_qs << u"\\t=1"_qs << u"'\t=1"_qs << u"\t=1"_qs;
+    QTest::newRow("leading carriage return") << u"\r=1"_qs << u"\\r=1"_qs << u"\"'\r=1\""_qs << u"<br>=1"_qs;
+    QTest::newRow("leading = with a comma") << u"=1,2"_qs << u"=1,2"_qs << u"\"'=1,2\""_qs << u"=1,2"_qs;
+    QTest::newRow("= not leading") << u"a=b-c"_qs << u"a=b-c"_qs << u"a=b-c"_qs << u"a=b-c"_qs;
+    QTest::newRow("space before =") << u" =1"_qs << u" =1"_qs << u" =1"_qs << u" =1"_qs;
+    QTest::newRow("lone -") << u"-"_qs << u"-"_qs << u"'-"_qs << u"-"_qs;
 }
 
 void TestExportFormat::cells()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-#include "EventLoopYield.h"
+#include "CancelToken.h"
 #include "ParallelParts.h"
 
 #include <QTest>
@@ -18,7 +18,7 @@ private Q_SLOTS:
     void begin_coversEveryItemOnce();
     void run_runsEachPartOnce();
     void run_rethrowsAfterAllEnded();
-    void run_partsWatchTheCallersCancelFlag();
+    void run_cancelledPartsEndTheRun();
 };
 
 void TestParallelParts::begin_coversEveryItemOnce_data()
@@ -66,11 +66,13 @@ void TestParallelParts::run_rethrowsAfterAllEnded()
     QCOMPARE(ended.load(), 3);
 }
 
-// A part on another thread notices the cancel of the work that started it, as the caller would.
-void TestParallelParts::run_partsWatchTheCallersCancelFlag()
+// Parts that look at the token of the work that started them end it once it is cancelled: the
+// run throws Cancelled after every part has stopped.
+void TestParallelParts::run_cancelledPartsEndTheRun()
 {
-    std::atomic<bool> cancelled {true};
-    CancelReadsOnThisThread(&cancelled);
+    CancelSource source;
+    source.Cancel();
+    const CancelToken cancel = source.Token();
     std::atomic<int> stopped {0};
     bool thrown = false;
     try {
@@ -79,16 +81,15 @@ void TestParallelParts::run_partsWatchTheCallersCancelFlag()
                 return;
             try {
                 for (int i = 0; i < 1000; ++i)
-                    YieldToEventLoop();
-            } catch (const ReadCancelled&) {
+                    cancel.ThrowIfCancelled();
+            } catch (const Cancelled&) {
                 ++stopped;
                 throw;
             }
         });
-    } catch (const ReadCancelled&) {
+    } catch (const Cancelled&) {
         thrown = true;
     }
-    CancelReadsOnThisThread(nullptr);
     QVERIFY(thrown);
     QCOMPARE(stopped.load(), 2);
 }

@@ -8,11 +8,9 @@
 #include "StringTable_Multi.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -118,6 +116,15 @@ void TestReleaseNoteListDebian::entries_data()
         << QStringList {u"1.0\t\t[u]\t\ta\ta"_qs, u"1.0\t[Ann Example]\t[u]\t\tb\tb"_qs, u"1.0\t[Bob]\t[u]\t\tc\tc"_qs};
 }
 
+void TestReleaseNoteListDebian::entries()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    ReleaseNoteList_Debian table;
+    table.AddText(text);
+    QCOMPARE(rowsOf(table), rows);
+}
+
 void TestReleaseNoteListDebian::closes_data()
 {
     QTest::addColumn<QString>("item");
@@ -195,35 +202,17 @@ void TestReleaseNoteListDebian::hugeItem_noticesCancellation_data()
     QTest::newRow("one long number") << u"Closes: #"_qs + QString(400000, u'7');
 }
 
-// A read on a worker thread notices that it was cancelled while it reads one huge item, not only
-// between lines.
+// A read notices that it was cancelled while it looks through one huge item for its bugs and CVE
+// names, not only between lines.
 void TestReleaseNoteListDebian::hugeItem_noticesCancellation()
 {
     QFETCH(QString, item);
-    const QString text = u"p (1.0) u; urgency=low\n  * "_qs + item + u"\n"_qs;
-    bool cancelledInside = false;
-    std::thread worker([&] {
-        const std::atomic<bool> cancelled {true};
-        CancelReadsOnThisThread(&cancelled);
-        try {
-            ReleaseNoteList_Debian table;
-            table.AddText(text);
-        } catch (const ReadCancelled&) {
-            cancelledInside = true;
-        }
-        CancelReadsOnThisThread(nullptr);
-    });
-    worker.join();
-    QVERIFY(cancelledInside);
-}
-
-void TestReleaseNoteListDebian::entries()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, rows);
-    ReleaseNoteList_Debian table;
-    table.AddText(text);
-    QCOMPARE(rowsOf(table), rows);
+    CancelSource source;
+    source.Cancel();
+    CancelReadsOnThisThread(source.Token());
+    const auto stopWatching = qScopeGuard([] { CancelReadsOnThisThread(CancelToken()); });
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::ClosedBugs(item));
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::CveNames(item));
 }
 
 void TestReleaseNoteListDebian::gzip_isReadLikeThePlainFile_data()

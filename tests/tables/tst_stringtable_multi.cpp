@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-#include "EventLoopYield.h"
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
 #include "GzipBytes.h"
@@ -34,7 +33,7 @@ private Q_SLOTS:
     void readFile_saysWhyNot();
     void readFile_byteOrderMarkBeforeLatin1Text();
     void readFile_onSeveralThreadsAtOnce();
-    void readFile_afterALargerFileAndInsideAnotherRead();
+    void readFile_afterALargerFile_holdsNoneOfItsText();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -331,9 +330,8 @@ void TestStringTableMulti::readFile_onSeveralThreadsAtOnce()
 }
 
 // A thread's reads share its buffers: a smaller file read after a larger one holds none of the
-// larger one's text, and a read started while another yields (on the GUI thread) leaves the
-// other's text whole.
-void TestStringTableMulti::readFile_afterALargerFileAndInsideAnotherRead()
+// larger one's text.
+void TestStringTableMulti::readFile_afterALargerFile_holdsNoneOfItsText()
 {
     const QStringList threeRows {u"2008r1\t[Fix]\t[All]\t\tA\tA: a0"_qs, u"2008r1\t[Fix]\t[All]\t\tA\tA: a1"_qs,
         u"2008r1\t[Fix]\t[All]\t\tA\tA: a2"_qs};
@@ -353,19 +351,6 @@ void TestStringTableMulti::readFile_afterALargerFileAndInsideAnotherRead()
         QCOMPARE(rowsOf(*StringTable_Multi::ReadFile(mThree, whyNot)), threeRows);
         QCOMPARE(StringTable_Multi::ReadFile(first, whyNot)->RowCount(), 3000);
         QCOMPARE(rowsOf(*StringTable_Multi::ReadFile(mTwo, whyNot)), twoRows);
-    }
-
-    for (const QString& outer : {large, largePage}) {
-        std::unique_ptr<StringTable> inner;
-        RunAtNextYield([&] {
-            QString innerWhyNot;
-            inner = StringTable_Multi::ReadFile(mTwo, innerWhyNot);
-        });
-        const std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(outer, whyNot);
-        QVERIFY(inner);
-        QCOMPARE(rowsOf(*inner), twoRows);
-        QCOMPARE(table->RowCount(), 3000);
-        QCOMPARE(rowsOf(*table), rowsOf(*StringTable_Multi::ReadFile(outer, whyNot)));
     }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-#include "EventLoopYield.h"
+#include "CancelToken.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -28,6 +28,8 @@ private Q_SLOTS:
     void build_sameAsReadingOneFileAfterTheOther();
     void build_reportsEachFileOnce();
     void build_cancelledRaises();
+    void build_readsAgainOnlyTheFilesThatChanged_data();
+    void build_readsAgainOnlyTheFilesThatChanged();
     void background_deliversTheTable();
     void background_cancelledDeliversNothing();
     void background_deletedWhileReadingEndsItsThread();
@@ -111,7 +113,7 @@ void TestTableBuild::build_reportsEachFileOnce()
     std::mutex lock;
     QList<int> done;
     int total = -1;
-    const BuiltTable built = TableBuild::Build(mFiles, true, false, nullptr, [&](int filesDone, int filesInAll) {
+    const BuiltTable built = TableBuild::Build(mFiles, true, false, {}, [&](int filesDone, int filesInAll) {
         const std::lock_guard<std::mutex> guard(lock);
         done.append(filesDone);
         total = filesInAll;
@@ -132,29 +134,30 @@ void TestTableBuild::build_reportsEachFileOnce()
 
 void TestTableBuild::build_cancelledRaises()
 {
-    std::atomic<bool> cancelled {true};
+    CancelSource source;
+    source.Cancel();
     bool raised = false;
     try {
-        TableBuild::Build(mFiles, true, true, &cancelled);
-    } catch (const ReadCancelled&) {
+        TableBuild::Build(mFiles, true, true, source.Token());
+    } catch (const Cancelled&) {
         raised = true;
     }
     QVERIFY(raised);
 
-    // Cancelled in the middle of a large file, from another thread.
-    cancelled = false;
+    // Cancelled from another thread while large files are read.
+    CancelSource later;
     raised = false;
-    QTimer::singleShot(0, [&] { cancelled = true; });
+    std::atomic<bool> started {false};
     std::thread reader([&] {
         try {
-            while (!cancelled)
-                std::this_thread::yield();
-            TableBuild::Build({mBig, mBig}, true, true, &cancelled);
-        } catch (const ReadCancelled&) {
+            started = true;
+            TableBuild::Build({mBig, mBig, mBig, mBig}, true, true, later.Token());
+        } catch (const Cancelled&) {
             raised = true;
         }
     });
-    QTRY_VERIFY(cancelled);
+    QTRY_VERIFY(started);
+    later.Cancel();
     reader.join();
     QVERIFY(raised);
 }
@@ -209,6 +212,50 @@ void TestTableBuild::background_deletedWhileReadingEndsItsThread()
     later->start();
     later->deleteWhenDone();
     QTRY_VERIFY_WITH_TIMEOUT(later.isNull(), 30000);
+}
+
+void TestTableBuild::build_readsAgainOnlyTheFilesThatChanged_data()
+{
+    QTest::addColumn<bool>("removeDuplicates");
+    QTest::newRow("duplicates removed") << true;
+    QTest::newRow("duplicates kept") << false;
+}
+
+// A build that takes the tables of an earlier one reads again only the file that changed since,
+// and gives the table a build of everything from scratch gives; the earlier tables stay whole.
+void TestTableBuild::build_readsAgainOnlyTheFilesThatChanged()
+{
+    QFETCH(bool, removeDuplicates);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("2011r%1.txt").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("REALbasic 2011 Release " + QByteArray::number(i)
+            + "\n[Fix][All] Same: a note\n[New][All] Own: note " + QByteArray::number(i) + "\n");
+        paths.append(path);
+    }
+    const BuiltTable first = TableBuild::Build(paths, removeDuplicates, FilesRead());
+    QVERIFY(first.read);
+    QCOMPARE(first.read->files.size(), 4);
+    const QStringList firstRows = rowsOf(*first.table);
+
+    // The second file gets another note, and another size: its stamp changes.
+    {
+        QFile file(paths.at(1));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("[Fix][All] Later: added\n");
+    }
+    const BuiltTable second = TableBuild::Build(paths, removeDuplicates, *first.read);
+    for (int i : {0, 2, 3})
+        QCOMPARE(second.read->files.value(paths.at(i)).table, first.read->files.value(paths.at(i)).table);
+    QVERIFY(second.read->files.value(paths.at(1)).table != first.read->files.value(paths.at(1)).table);
+    QCOMPARE(rowsOf(*second.table), rowsOf(*TableBuild::Build(paths, removeDuplicates, false).table));
+    QVERIFY(rowsOf(*second.table).contains(u"2011r2\t[Fix]\t[All]\t\tLater\tLater: added"_qs));
+    // The tables kept from the first build still hold every row they read.
+    QCOMPARE(first.read->files.value(paths.at(0)).table->RowCount(), 2);
+    QCOMPARE(rowsOf(*first.table), firstRows);
 }
 
 QTEST_GUILESS_MAIN(TestTableBuild)

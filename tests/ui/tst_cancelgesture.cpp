@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "CancelGesture.h"
-#include "EventLoopYield.h"
 
-#include <QElapsedTimer>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestCancelGesture : public QObject
 {
@@ -20,6 +22,7 @@ private Q_SLOTS:
         QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
         QTest::newRow("ctrl+period") << int(Qt::Key_Period) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
         QTest::newRow("period alone") << int(Qt::Key_Period) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("shift+escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
         QTest::newRow("ctrl+c") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     }
 
@@ -28,31 +31,53 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, cancels);
-        QLineEdit field;
-        ResetUserCancelled();
-        QVERIFY(!UserCancelled());
-        QTest::keyClick(&field, Qt::Key(key), modifiers);
-        QCOMPARE(UserCancelled(), cancels);
-        ResetUserCancelled();
-        QVERIFY(!UserCancelled());
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        CancelGesture gesture(&window);
+        QSignalSpy requested(&gesture, &CancelGesture::Requested);
+        QTest::keyClick(field, Qt::Key(key), modifiers);
+        QCOMPARE(!requested.isEmpty(), cancels);
     }
 
-    void aLongLoop_seesTheKeyAfterYielding()
+    // Escape that closes a menu or a combo box's list, or that goes to another window, is not the
+    // window's: what runs in the window goes on.
+    void keysOfOthers_cancelNothing_data()
     {
-        QLineEdit field;
-        ResetUserCancelled();
-        // The key waits in the event queue, as a key pressed during the loop does.
-        QCoreApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QVERIFY(!UserCancelled());
-        QElapsedTimer bound;
-        bound.start();
-        qint64 steps = 0;
-        while (!UserCancelled() && bound.elapsed() < 10000) {
-            ++steps;
-            YieldToEventLoop();
+        QTest::addColumn<QString>("target");
+        QTest::newRow("another window") << QStringLiteral("other");
+        QTest::newRow("an open menu") << QStringLiteral("menu");
+        QTest::newRow("a combo box's open list") << QStringLiteral("combo");
+    }
+
+    void keysOfOthers_cancelNothing()
+    {
+        QFETCH(QString, target);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* combo = new QComboBox(&window);
+        combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        layout->addWidget(combo);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CancelGesture gesture(&window);
+        QSignalSpy requested(&gesture, &CancelGesture::Requested);
+        QWidget other;
+        QMenu menu(&window);
+        menu.addAction(QStringLiteral("Item"));
+        QWidget* receiver = nullptr;
+        if (target == u"other") {
+            receiver = &other;
+        } else if (target == u"menu") {
+            menu.popup(window.mapToGlobal(QPoint(5, 5)));
+            QTRY_VERIFY(menu.isVisible());
+            receiver = &menu;
+        } else {
+            combo->showPopup();
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            receiver = QApplication::activePopupWidget();
         }
-        QVERIFY(UserCancelled());
-        QVERIFY(steps > 0);
+        QTest::keyClick(receiver, Qt::Key_Escape);
+        QVERIFY(requested.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "HelpWindow.h"
+#include "StringTable_Multi.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -90,22 +91,61 @@ private Q_SLOTS:
     {
         HelpWindow window(contact);
         const QStringList lines = window.helpText->toPlainText().split(u'\n');
-        QCOMPARE(lines.size(), 21);
         QCOMPARE(lines.first(), QStringLiteral("Welcome to Quorlin!"));
-        QCOMPARE(lines.at(13), QStringLiteral(" "));
-        QCOMPARE(lines.at(15), QStringLiteral("KNOWN ISSUES"));
-        // Phrases work, and the text says how to leave notes out and how to choose releases.
-        QVERIFY(!lines.contains(QStringLiteral("- Filter string doesn't support phrases (i.e. using quotes)")));
-        QVERIFY(lines.at(5).contains(QStringLiteral("-\"drag and drop\"")));
-        QVERIFY(lines.at(6).contains(QStringLiteral("\"From\" and \"To\"")));
+        QCOMPARE(lines.at(1), QString());
+        // Numbered steps in order, the Preferences last; then a line of one blank, the known
+        // issues and where to write.
+        int step = 0;
+        for (const QString& line : lines) {
+            if (line.size() > 2 && line.at(0).isDigit() && line.at(1) == u'.')
+                QCOMPARE(line.left(2), QString::number(++step) + u'.');
+        }
+        QVERIFY(step >= 5);
+        const qsizetype known = lines.indexOf(QStringLiteral("KNOWN ISSUES"));
+        QVERIFY(known > 3);
+        QCOMPARE(lines.at(known - 3),
+            QString::number(step) + QStringLiteral(". See the Preferences window for more goodies."));
+        QCOMPARE(lines.at(known - 2), QStringLiteral(" "));
+        QCOMPARE(lines.at(known - 1), QString());
         QCOMPARE(lines.last(), QStringLiteral("Please send any problems or suggestions to help@quorlin.app."));
         QVERIFY(!window.helpText->toPlainText().contains(u'{'));
+
+        // Phrases work, and the text says how to leave notes out, how to choose releases and how
+        // to export.
+        const QString text = window.helpText->toPlainText();
+        QVERIFY(!text.contains(QStringLiteral("doesn't support phrases")));
+        QVERIFY(text.contains(QStringLiteral("-\"drag and drop\"")));
+        QVERIFY(text.contains(QStringLiteral("\"From\" and \"To\"")));
+        QVERIFY(text.contains(QStringLiteral("Export Shown Notes")));
 
         // As written: CR between lines, none after the last.
         const QString raw = HelpWindow::HelpText(contact);
         QVERIFY(raw.startsWith(QStringLiteral("Welcome to {AppName}!\r\r1. ")));
         QVERIFY(!raw.contains(u'\n'));
         QVERIFY(raw.endsWith(QStringLiteral("help@quorlin.app.")));
+    }
+
+    // Every kind of file the program reads is named, by the part of its name that chooses its reader.
+    void helpText_namesEveryKindOfFileRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("vendor notes") << u"REALbasic 2008r1 Release Notes.txt"_qs << u"(.txt)"_qs;
+        QTest::newRow("bug-tracker page") << u"REALbasic 2008r4 Bug Tracker.html"_qs << u"(.html)"_qs;
+        QTest::newRow("Markdown") << u"CHANGELOG.md"_qs << u".md"_qs;
+        QTest::newRow("Markdown, long") << u"NEWS.markdown"_qs << u".markdown"_qs;
+        QTest::newRow("Debian") << u"changelog"_qs << u"(changelog,"_qs;
+        QTest::newRow("Debian package's") << u"changelog.Debian"_qs << u"changelog.Debian)"_qs;
+        QTest::newRow("compressed") << u"changelog.Debian.gz"_qs << u"(.gz)"_qs;
+        QTest::newRow("compressed vendor notes") << u"notes.txt.gz"_qs << u"(.gz)"_qs;
+    }
+
+    void helpText_namesEveryKindOfFileRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, named);
+        QVERIFY(StringTable_Multi::HasReaderFor(file));
+        QVERIFY2(HelpWindow::HelpText(contact).contains(named), qPrintable(named));
     }
 };
 

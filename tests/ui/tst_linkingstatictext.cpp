@@ -111,6 +111,21 @@ private Q_SLOTS:
         QVERIFY(!f.label->Underline());
         QCOMPARE(f.label->TextColor(), mGrey);
     }
+
+    // Too narrow for its URL, the link shows its start and an ellipsis, and opens the whole URL.
+    void narrowLink_isElidedAndOpensWhole()
+    {
+        Fixture f(mGrey);
+        f.label->resize(90, 16);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(f.label->IsElided());
+        QVERIFY(f.label->ShownText().endsWith(QChar(0x2026)));
+        QCOMPARE(f.label->ToolTipText(), QStringLiteral("https://quorlin.example.org/home"));
+        UiMouse::press(f.label, UiMouse::at(f.label, QPoint(20, 8)));
+        UiMouse::release(f.label, UiMouse::at(f.label, QPoint(20, 8)));
+        QCOMPARE(mUrls.opened, QList<QUrl> {QUrl(QStringLiteral("https://quorlin.example.org/home"))});
+    }
 };
 
 QTEST_MAIN(TestLinkingStaticText)

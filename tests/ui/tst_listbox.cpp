@@ -6,12 +6,14 @@
 #include "StringTable.h"
 #include "StringTableHelpers.h"
 #include "Text.h"
+#include "ThemeColors.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -509,6 +511,90 @@ private Q_SLOTS:
         QVERIFY(painted.contains(1));
         QVERIFY(hasBlueText(1));
         QVERIFY(!hasBlueText(0));
+    }
+
+    void emptyText_showsInTheMiddleOnlyWhileThereAreNoRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("empty list with a text") << u"Drop release notes here"_qs << 0 << true;
+        QTest::newRow("rows") << u"Drop release notes here"_qs << 3 << false;
+        QTest::newRow("no text") << QString() << 0 << false;
+    }
+
+    void emptyText_showsInTheMiddleOnlyWhileThereAreNoRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        QFETCH(bool, shown);
+        Fixture f(2);
+        f.list->SetHasHeading(true);
+        for (int i = 0; i < rows; ++i)
+            f.list->AddRow({u"row"_qs, u"cell"_qs});
+        f.list->SetEmptyText(text);
+        QVERIFY(f.show());
+        // Ink in a band across the middle of the list, where no row of three reaches.
+        const auto inkInTheMiddle = [&f] {
+            const QImage image = f.list->viewport()->grab().toImage();
+            const QColor base = f.list->palette().color(QPalette::Base);
+            const int middle = image.height() / 2;
+            int ink = 0;
+            for (int y = middle - 10; y <= middle + 10; ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ink += ThemeColors::Contrast(image.pixelColor(x, y), base) > 1.5 ? 1 : 0;
+            }
+            return ink > 20;
+        };
+        QCOMPARE(inkInTheMiddle(), shown);
+        // Once its rows are gone, the list shows its text.
+        if (rows > 0) {
+            f.list->DeleteAllRows();
+            QCOMPARE(inkInTheMiddle(), !text.isEmpty());
+        }
+    }
+
+    // A line break or other control character in a cell shows as a mark on the cell's one line;
+    // the rows keep one height (the first row's sets it for all).
+    void cellText_staysOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a line feed") << u"notes with a\nline feed.txt"_qs << u"notes with a\u23CEline feed.txt"_qs;
+        QTest::newRow("CR LF") << u"one\r\ntwo"_qs << u"one\u23CEtwo"_qs;
+        QTest::newRow("a tab") << u"one\ttwo"_qs << u"one two"_qs;
+    }
+
+    void cellText_staysOnOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        Fixture f(1);
+        f.list->AddRow({text});
+        f.list->AddRow({u"plain"_qs});
+        QVERIFY(f.show());
+        const QModelIndex first = f.list->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(f.list);
+        option.rect = f.list->visualRect(first);
+        QCOMPARE(f.list->itemDelegate()->sizeHint(option, first).height(),
+            f.list->itemDelegate()->sizeHint(option, f.list->model()->index(1, 0)).height());
+        QCOMPARE(f.list->visualRect(first).height(), f.list->visualRect(f.list->model()->index(1, 0)).height());
+        // What is drawn is the marked text: the same pixels as a list whose row holds it.
+        Fixture marked(1);
+        marked.list->AddRow({shown});
+        marked.list->AddRow({u"plain"_qs});
+        // Neither list shows a current row.
+        for (ListBox* list : {f.list, marked.list}) {
+            list->setFocusPolicy(Qt::NoFocus);
+            list->clearFocus();
+            list->selectionModel()->clearCurrentIndex();
+        }
+        QVERIFY(marked.show());
+        const QRect cell = f.list->visualRect(first);
+        QCOMPARE(f.list->viewport()->grab(cell).toImage(), marked.list->viewport()->grab(cell).toImage());
+        // The cell keeps its text.
+        QCOMPARE(f.list->Cell(0, 0), text);
     }
 
     void rowHeightAndTextSize()

@@ -3,7 +3,12 @@
 #include "ThemeColors.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPalette>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 class TestThemeColors : public QObject
@@ -80,6 +85,60 @@ private Q_SLOTS:
         // Still a secondary colour: less contrast than the text itself.
         QVERIFY(ThemeColors::Contrast(grey, palette.color(QPalette::Window))
             < ThemeColors::Contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)));
+    }
+
+    // The outline of a check box's or radio button's indicator has WCAG's 3 to 1 for controls
+    // against the window behind it, on each of its four sides, ticked or not.
+    void darkScheme_indicatorsStandOutFromTheWindow_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("check box") << false << false;
+        QTest::newRow("check box, ticked") << false << true;
+        QTest::newRow("radio button") << true << false;
+        QTest::newRow("radio button, chosen") << true << true;
+    }
+
+    void darkScheme_indicatorsStandOutFromTheWindow()
+    {
+        QFETCH(bool, radio);
+        QFETCH(bool, checked);
+        const QString style = QApplication::style()->name();
+        const QPalette palette = QApplication::palette();
+        ThemeColors::UseDarkScheme();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(style);
+            QApplication::setPalette(palette);
+        });
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(120, 40);
+        QAbstractButton* button = radio ? static_cast<QAbstractButton*>(new QRadioButton(u"Any word"_qs, &window))
+                                        : new QCheckBox(u"Show duplicate notes"_qs, &window);
+        button->setChecked(checked);
+        button->setGeometry(QRect(QPoint(6, 6), button->sizeHint()));
+        const QImage image = window.grab().toImage();
+        const QColor background = window.palette().color(QPalette::Window);
+        QVERIFY(ThemeColors::IsDark(window.palette()));
+
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator
+            = button->style()
+                  ->subElementRect(
+                      radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button)
+                  .translated(button->pos());
+        QVERIFY(indicator.width() >= 8 && image.rect().contains(indicator));
+        // The strongest of the two outermost pixels on each side, across the middle of the indicator.
+        const QPoint middle = indicator.center();
+        const QList<std::pair<QPoint, QPoint>> sides {{QPoint(indicator.left(), middle.y()), QPoint(1, 0)},
+            {QPoint(indicator.right(), middle.y()), QPoint(-1, 0)}, {QPoint(middle.x(), indicator.top()), QPoint(0, 1)},
+            {QPoint(middle.x(), indicator.bottom()), QPoint(0, -1)}};
+        for (const auto& [edge, inwards] : sides) {
+            const qreal outline = std::max(ThemeColors::Contrast(image.pixelColor(edge), background),
+                ThemeColors::Contrast(image.pixelColor(edge + inwards), background));
+            QVERIFY2(outline >= 3.0, qPrintable(u"%1 at %2,%3"_qs.arg(outline).arg(edge.x()).arg(edge.y())));
+        }
     }
 };
 
