@@ -441,14 +441,17 @@ void SortRows(const StringTable& table, QList<int>& rows, int column, Qt::SortOr
     std::vector<int> rankOfRow(size_t(rows.size()));
     QString cell;
     if (column == VersionColumn) {
-        QHash<QString, int> numbers;
-        QStringList distinct;
+        // Each version read by its row's scheme, each distinct one put in order once.
+        std::array<QHash<QString, int>, VersionSchemeCount> numbers;
+        std::vector<ReleaseNoteHelpers::ReleaseOrder> distinct;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             table.GetItem(cell, rows.at(i), column);
-            auto it = numbers.constFind(cell);
-            if (it == numbers.cend()) {
-                it = numbers.insert(cell, int(distinct.size()));
-                distinct.append(cell);
+            const VersionScheme scheme = table.RowVersionScheme(rows.at(i));
+            auto& ofScheme = numbers[size_t(scheme)];
+            auto it = ofScheme.constFind(cell);
+            if (it == ofScheme.cend()) {
+                it = ofScheme.insert(cell, int(distinct.size()));
+                distinct.push_back(ReleaseNoteHelpers::ReleaseOrderOf(cell, scheme));
             }
             rankOfRow[size_t(i)] = *it;
             if ((i & 0xFFF) == 0)

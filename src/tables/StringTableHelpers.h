@@ -63,8 +63,9 @@ void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn, const 
 QList<int> RowsThatStay(
     const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn, const CancelToken& cancel = {});
 
-// Puts the table rows in the order of a column: the version column in release order, any other by
-// its text as a list shows it (a line feed as a blank), letters without regard to case. Rows that
+// Puts the table rows in the order of a column: the version column in release order (each version
+// read by its row's scheme, rows of different schemes by scheme first), any other by its text as a
+// list shows it (a line feed as a blank), letters without regard to case. Rows that
 // sort alike keep their order, also in descending order. Throws Cancelled once the token is
 // cancelled.
 void SortRows(

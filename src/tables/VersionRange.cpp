@@ -336,12 +336,8 @@ QStringList VersionsOf(const StringTable& table, int column)
     return latestFirst;
 }
 
-std::vector<int> Ranks(const QStringList& versions, VersionScheme scheme)
+std::vector<int> Ranks(const std::vector<ReleaseOrder>& orders)
 {
-    std::vector<ReleaseOrder> orders;
-    orders.reserve(size_t(versions.size()));
-    for (const QString& version : versions)
-        orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(version, scheme));
     std::vector<int> order(orders.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&orders](int a, int b) { return orders[size_t(a)] < orders[size_t(b)]; });
@@ -353,6 +349,15 @@ std::vector<int> Ranks(const QStringList& versions, VersionScheme scheme)
         ranks[size_t(order[i])] = rank;
     }
     return ranks;
+}
+
+std::vector<int> Ranks(const QStringList& versions, VersionScheme scheme)
+{
+    std::vector<ReleaseOrder> orders;
+    orders.reserve(size_t(versions.size()));
+    for (const QString& version : versions)
+        orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(version, scheme));
+    return Ranks(orders);
 }
 
 std::vector<int> RowRanks(const StringTable& table, int column)
@@ -374,16 +379,7 @@ std::vector<int> RowRanks(const StringTable& table, int column)
         }
         std::fill(versionOfRow.begin() + first, versionOfRow.begin() + end, *it);
     });
-    std::vector<int> order(orders.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&orders](int a, int b) { return orders[size_t(a)] < orders[size_t(b)]; });
-    std::vector<int> rankOfVersion(orders.size(), 0);
-    int rank = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && orders[size_t(order[i - 1])] != orders[size_t(order[i])])
-            ++rank;
-        rankOfVersion[size_t(order[i])] = rank;
-    }
+    const std::vector<int> rankOfVersion = Ranks(orders);
     for (size_t row = 0; row < rowRanks.size(); ++row)
         rowRanks[row] = rankOfVersion[size_t(versionOfRow[row])];
     return rowRanks;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "ReleaseNoteHelpers.h"
 #include "VersionScheme.h"
 
 #include <QList>
@@ -73,6 +74,10 @@ QStringList VersionsOf(const StringTable& table, int column);
 // A rank per text, so that comparing two ranks orders the texts as the scheme does: 0 for the
 // earliest, equal ranks for equal versions.
 std::vector<int> Ranks(const QStringList& versions, VersionScheme scheme = VersionScheme::Vendor);
+
+// A rank per version in release order (schemes first): 0 for the earliest, equal ranks for equal
+// versions.
+std::vector<int> Ranks(const std::vector<ReleaseNoteHelpers::ReleaseOrder>& orders);
 
 // A rank per row of the table, for sorting rows by their versions: each read by its row's scheme,
 // rows of different schemes by scheme first. 0 for the earliest, equal ranks for the same release.

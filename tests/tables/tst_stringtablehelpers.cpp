@@ -113,6 +113,8 @@ private Q_SLOTS:
     void dedupe();
     void dedupe_readsEachRowsScheme_data();
     void dedupe_readsEachRowsScheme();
+    void sortRows_readsEachRowsScheme_data();
+    void sortRows_readsEachRowsScheme();
     void dedupe_agreesWithOneRemovalAtATime_data();
     void dedupe_agreesWithOneRemovalAtATime();
 };
@@ -446,6 +448,47 @@ void TestStringTableHelpers::dedupe_readsEachRowsScheme()
             versions.append(Item(table, r, 0));
         QCOMPARE(versions, versionsLeft);
     }
+}
+
+void TestStringTableHelpers::sortRows_readsEachRowsScheme_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("versions");
+    QTest::newRow("ascending") << int(Qt::AscendingOrder)
+                               << QStringList {QString(), u"2008r2-1"_qs, u"2008r2"_qs, u"2008r10"_qs, u"1.0.0"_qs,
+                                      u"1.0.0.1"_qs, u"Unreleased"_qs, u"1.0~rc1"_qs, u"1.0-2"_qs, u"1.0-10"_qs,
+                                      u"1:0.1"_qs};
+    QTest::newRow("descending") << int(Qt::DescendingOrder)
+                                << QStringList {u"1:0.1"_qs, u"1.0-10"_qs, u"1.0-2"_qs, u"1.0~rc1"_qs, u"Unreleased"_qs,
+                                       u"1.0.0.1"_qs, u"1.0.0"_qs, u"2008r10"_qs, u"2008r2-1"_qs, u"2008r2"_qs,
+                                       QString()};
+}
+
+// The Version column sorts each row's version by its own scheme, the schemes in their order; rows
+// of the same release keep their order either way.
+void TestStringTableHelpers::sortRows_readsEachRowsScheme()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, versions);
+    StringTable_Multi table;
+    const auto file = [&table](VersionScheme scheme, const QStringList& versions) {
+        QList<QStringList> rows;
+        for (const QString& version : versions)
+            rows.append(MemoryTable::note(version, u"x"_qs));
+        auto sub = std::make_unique<MemoryTable>(rows);
+        sub->scheme = scheme;
+        table.AddTable(std::move(sub));
+    };
+    file(VersionScheme::Debian, {u"1.0-10"_qs, u"1:0.1"_qs, u"1.0-2"_qs, u"1.0~rc1"_qs});
+    file(VersionScheme::Vendor, {u"2008r10"_qs, u"2008r2-1"_qs, QString(), u"2008r2"_qs});
+    file(VersionScheme::SemVer, {u"Unreleased"_qs, u"1.0.0.1"_qs, u"1.0.0"_qs});
+    QList<int> rows(table.RowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    SortRows(table, rows, VersionColumn, Qt::SortOrder(order));
+    QStringList sorted;
+    for (const int row : rows)
+        sorted.append(Item(table, row, VersionColumn));
+    QCOMPARE(sorted, versions);
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
