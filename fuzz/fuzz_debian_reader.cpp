@@ -2,13 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The Debian changelog reader on any bytes, read as text and as a gzip stream: every row must have
 // six cells and a note that is not empty. The versions it read must be in one order: comparing
-// two the other way round gives the opposite answer, and sorting them leaves them in order.
+// two the other way round gives the opposite answer, and sorting them leaves them in order. Its
+// first lines, taken for a range's bounds, are read against the table.
 #include "DebianVersion.h"
 #include "GzipFile.h"
 #include "ReleaseNoteHelpers.h"
 #include "ReleaseNoteList_Debian.h"
 #include "StringTableHelpers.h"
 #include "TextFile.h"
+#include "VersionRange.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,19 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The lines of the input as versions too.
     for (const QString& line : TextFile::Lines(TextFile::Decode(bytes)).mid(0, 50))
         versions.append(line);
-    using ReleaseNoteHelpers::CompareNormalizedReleaseVersions;
+    const auto compare = [](const QString& a, const QString& b) {
+        return ReleaseNoteHelpers::CompareReleaseVersions(a, b, VersionScheme::Debian);
+    };
     for (qsizetype i = 0; i + 1 < versions.size(); ++i) {
         const QString& a = versions.at(i);
         const QString& b = versions.at(i + 1);
         if (DebianVersion::Compare(a, b) != -DebianVersion::Compare(b, a))
             abort();
-        if (CompareNormalizedReleaseVersions(a, b) != -CompareNormalizedReleaseVersions(b, a))
+        if (compare(a, b) != DebianVersion::Compare(a, b))
             abort();
     }
-    std::sort(versions.begin(), versions.end(),
-        [](const QString& a, const QString& b) { return CompareNormalizedReleaseVersions(a, b) < 0; });
+    const QStringList lines = TextFile::Lines(TextFile::Decode(bytes));
+    const VersionRange range(lines.value(0), lines.value(1));
+    const std::vector<char> within = range.RowsWithin(table, 0);
+    if (within.size() != size_t(table.RowCount()))
+        abort();
+    range.Problem(VersionRange::End::Since, table, 0);
+    std::sort(versions.begin(), versions.end(), [&](const QString& a, const QString& b) { return compare(a, b) < 0; });
     for (qsizetype i = 1; i < versions.size(); ++i) {
-        if (CompareNormalizedReleaseVersions(versions.at(i - 1), versions.at(i)) > 0)
+        if (compare(versions.at(i - 1), versions.at(i)) > 0)
             abort();
     }
     StringTableHelpers::DedupeOnColumn(table, 5, 0);

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 namespace CommandLine {
 
 namespace {
@@ -42,9 +44,11 @@ const char helpText[]
       "                    quotes is one word, -word or -\"a phrase\" leaves out the notes that\n"
       "                    hold it; letter case is ignored\n"
       "  --any             with --filter, keep the notes that hold any of the words\n"
-      "  --since VERSION   keep the notes of VERSION and later releases ('2008r2', '2008 Release 2')\n"
+      "  --since VERSION   keep the notes of VERSION and later releases ('2008r2', '2008 Release 2',\n"
+      "                    '1:2.0-1'); each kind of file orders its versions by its own rules\n"
       "  --until VERSION   keep the notes of VERSION and earlier releases; with --since or\n"
-      "                    --until, notes without a version are left out\n"
+      "                    --until, notes without a version are left out; a VERSION that holds\n"
+      "                    no version and names no release of the files is an error\n"
       "  --help            show this help and exit\n"
       "  --version         show the version and exit\n";
 
@@ -306,9 +310,22 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         return 1;
     const std::shared_ptr<StringTable_Multi> table = built.table;
 
+    // A bound that means nothing for these files would silently limit nothing.
+    const VersionRange range(since, until);
+    for (const auto& [end, option, typed] : {std::tuple {VersionRange::End::Since, "--since", since},
+             std::tuple {VersionRange::End::Until, "--until", until}}) {
+        if (!range.Problem(end, *table, StringTableHelpers::VersionColumn).isEmpty()) {
+            write(err,
+                QStringLiteral("quorlin: ") + QLatin1StringView(option) + QStringLiteral(" '") + typed.trimmed()
+                    + QStringLiteral("' holds no version and names no release of the files read\n"));
+            fputs(usageLine, err);
+            return 2;
+        }
+    }
+
     // The filter goes first and the duplicates are looked for among the rows it leaves: the rows
     // are those a filter of the table without duplicates gives, found without removing any.
-    QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord, nullptr, VersionRange(since, until));
+    QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord, nullptr, range);
     if (!showDupes)
         rows = StringTableHelpers::RowsThatStay(*table, rows, 5, StringTableHelpers::VersionColumn);
     if (!writeRows(*table, rows, format, out)) {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "DebianVersion.h"
 
+#include <algorithm>
+
 namespace DebianVersion {
 
 namespace {
@@ -107,20 +109,24 @@ int Compare(QStringView a, QStringView b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-bool LooksLikeDebianVersion(QStringView text)
+bool IsWellFormed(QStringView version)
 {
-    if (text.isEmpty() || !isDigit(text.front()))
-        return false;
-    qsizetype digits = 0;
-    while (digits < text.size() && isDigit(text[digits]))
-        ++digits;
-    if (digits > 4)
-        return true;
-    for (const QChar c : text) {
-        if (c == u':' || c == u'-' || c == u'~' || c == u'+')
-            return true;
+    const auto allOf = [](QStringView text, QStringView others) {
+        return std::all_of(text.begin(), text.end(),
+            [&others](QChar c) { return isDigit(c) || isAsciiLetter(c) || others.contains(c); });
+    };
+    const qsizetype colon = version.indexOf(u':');
+    if (colon >= 0) {
+        const QStringView epoch = version.first(colon);
+        if (epoch.isEmpty() || !std::all_of(epoch.begin(), epoch.end(), isDigit))
+            return false;
+        version = version.sliced(colon + 1);
     }
-    return false;
+    const qsizetype hyphen = version.lastIndexOf(u'-');
+    const QStringView upstream = hyphen < 0 ? version : version.first(hyphen);
+    if (upstream.isEmpty() || !isDigit(upstream.front()) || !allOf(upstream, hyphen < 0 ? u".+~" : u".+~-"))
+        return false;
+    return hyphen < 0 || (hyphen + 1 < version.size() && allOf(version.sliced(hyphen + 1), u".+~"));
 }
 
 } // namespace DebianVersion

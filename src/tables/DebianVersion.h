@@ -21,9 +21,10 @@ int Compare(QStringView a, QStringView b);
 // is the order of Compare: equal keys for equal releases.
 std::u32string SortKey(QStringView version);
 
-// Whether a text is written in Debian's notation rather than in the short release notation: it
-// begins with a digit and holds an epoch, a revision, a '~' or a '+', or begins with more digits
-// than a release number of the short notation holds ('20230311').
-bool LooksLikeDebianVersion(QStringView text);
+// Whether a text is a version as Debian's policy allows it: an optional epoch of digits and a ':',
+// an upstream version that begins with a digit and holds only letters, digits and '.', '+', '~'
+// (and '-' when a revision follows), and an optional revision after the last '-' of letters,
+// digits and '.', '+', '~'.
+bool IsWellFormed(QStringView version);
 
 } // namespace DebianVersion

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 const QString ProductColumnTable::Heading = QStringLiteral("Product");
 
@@ -139,10 +140,14 @@ QStringList VersionsOf(const StringTable& table, int column, const QString& prod
         return distinct;
     QHash<QString, bool> seen;
     QString version;
+    // A product's versions are ordered by the rules of its files.
+    std::optional<VersionScheme> scheme;
     for (size_t i = 0; i < products.size(); ++i) {
         if (!Matches(QString::fromUtf8(products[i].cell), product))
             continue;
         const int first = products[i].row;
+        if (!scheme)
+            scheme = table.RowVersionScheme(first);
         const int end = i + 1 < products.size() ? products[i + 1].row : rows;
         const auto add = [&](const QString& version) {
             if (!version.isEmpty() && !seen.contains(version)) {
@@ -161,7 +166,7 @@ QStringList VersionsOf(const StringTable& table, int column, const QString& prod
             add(version);
         }
     }
-    const std::vector<int> ranks = VersionOrder::Ranks(distinct);
+    const std::vector<int> ranks = VersionOrder::Ranks(distinct, scheme.value_or(VersionScheme::Vendor));
     std::vector<int> order(size_t(distinct.size()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -115,107 +116,171 @@ QString NormalizedReleaseVersion(const QString& file)
 
 namespace {
 
-// The digits of a whole number of at most 309 digits; an infinite one is longer than any of them.
-QString wholeNumber(double value)
+// A double's bits as an unsigned number in the double's order (-0 and 0 the same); Val gives no NaN.
+quint64 orderedBits(double value)
 {
-    return std::isfinite(value) ? QString::number(value, 'f', 0) : QString(400, u'9');
+    if (value == 0)
+        value = 0;
+    const quint64 bits = std::bit_cast<quint64>(value);
+    constexpr quint64 sign = quint64(1) << 63;
+    return (bits & sign) ? ~bits : bits | sign;
 }
 
-// The dotted number a version of the short notation stands for, in Debian's notation: the three
-// parts of the release number, then '~' and the stage with its number ('2008r3' 2008.3.0,
-// '5.5.4fc2' 5.5.4~fc2). It keeps the order of the short notation, also for the negative numbers of
-// a text that isn't a version: they come before 0, as "0~" and the number's distance from the least
-// one, and a negative stage number comes before the stage's others, as "~" and the nines'
-// complement of its digits.
-QString debianFormOf(const ReleaseOrder& order)
+// The vendor's comparison as a key: the release number, then a final release after every stage,
+// the stages in their order, and a stage's number.
+std::u32string vendorKey(const QString& version)
 {
-    const qint32 n = order.number;
-    QString text;
-    if (n < 0)
-        text = QStringLiteral("0~") + QString::number(qint64(n) - qint64(std::numeric_limits<qint32>::min()));
-    else
-        text
-            = QString::number(n / 1000000) + u'.' + QString::number(n / 1000 % 1000) + u'.' + QString::number(n % 1000);
-    if (!order.final) {
-        static const char16_t* const kinds[] = {u"a", u"b", u"fc"};
-        text += u'~' + QString::fromUtf16(kinds[qBound(0, int(order.stage), 2)]);
-        if (order.stageNumber >= 0) {
-            text += wholeNumber(order.stageNumber);
-        } else {
-            QString digits = wholeNumber(-order.stageNumber);
-            if (!std::isfinite(order.stageNumber))
-                digits = QString(401, u'9');
-            QString complement(401 - qMin<qsizetype>(digits.size(), 401), u'9');
-            for (const QChar c : QStringView(digits).right(401))
-                complement += QChar(u'9' - (c.unicode() - u'0'));
-            text += u'~' + complement;
-        }
+    const PreparedVersion prepared = prepare(version);
+    std::u32string key;
+    key.push_back(char32_t(quint32(prepared.number) ^ 0x80000000u));
+    if (prepared.stage.isEmpty()) {
+        key.push_back(3);
+        return key;
     }
-    return text;
+    const QString dot = QStringLiteral(".");
+    key.push_back(char32_t(qBound(0, int(Text::Val(Text::NthField(prepared.stage, dot, 1))), 2)));
+    const quint64 number = orderedBits(Text::Val(Text::NthField(prepared.stage, dot, 2)));
+    key.push_back(char32_t(number >> 32));
+    key.push_back(char32_t(number & 0xFFFFFFFFu));
+    return key;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The run of digits from i on; i moves past it.
+QStringView digitsAt(QStringView text, qsizetype& i)
+{
+    const qsizetype start = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    return text.sliced(start, i - start);
+}
+
+// Numbers whose trailing zeros are dropped, so that '1.2' is '1.2.0'.
+void appendNumbers(std::u32string& key, QList<QStringView> numbers)
+{
+    const auto isZero = [](QStringView digits) {
+        return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; });
+    };
+    while (!numbers.isEmpty() && isZero(numbers.last()))
+        numbers.removeLast();
+    // Each number as a mark, its length without leading zeros, then those digits.
+    for (const QStringView digits : numbers) {
+        qsizetype first = 0;
+        while (first < digits.size() && digits[first] == u'0')
+            ++first;
+        key.push_back(1);
+        key.push_back(char32_t(digits.size() - first));
+        for (qsizetype k = first; k < digits.size(); ++k)
+            key.push_back(char32_t(digits[k].unicode()));
+    }
+}
+
+// Kinds of text in the SemVer-like order, the earliest first.
+enum SemVerClass : char32_t { NotAVersion, AVersion, Unreleased };
+// After a version's number: its stage, a final release after all of them.
+enum SemVerStage : char32_t { EndOfNumber = 0, Alpha = 1, Beta = 2, FinalCandidate = 3, Final = 4 };
+
+// The SemVer-like key: numbers separated by '.' (or '-', as in a date, or an 'r' after the first,
+// as in a year release), then a stage a, b or fc and its numbers. A text of any other shape comes
+// before every version, in Debian's order of its characters; "Unreleased" after every one.
+std::u32string semVerKey(const QString& version)
+{
+    std::u32string key;
+    if (Text::Equals(Text::Trim(version), QStringLiteral("Unreleased"))) {
+        key.push_back(Unreleased);
+        return key;
+    }
+    const QStringView text(version);
+    const auto digitFollows = [&text](qsizetype i) { return i + 1 < text.size() && isDigit(text[i + 1]); };
+    QList<QStringView> numbers;
+    QList<QStringView> stageNumbers;
+    SemVerStage stage = Final;
+    qsizetype i = 0;
+    bool shaped = !text.isEmpty() && isDigit(text.front());
+    if (shaped) {
+        numbers.append(digitsAt(text, i));
+        while (i < text.size()) {
+            const QChar c = text[i];
+            const bool separator = c == u'.' || c == u'-' || ((c == u'r' || c == u'R') && numbers.size() == 1);
+            if (!separator || !digitFollows(i))
+                break;
+            ++i;
+            numbers.append(digitsAt(text, i));
+        }
+        if (i < text.size()) {
+            const QStringView rest = text.sliced(i);
+            if (rest.startsWith(u"fc", Qt::CaseInsensitive)) {
+                stage = FinalCandidate;
+                i += 2;
+            } else if (rest.front() == u'a' || rest.front() == u'A') {
+                stage = Alpha;
+                ++i;
+            } else if (rest.front() == u'b' || rest.front() == u'B') {
+                stage = Beta;
+                ++i;
+            }
+            if (stage != Final) {
+                stageNumbers.append(digitsAt(text, i));
+                while (i < text.size() && text[i] == u'.' && digitFollows(i)) {
+                    ++i;
+                    stageNumbers.append(digitsAt(text, i));
+                }
+            }
+        }
+        shaped = i == text.size();
+    }
+    if (!shaped) {
+        key.push_back(NotAVersion);
+        key += DebianVersion::SortKey(text);
+        return key;
+    }
+    key.push_back(AVersion);
+    appendNumbers(key, numbers);
+    key.push_back(EndOfNumber);
+    key.push_back(stage);
+    appendNumbers(key, stageNumbers);
+    return key;
 }
 
 } // namespace
 
-ReleaseOrder ReleaseOrderOf(const QString& version)
+ReleaseOrder ReleaseOrderOf(const QString& version, VersionScheme scheme)
 {
     ReleaseOrder order;
-    if (Text::Equals(Text::Trim(version), QStringLiteral("Unreleased"))) {
-        order.shortNotation = false;
-        order.unreleased = true;
-        return order;
-    }
-    if (DebianVersion::LooksLikeDebianVersion(version)) {
-        order.shortNotation = false;
+    order.scheme = scheme;
+    switch (scheme) {
+    case VersionScheme::Vendor:
+        order.key = vendorKey(version);
+        break;
+    case VersionScheme::SemVer:
+        order.key = semVerKey(version);
+        break;
+    case VersionScheme::Debian:
         order.key = DebianVersion::SortKey(version);
-        return order;
+        break;
     }
-    const PreparedVersion prepared = prepare(version);
-    order.number = prepared.number;
-    QString furtherParts;
-    if (!prepared.stage.isEmpty()) {
-        const QString dot = QStringLiteral(".");
-        order.final = false;
-        order.stage = Text::Val(Text::NthField(prepared.stage, dot, 1));
-        order.stageNumber = Text::Val(Text::NthField(prepared.stage, dot, 2));
-        // A stage number of several parts ('12.0.0b9.6') orders by the parts after its first too.
-        furtherParts = prepared.stage.section(u'.', 2);
-    }
-    QString debianForm = debianFormOf(order);
-    if (!furtherParts.isEmpty())
-        debianForm += u'.' + furtherParts;
-    order.key = DebianVersion::SortKey(debianForm);
     return order;
 }
 
-std::partial_ordering ReleaseOrder::operator<=>(const ReleaseOrder& other) const
+int CompareReleaseVersions(const QString& a, const QString& b, VersionScheme scheme)
 {
-    if (unreleased || other.unreleased)
-        return unreleased <=> other.unreleased;
-    if (shortNotation && other.shortNotation) {
-        if (const auto order = number <=> other.number; order != 0)
-            return order;
-        if (const auto order = final <=> other.final; order != 0)
-            return order;
-        if (const auto order = stage <=> other.stage; order != 0)
-            return order;
-        if (const auto order = stageNumber <=> other.stageNumber; order != 0)
-            return order;
-        // The further parts of a stage number; equal for any two versions that differ in nothing else.
-        return key <=> other.key;
-    }
-    return key <=> other.key;
+    const auto order = ReleaseOrderOf(a, scheme) <=> ReleaseOrderOf(b, scheme);
+    if (order > 0)
+        return 1;
+    if (order < 0)
+        return -1;
+    return 0;
 }
 
 // Release numbers first; with equal numbers a final release is later than a pre-release; two
 // pre-releases compare by stage kind, then by stage number.
 int CompareNormalizedReleaseVersions(const QString& a, const QString& b)
 {
-    const auto order = ReleaseOrderOf(a) <=> ReleaseOrderOf(b);
-    if (order > 0)
-        return 1;
-    if (order < 0)
-        return -1;
-    return 0;
+    return CompareReleaseVersions(a, b, VersionScheme::Vendor);
 }
 
 } // namespace ReleaseNoteHelpers

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "VersionScheme.h"
+
 #include <QString>
 
 #include <compare>
@@ -19,30 +21,28 @@ QString NormalizedReleaseVersion(const QString& text, const QString& pattern);
 
 QString NormalizedReleaseVersionSearchPattern();
 
-// 1 when a is the later release, -1 when it is the earlier one, 0 when neither is later.
+// 1 when a is the later release, -1 when it is the earlier one, 0 when neither is later: the
+// vendor's comparison (VersionScheme::Vendor).
 int CompareNormalizedReleaseVersions(const QString& a, const QString& b);
 
-// A version's place in release order: one version is later than another exactly when its order is
-// greater. Worth keeping where one version is compared many times.
-//
-// Versions in the short notation compare by their release number and stage. A Debian package's
-// version ('1:2.3-1~deb12u1', '20230311') compares by Debian's rules; so does a version in the
-// short notation against it, read as the dotted number it stands for ('2008r3' as 2008.3.0, '5.5.4fc2'
-// as 5.5.4~fc2). "Unreleased" is later than every release.
+// A version's place in the release order of its scheme: of two versions of one scheme, one is later
+// than the other exactly when its order is greater. Versions of different schemes are ordered by
+// their scheme first (VersionScheme). Worth keeping where one version is compared many times.
 struct ReleaseOrder
 {
-    qint32 number = 0; // release number: first part x 1,000,000 + second x 1,000 + third
-    bool final = true; // a final release comes after all of its pre-releases
-    double stage = 0; // 0 alpha, 1 beta, 2 final candidate
-    double stageNumber = 0;
-    bool shortNotation = true; // false for a Debian version and for "Unreleased"
-    bool unreleased = false;
-    std::u32string key; // the order in Debian's terms, for a comparison with a Debian version
+    VersionScheme scheme = VersionScheme::Vendor;
+    // Within the scheme, its plain order (unit by unit, a key before the longer ones it begins) is
+    // the release order: equal keys for versions that are the same release.
+    std::u32string key;
 
-    std::partial_ordering operator<=>(const ReleaseOrder& other) const;
-    bool operator==(const ReleaseOrder& other) const { return (*this <=> other) == 0; }
+    friend auto operator<=>(const ReleaseOrder&, const ReleaseOrder&) = default;
+    friend bool operator==(const ReleaseOrder&, const ReleaseOrder&) = default;
 };
 
-ReleaseOrder ReleaseOrderOf(const QString& version);
+ReleaseOrder ReleaseOrderOf(const QString& version, VersionScheme scheme);
+
+// 1 when a is the later release, -1 when it is the earlier one, 0 when neither is later, both
+// versions read by the scheme's rules.
+int CompareReleaseVersions(const QString& a, const QString& b, VersionScheme scheme);
 
 } // namespace ReleaseNoteHelpers

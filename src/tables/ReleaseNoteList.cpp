@@ -156,6 +156,12 @@ void ReleaseNoteList::SetProduct(const QString& product)
     mProduct = product.toUtf8();
 }
 
+void ReleaseNoteList::VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const
+{
+    if (holdsRows(first, count))
+        out.push_back({first, RowVersionScheme(first)});
+}
+
 bool ReleaseNoteList::RowUtf8(QByteArrayView& out, int row) const
 {
     out = rowAt(row);

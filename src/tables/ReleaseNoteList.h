@@ -37,6 +37,8 @@ public:
     bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
     QString Product(int row) const override;
     bool ProductRuns(std::vector<Run>& out, int first, int count) const override;
+    // All the rows of a reader follow one scheme, RowVersionScheme's.
+    void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const override;
 
     static constexpr int VersionColumn = 0;
     static constexpr int NoteColumn = 5;

@@ -8,6 +8,9 @@
 #include "TextFile.h"
 
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 using Text::EndOfLine;
 
@@ -22,19 +25,168 @@ const QRegularExpression& entryLine()
     return re;
 }
 
-const QRegularExpression& closesText()
+// A long scan calls the yield at least this often, in characters looked at.
+constexpr qsizetype yieldEvery = 4096;
+
+bool isDigit(QChar c)
 {
-    // As Debian's archive tools read it: "Closes:" and a list of bug numbers.
-    static const QRegularExpression re(QStringLiteral(R"(closes:\s*(?:bug)?#?\s?\d+(?:,\s*(?:bug)?#?\s?\d+)*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re;
+    return c >= u'0' && c <= u'9';
 }
 
-const QRegularExpression& cveName()
+bool isSpace(QChar c)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(\bCVE-\d{4}-\d{4,}\b)"), QRegularExpression::CaseInsensitiveOption);
-    return re;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A character of a word, as a regular expression's \w reads it without Unicode properties.
+bool isWordCharacter(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+// Where a word that ends in a mark (ASCII letters, then ':' or '-') occurs next in text, letter case
+// aside, from `from` on; -1 when it doesn't. The mark is looked for, a stretch of text at a time,
+// with a yield after each, and the letters before it are compared where it is found.
+qsizetype findNext(QStringView text, QStringView word, qsizetype from)
+{
+    const QChar mark = word.back();
+    const QStringView letters = word.first(word.size() - 1);
+    from += letters.size();
+    while (from < text.size()) {
+        const qsizetype end = std::min(text.size(), from + yieldEvery);
+        for (qsizetype at = text.first(end).indexOf(mark, from); at >= 0; at = text.first(end).indexOf(mark, at + 1)) {
+            const qsizetype start = at - letters.size();
+            if (text.sliced(start, letters.size()).compare(letters, Qt::CaseInsensitive) == 0)
+                return start;
+        }
+        from = end;
+        YieldToEventLoop();
+    }
+    return -1;
+}
+
+template<class Skipped> qsizetype skipWhile(QStringView text, qsizetype i, Skipped skipped)
+{
+    for (qsizetype counted = 0; i < text.size() && skipped(text[i]); ++i) {
+        if (++counted % yieldEvery == 0)
+            YieldToEventLoop();
+    }
+    return i;
+}
+
+qsizetype skipDigits(QStringView text, qsizetype i)
+{
+    return skipWhile(text, i, isDigit);
+}
+
+qsizetype skipSpaces(QStringView text, qsizetype i)
+{
+    return skipWhile(text, i, isSpace);
+}
+
+bool wordAt(QStringView text, qsizetype i, QStringView word)
+{
+    return i + word.size() <= text.size() && text.sliced(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// One bug of a "Closes:" list from i on: 'bug', '#' (people write it twice, too) and one blank
+// before the number, each optional ("Bug#123", "# 123", "123"). Its number, and in `end` where it
+// ends; an empty number when there is none. marked says whether it had a 'bug' or '#'.
+QStringView closedBugAt(QStringView text, qsizetype i, qsizetype& end, bool& marked)
+{
+    marked = false;
+    if (wordAt(text, i, u"bug")) {
+        i += 3;
+        marked = true;
+    }
+    for (int hashes = 0; hashes < 2 && i < text.size() && text[i] == u'#'; ++hashes) {
+        ++i;
+        marked = true;
+    }
+    if (i + 1 < text.size() && isSpace(text[i]) && isDigit(text[i + 1]))
+        ++i;
+    end = skipDigits(text, i);
+    return text.sliced(i, end - i);
+}
+
+struct Span
+{
+    qsizetype start;
+    qsizetype end;
+};
+
+// The bugs of every "Closes:" list in a note, as Debian's tools read them ("Closes: #1, bug#2") and
+// as people also write them: separated by blanks or "and" as well as by commas ("Closes: #3 #4",
+// "#5 and #6"), where each bug after a blank is marked with '#' or 'bug' so that the words and
+// numbers that follow a list are not taken for bugs ("Closes: #7. LP: #8", "Closes: #9 2 more").
+// Each list's start and end go to spans.
+
+QStringList closedBugs(QStringView note, QList<Span>& spans)
+{
+    QStringList bugs;
+    QSet<QStringView> seen;
+    const auto add = [&](QStringView bug) {
+        if (!seen.contains(bug)) {
+            seen.insert(bug);
+            bugs.append(bug.toString());
+        }
+    };
+    for (qsizetype at = findNext(note, u"closes:", 0); at >= 0; at = findNext(note, u"closes:", at + 1)) {
+        qsizetype end = 0;
+        bool marked = false;
+        QStringView bug = closedBugAt(note, skipSpaces(note, at + 7), end, marked);
+        if (bug.isEmpty())
+            continue;
+        add(bug);
+        qsizetype listEnd = end;
+        for (qsizetype listed = 1;; ++listed) {
+            qsizetype i = skipSpaces(note, listEnd);
+            const bool comma = i < note.size() && note[i] == u',';
+            if (comma)
+                i = skipSpaces(note, i + 1);
+            else if (i == listEnd)
+                break;
+            if (wordAt(note, i, u"and") && i + 3 < note.size() && isSpace(note[i + 3]))
+                i = skipSpaces(note, i + 3);
+            bug = closedBugAt(note, i, end, marked);
+            if (bug.isEmpty() || (!comma && !marked))
+                break;
+            add(bug);
+            listEnd = end;
+            if (listed % 256 == 0)
+                YieldToEventLoop();
+        }
+        spans.append({at, listEnd});
+        at = listEnd - 1;
+        YieldToEventLoop();
+    }
+    return bugs;
+}
+
+// The CVE names a note mentions ('CVE-2024-0001' as a word of its own), in capitals, each once.
+QStringList cveNames(QStringView note)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (qsizetype at = findNext(note, u"CVE-", 0); at >= 0; at = findNext(note, u"CVE-", at + 1)) {
+        YieldToEventLoop();
+        if (at > 0 && isWordCharacter(note[at - 1]))
+            continue;
+        const qsizetype year = at + 4;
+        const qsizetype yearEnd = skipDigits(note, year);
+        if (yearEnd - year != 4 || yearEnd >= note.size() || note[yearEnd] != u'-')
+            continue;
+        const qsizetype numberEnd = skipDigits(note, yearEnd + 1);
+        if (numberEnd - (yearEnd + 1) < 4 || (numberEnd < note.size() && isWordCharacter(note[numberEnd])))
+            continue;
+        const QString name = note.sliced(at, numberEnd - at).toString().toUpper();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+        at = numberEnd - 1;
+    }
+    return names;
 }
 
 qsizetype indentOf(QStringView line)
@@ -69,18 +221,38 @@ bool isItem(QStringView trimmedLine, QStringView& text)
     return true;
 }
 
-// The vendor reader's topic: the text up to its first ": ", or else its first two words.
-QString topicOf(QStringView note)
+// The vendor reader's topic: the text of the first line up to its first ": ", or else its first
+// two words; the "Closes:" lists in it are left out first, so that their colon ends no topic.
+QString topicOf(QStringView note, const QList<Span>& closes)
 {
     const qsizetype lineEnd = note.indexOf(u'\n');
-    const QStringView first = lineEnd < 0 ? note : note.first(lineEnd);
+    const QStringView line = lineEnd < 0 ? note : note.first(lineEnd);
+    QString first;
+    qsizetype from = 0;
+    for (const Span& span : closes) {
+        if (span.start >= line.size())
+            break;
+        first += line.sliced(from, span.start - from);
+        from = std::min(span.end, line.size());
+    }
+    first += line.sliced(from);
     const qsizetype colon = first.indexOf(u": ");
     if (colon >= 0)
-        return first.first(colon).trimmed().toString();
-    const QList<QStringView> words = first.split(u' ', Qt::SkipEmptyParts);
+        return QStringView(first).first(colon).trimmed().toString();
     QString topic;
-    for (qsizetype i = 0; i < words.size() && i < 2; ++i)
-        topic += (i ? QStringLiteral(" ") : QString()) + words.at(i);
+    qsizetype i = 0;
+    for (int words = 0; words < 2; ++words) {
+        while (i < first.size() && first[i] == u' ')
+            ++i;
+        if (i == first.size())
+            break;
+        const qsizetype start = i;
+        while (i < first.size() && first[i] != u' ')
+            ++i;
+        if (words > 0)
+            topic += u' ';
+        topic += QStringView(first).sliced(start, i - start);
+    }
     return topic;
 }
 
@@ -106,6 +278,17 @@ struct ReleaseNoteList_Debian::Reading
 QString ReleaseNoteList_Debian::BugPage(const QString& number)
 {
     return QStringLiteral("https://bugs.debian.org/") + number;
+}
+
+QStringList ReleaseNoteList_Debian::ClosedBugs(QStringView note)
+{
+    QList<Span> spans;
+    return closedBugs(note, spans);
+}
+
+QStringList ReleaseNoteList_Debian::CveNames(QStringView note)
+{
+    return cveNames(note);
 }
 
 void ReleaseNoteList_Debian::Add(const QString& file)
@@ -151,7 +334,12 @@ void ReleaseNoteList_Debian::AddText(const QString& text)
             r.inEntry = false;
             continue;
         }
-        if (trimmedLine.startsWith(u'[') && trimmedLine.endsWith(u']')) {
+        // '[ Name ]' names the author of the items below it; a line in brackets deeper than the
+        // marker of the item above it ('[CVE-2025-6395]', '[#31473]') goes on with that item,
+        // unless it is written as authors are, with a blank inside the bracket.
+        const bool insideItem = !r.note.isEmpty() && r.itemIndent >= 0 && indent > r.itemIndent;
+        if (trimmedLine.startsWith(u'[') && trimmedLine.endsWith(u']')
+            && (!insideItem || trimmedLine.startsWith(u"[ "))) {
             appendNote(r);
             r.author = trimmedLine.sliced(1, trimmedLine.size() - 2).trimmed().toString();
             continue;
@@ -191,26 +379,10 @@ void ReleaseNoteList_Debian::appendNote(Reading& r)
     if (note.isEmpty())
         return;
 
-    QStringList bugs;
-    for (auto closes = closesText().globalMatch(note); closes.hasNext();) {
-        static const QRegularExpression number(QStringLiteral(R"(\d+)"));
-        const QString list = closes.next().captured(0);
-        for (auto n = number.globalMatch(list); n.hasNext();) {
-            const QString bug = n.next().captured(0);
-            if (!bugs.contains(bug))
-                bugs.append(bug);
-        }
-    }
-    QStringList cves;
-    for (auto m = cveName().globalMatch(note); m.hasNext();) {
-        const QString name = m.next().captured(0).toUpper();
-        if (!cves.contains(name))
-            cves.append(name);
-    }
-    // The colon of "Closes:" doesn't end a topic.
-    QString withoutCloses = note;
-    withoutCloses.replace(closesText(), QString());
-    const QString topic = cves.isEmpty() ? topicOf(withoutCloses) : cves.join(QStringLiteral(", "));
+    QList<Span> closes;
+    const QStringList bugs = closedBugs(note, closes);
+    const QStringList cves = cveNames(note);
+    const QString topic = cves.isEmpty() ? topicOf(note, closes) : cves.join(QStringLiteral(", "));
     const QString type = r.author.isEmpty() ? QString() : u'[' + withoutTabs(r.author) + u']';
     const QString misc = r.distribution.isEmpty() ? QString() : u'[' + withoutTabs(r.distribution) + u']';
     const QString version = withoutTabs(r.version);
@@ -226,6 +398,12 @@ QString ReleaseNoteList_Debian::FeedbackUrl(int row, const QString& id) const
     if (bug.isEmpty() || !feedback.split(u',').contains(bug))
         return {};
     return BugPage(bug);
+}
+
+VersionScheme ReleaseNoteList_Debian::RowVersionScheme(int row) const
+{
+    Q_UNUSED(row);
+    return VersionScheme::Debian;
 }
 
 QString ReleaseNoteList_Debian::RowSummary(int row) const

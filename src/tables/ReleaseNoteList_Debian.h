@@ -22,8 +22,13 @@ public:
     QString RowSummary(int row) const override;
     // The bug's page at Debian's bug tracker, for a bug the row closes.
     QString FeedbackUrl(int row, const QString& id) const override;
+    VersionScheme RowVersionScheme(int row) const override;
 
     static QString BugPage(const QString& number);
+    // The bugs that the "Closes:" lists of an item's text close, each once, as written.
+    static QStringList ClosedBugs(QStringView note);
+    // The CVE names that an item's text mentions, in capitals, each once.
+    static QStringList CveNames(QStringView note);
 
 private:
     struct Reading;

@@ -38,6 +38,8 @@ public:
     // The web address the note links to for that number, if it links to one.
     QString FeedbackUrl(int row, const QString& id) const override;
     void RemoveRows(const QList<int>& rows) override;
+    // The versions are written in the short notation and ordered SemVer-like.
+    VersionScheme RowVersionScheme(int) const override { return VersionScheme::SemVer; }
 
     using Link = MarkdownText::Link;
     using References = MarkdownText::References;

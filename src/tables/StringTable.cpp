@@ -118,6 +118,21 @@ bool StringTable::ColumnRuns(std::vector<Run>& out, int col, int first, int coun
     return false;
 }
 
+VersionScheme StringTable::RowVersionScheme(int row) const
+{
+    Q_UNUSED(row);
+    return VersionScheme::Vendor;
+}
+
+void StringTable::VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const
+{
+    for (int row = first; row < first + count; ++row) {
+        const VersionScheme scheme = RowVersionScheme(row);
+        if (row == first || out.back().scheme != scheme)
+            out.push_back({row, scheme});
+    }
+}
+
 bool StringTable::ColumnUtf8(std::vector<QByteArrayView>& out, int col, int first, int count) const
 {
     const size_t before = out.size();

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "VersionScheme.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -75,4 +77,16 @@ public:
     // The products of count rows from first on, in UTF-8, as ColumnRuns gives a column's cells:
     // runs of rows of one product. False, with out as it was, for a table that names none.
     virtual bool ProductRuns(std::vector<Run>& out, int first, int count) const;
+    // The rules a row's version is ordered by: those of the kind of file the row was read from.
+    // The vendor's, unless a table says otherwise.
+    virtual VersionScheme RowVersionScheme(int row) const;
+    // The schemes of count rows from first on as runs of rows that share one: each run's first
+    // row and its scheme, appended to out in row order, the first run starting at first.
+    // Neighbouring runs may share a scheme.
+    struct SchemeRun
+    {
+        int row;
+        VersionScheme scheme;
+    };
+    virtual void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const;
 };

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <numeric>
 #include <optional>
@@ -277,19 +278,22 @@ std::vector<char> rowsThatStay(
             }
         };
         // Versions repeat a great deal, most often from one row to the next: each distinct one is
-        // put in release order once.
+        // put in the release order of its row's scheme once.
         std::deque<ReleaseOrder> orders;
-        QHash<QByteArrayView, const ReleaseOrder*> orderOfVersion;
+        std::array<QHash<QByteArrayView, const ReleaseOrder*>, VersionSchemeCount> orderOfVersion;
         QByteArrayView lastVersion;
+        VersionScheme lastScheme = VersionScheme::Vendor;
         const ReleaseOrder* lastOrder = nullptr;
-        const auto orderOf = [&](QByteArrayView version) {
-            if (!lastOrder || version != lastVersion) {
-                auto it = orderOfVersion.constFind(version);
-                if (it == orderOfVersion.cend()) {
-                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version)));
-                    it = orderOfVersion.insert(version, &orders.back());
+        const auto orderOf = [&](QByteArrayView version, VersionScheme scheme) {
+            if (!lastOrder || version != lastVersion || scheme != lastScheme) {
+                auto& ofScheme = orderOfVersion[size_t(scheme)];
+                auto it = ofScheme.constFind(version);
+                if (it == ofScheme.cend()) {
+                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version), scheme));
+                    it = ofScheme.insert(version, &orders.back());
                 }
                 lastVersion = version;
+                lastScheme = scheme;
                 lastOrder = *it;
             }
             return lastOrder;
@@ -307,6 +311,7 @@ std::vector<char> rowsThatStay(
         std::vector<QByteArrayView> keys;
         std::vector<QByteArrayView> versions;
         std::vector<StringTable::Run> runs;
+        std::vector<StringTable::SchemeRun> schemes;
         std::vector<quint64> hashes;
         std::vector<int> mine;
         std::vector<int> numbers;
@@ -338,7 +343,10 @@ std::vector<char> rowsThatStay(
             const bool haveRuns = table.ColumnRuns(runs, versionColumn, first, count);
             if (!haveRuns)
                 column(versions, versionColumn, first, count);
+            schemes.clear();
+            table.VersionSchemeRuns(schemes, first, count);
             size_t run = 0;
+            size_t schemeRun = 0;
             numbers.clear();
             distinct.insertRows(keys, hashes, mine, numbers);
             for (size_t m = 0; m < mine.size(); ++m) {
@@ -352,7 +360,10 @@ std::vector<char> rowsThatStay(
                     while (run + 1 < runs.size() && runs[run + 1].row <= row)
                         ++run;
                 }
-                const ReleaseOrder* order = orderOf(haveRuns ? runs[run].cell : versions[size_t(i)]);
+                while (schemeRun + 1 < schemes.size() && schemes[schemeRun + 1].row <= row)
+                    ++schemeRun;
+                const ReleaseOrder* order
+                    = orderOf(haveRuns ? runs[run].cell : versions[size_t(i)], schemes[schemeRun].scheme);
                 if (number == keepers.size()) {
                     keepers.push_back({row, order});
                     keep[size_t(row)] = 1;
@@ -431,14 +442,17 @@ void SortRows(const StringTable& table, QList<int>& rows, int column, bool relea
     std::vector<int> rankOfRow(size_t(rows.size()));
     QString cell;
     if (releaseOrder) {
-        QHash<QString, int> numbers;
-        QStringList distinct;
+        // Each version read by its row's scheme, each distinct one put in order once.
+        std::array<QHash<QString, int>, VersionSchemeCount> numbers;
+        std::vector<ReleaseNoteHelpers::ReleaseOrder> distinct;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             table.GetItem(cell, rows.at(i), column);
-            auto it = numbers.constFind(cell);
-            if (it == numbers.cend()) {
-                it = numbers.insert(cell, int(distinct.size()));
-                distinct.append(cell);
+            const VersionScheme scheme = table.RowVersionScheme(rows.at(i));
+            auto& ofScheme = numbers[size_t(scheme)];
+            auto it = ofScheme.constFind(cell);
+            if (it == ofScheme.cend()) {
+                it = ofScheme.insert(cell, int(distinct.size()));
+                distinct.push_back(ReleaseNoteHelpers::ReleaseOrderOf(cell, scheme));
             }
             rankOfRow[size_t(i)] = *it;
             if ((i & 0xFFF) == 0)

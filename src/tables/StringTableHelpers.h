@@ -54,17 +54,19 @@ void Load(StringTableList& list, const std::shared_ptr<const StringTable>& table
 void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& table, const QList<int>& tableRows);
 
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
-// version, the first in table order among equal versions, and removes the others. Throws Cancelled,
-// with the table as it was, once the token is cancelled.
+// version, the first in table order among equal versions, and removes the others. Each version is
+// read by its row's scheme (StringTable::RowVersionScheme), and rows of different schemes are
+// ordered by scheme first. Throws Cancelled, with the table as it was, once the token is cancelled.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn, const CancelToken& cancel = {});
 // The rows, of those given, that DedupeOnColumn would keep, in the order given; the table stays as
 // it is. Quicker than removing the duplicates when the rows are few.
 QList<int> RowsThatStay(
     const StringTable& table, const QList<int>& rows, int keyColumn, int versionColumn, const CancelToken& cancel = {});
 
-// Puts the table rows in the order of a column: in release order (for versions), or by the text as
-// a list shows it (a line feed as a blank), letters without regard to case. Rows that sort alike
-// keep their order, also in descending order. Throws Cancelled once the token is cancelled.
+// Puts the table rows in the order of a column: in release order (for versions: each version read
+// by its row's scheme, rows of different schemes by scheme first), or by the text as a list shows
+// it (a line feed as a blank), letters without regard to case. Rows that sort alike keep their
+// order, also in descending order. Throws Cancelled once the token is cancelled.
 void SortRows(const StringTable& table, QList<int>& rows, int column, bool releaseOrder, Qt::SortOrder order,
     const CancelToken& cancel = {});
 

@@ -440,3 +440,22 @@ bool StringTable_Multi::ProductRuns(std::vector<Run>& out, int first, int count)
         return true;
     });
 }
+
+VersionScheme StringTable_Multi::RowVersionScheme(int row) const
+{
+    StringTable* table = nullptr;
+    int inner = 0;
+    GetSubTableRow(row, table, inner);
+    return table->RowVersionScheme(inner);
+}
+
+void StringTable_Multi::VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const
+{
+    fromSubTables(out, first, count, "VersionSchemeRuns", [&](const StringTable& table, int from, int n, int offset) {
+        const size_t before = out.size();
+        table.VersionSchemeRuns(out, from, n);
+        for (size_t i = before; i < out.size(); ++i)
+            out[i].row += offset;
+        return true;
+    });
+}

@@ -66,6 +66,9 @@ public:
     QString Product(int row) const override;
     // A sub-table that names no product gives its rows a run of the empty product.
     bool ProductRuns(std::vector<Run>& out, int first, int count) const override;
+    // Each row follows the scheme of the file it was read from.
+    VersionScheme RowVersionScheme(int row) const override;
+    void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const override;
 
     void GetSubTableRow(int row, StringTable*& table, int& innerRow) const;
 

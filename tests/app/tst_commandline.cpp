@@ -82,6 +82,10 @@ private Q_SLOTS:
     void export_escapesCells();
     void export_versionRange_data();
     void export_versionRange();
+    void export_debianRange_data();
+    void export_debianRange();
+    void export_boundThatMeansNothing_data();
+    void export_boundThatMeansNothing();
     void export_formats_data();
     void export_formats();
     void export_unreadableFiles();
@@ -204,6 +208,103 @@ void TestCommandLine::export_versionRange()
             QVERIFY2(!line.contains(u"mac"_qs, Qt::CaseInsensitive), qPrintable(line));
         }
     }
+}
+
+namespace {
+
+// A Debian changelog of the given versions, newest first, each with one note; its path.
+QString debianChangelog(const QTemporaryDir& dir, const QStringList& versions)
+{
+    const QString path = dir.filePath(u"changelog"_qs);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    for (const QString& version : versions)
+        file.write("p (" + version.toUtf8() + ") unstable; urgency=low\n\n  * Note of " + version.toUtf8()
+            + ".\n\n -- A <a@example.org>  Mon, 01 Jan 2024 00:00:00 +0000\n\n");
+    return path;
+}
+
+} // namespace
+
+void TestCommandLine::export_debianRange_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("versions");
+    QTest::newRow("revisions") << QStringList {u"--since"_qs, u"1.0-2"_qs, u"--until"_qs, u"1.1-1"_qs}
+                               << QStringList {u"1.1-1"_qs, u"1.0-2"_qs};
+    QTest::newRow("since an epoch") << QStringList {u"--since"_qs, u"1:0.5-1"_qs} << QStringList();
+    QTest::newRow("until an epoch") << QStringList {u"--until=1:0.5-1"_qs}
+                                    << QStringList {u"1.2-1"_qs, u"1.1-1"_qs, u"1.0-2"_qs, u"1.0-1"_qs};
+    QTest::newRow("letters") << QStringList {u"--since"_qs, u"1.05a-5"_qs, u"--until"_qs, u"1.05a-7"_qs}
+                             << QStringList {u"1.05a-7"_qs, u"1.05a-6"_qs, u"1.05a-5"_qs};
+}
+
+void TestCommandLine::export_debianRange()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, versions);
+    QTemporaryDir dir;
+    const QString path = debianChangelog(dir,
+        QTest::currentDataTag() == QByteArray("letters")
+            ? QStringList {u"1.05a-8"_qs, u"1.05a-7"_qs, u"1.05a-6"_qs, u"1.05a-5"_qs, u"1.05-4"_qs}
+            : QStringList {u"1.2-1"_qs, u"1.1-1"_qs, u"1.0-2"_qs, u"1.0-1"_qs});
+    const Result result = run(QStringList {u"--export"_qs} + options + QStringList {path});
+    QCOMPARE(result.status, 0);
+    QStringList exported;
+    for (const QString& line : result.lines.mid(1))
+        exported.append(line.section(u'\t', 0, 0));
+    QCOMPARE(exported, versions);
+}
+
+void TestCommandLine::export_boundThatMeansNothing_data()
+{
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("error"); // empty: no error
+    QTest::newRow("a word") << u"examples"_qs << QStringList {u"--since"_qs, u"zzz"_qs}
+                            << u"quorlin: --since 'zzz' holds no version and names no release of the files read"_qs;
+    QTest::newRow("misspelt") << u"examples"_qs << QStringList {u"--until=2008 Relase 2"_qs}
+                              << u"quorlin: --until '2008 Relase 2' holds no version and names no release of the "
+                                 "files read"_qs;
+    QTest::newRow("unreleased, Debian") << u"debian"_qs << QStringList {u"--until"_qs, u"Unreleased"_qs}
+                                        << u"quorlin: --until 'Unreleased' holds no version and names no release "
+                                           "of the files read"_qs;
+    QTest::newRow("unreleased, Markdown")
+        << u"markdown"_qs << QStringList {u"--until"_qs, u"Unreleased"_qs} << QString();
+    QTest::newRow("a version not in the files")
+        << u"examples"_qs << QStringList {u"--since"_qs, u"2008r2.5"_qs} << QString();
+}
+
+// A bound that holds no version and names no release of the files is a usage error, not a range
+// that limits nothing.
+void TestCommandLine::export_boundThatMeansNothing()
+{
+    QFETCH(QString, files);
+    QFETCH(QStringList, options);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QStringList paths;
+    if (files == u"examples")
+        paths = examples();
+    else if (files == u"debian")
+        paths = {debianChangelog(dir, {u"1.0-1"_qs})};
+    else {
+        QFile markdown(dir.filePath(u"CHANGELOG.md"_qs));
+        QVERIFY(markdown.open(QIODevice::WriteOnly));
+        markdown.write("# Changelog\n\n## [Unreleased]\n- Coming.\n\n## [1.0.0] - 2024-01-01\n- First.\n");
+        paths = {markdown.fileName()};
+    }
+    const Result result = run(QStringList {u"--export"_qs} + options + paths);
+    if (error.isEmpty()) {
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.lines.size() > 1);
+        return;
+    }
+    QCOMPARE(result.status, 2);
+    QVERIFY(result.lines.isEmpty());
+    QVERIFY(result.err.startsWith(error + u'\n'));
+    QVERIFY(result.err.contains(u"usage: quorlin --export"_qs));
 }
 
 void TestCommandLine::export_formats_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "EventLoopYield.h"
 #include "GzipBytes.h"
 #include "ReleaseNoteHelpers.h"
 #include "ReleaseNoteList_Debian.h"
@@ -7,6 +8,7 @@
 #include "StringTable_Multi.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,12 @@ private Q_SLOTS:
     void fixture_givesItsNotes();
     void entries_data();
     void entries();
+    void closes_data();
+    void closes();
+    void cveNames_data();
+    void cveNames();
+    void hugeItem_noticesCancellation_data();
+    void hugeItem_noticesCancellation();
     void gzip_isReadLikeThePlainFile_data();
     void gzip_isReadLikeThePlainFile();
     void feedback_opensTheBugPage();
@@ -88,6 +96,24 @@ void TestReleaseNoteListDebian::entries_data()
     QTest::newRow("an upstream release line is no entry")
         << u"0.10.0 (2018-09-07)\n===\n\n* [BUG #1](u): fix\n"_qs << QStringList();
     QTest::newRow("an empty item adds nothing") << u"foo (1) u; urgency=low\n  *\n  * \n"_qs << QStringList();
+    QTest::newRow("a line in brackets inside an item goes on with it")
+        << u"bc (1.0) u; urgency=low\n  * configure.in: changed test\n    for readline.\n    [#31473]\n  * next\n"_qs
+        << QStringList {u"1.0\t\t[u]\t\tconfigure.in\tconfigure.in: changed test for readline. [#31473]"_qs,
+               u"1.0\t\t[u]\t\tnext\tnext"_qs};
+    QTest::newRow("a line in brackets inside a sub-item goes on with it")
+        << u"gnutls (3.7) u; urgency=low\n  * Cherry-pick fixes:\n     + libgnutls: fix a NULL pointer\n"
+           "       dereference.\n       [GNUTLS-SA-2025-07-07-4, CVSS: medium] [CVE-2025-6395]\n"
+           "     + certtool: fix an overrun [GNUTLS-SA-2025-07-07-3, CVSS: low]\n       [CVE-2025-32990]\n"_qs
+        << QStringList {u"3.7\t\t[u]\t\tCVE-2025-6395, CVE-2025-32990\tCherry-pick fixes:\n"
+                        "- libgnutls: fix a NULL pointer dereference. [GNUTLS-SA-2025-07-07-4, CVSS: medium] "
+                        "[CVE-2025-6395]\n- certtool: fix an overrun [GNUTLS-SA-2025-07-07-3, CVSS: low] "
+                        "[CVE-2025-32990]"_qs};
+    QTest::newRow("a line in brackets after a paragraph break inside an item")
+        << u"p (1.0) u; urgency=low\n  * fix x\n\n    [smcv: Adjust commit message]\n"_qs
+        << QStringList {u"1.0\t\t[u]\t\tfix x\tfix x\n\n[smcv: Adjust commit message]"_qs};
+    QTest::newRow("an author at the items' margin after an item")
+        << u"p (1.0) u; urgency=low\n  * a\n  [Ann Example]\n  * b\n   [ Bob ]\n  * c\n"_qs
+        << QStringList {u"1.0\t\t[u]\t\ta\ta"_qs, u"1.0\t[Ann Example]\t[u]\t\tb\tb"_qs, u"1.0\t[Bob]\t[u]\t\tc\tc"_qs};
 }
 
 void TestReleaseNoteListDebian::entries()
@@ -97,6 +123,96 @@ void TestReleaseNoteListDebian::entries()
     ReleaseNoteList_Debian table;
     table.AddText(text);
     QCOMPARE(rowsOf(table), rows);
+}
+
+void TestReleaseNoteListDebian::closes_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("feedback");
+    QTest::newRow("the policy's form") << u"Fix (Closes: #1, #2, bug#3, Bug# 4)"_qs << u"1,2,3,4"_qs;
+    QTest::newRow("numbers without a mark after a comma") << u"Closes: #5, 6, 7"_qs << u"5,6,7"_qs;
+    QTest::newRow("separated by blanks") << u"Fix (Closes: #941082 #941306)"_qs << u"941082,941306"_qs;
+    QTest::newRow("separated by and") << u"Closes: #8, #9 and #10 and many others"_qs << u"8,9,10"_qs;
+    QTest::newRow("no blank, odd marks") << u"closes:Bug#11,Bug#12; Closes:# 13. Closes: ##14."_qs << u"11,12,13,14"_qs;
+    QTest::newRow("over a line end") << u"Fix it. Closes:\n    #15, #16"_qs << u"15,16"_qs;
+    QTest::newRow("Launchpad bugs are not Debian's") << u"Closes: #17. LP: #18. Closes: #19, LP: #20"_qs << u"17,19"_qs;
+    QTest::newRow("a number after a list is no bug") << u"Closes: #21 2 more fixes"_qs << u"21"_qs;
+    QTest::newRow("a CVE after a list") << u"Closes: #22; CVE-2024-0001"_qs << u"22"_qs;
+    QTest::newRow("each bug once") << u"Closes: #23, #23. Closes: #23"_qs << u"23"_qs;
+    QTest::newRow("no number") << u"Closes: nothing yet; bug #24"_qs << QString();
+    QTest::newRow("no list") << u"Fix #25 and closes #26"_qs << QString();
+    QStringList many;
+    for (int n = 0; n < 12000; ++n)
+        many.append(QString::number(100000 + n));
+    QTest::newRow("twelve thousand") << u"Closes: #"_qs + many.join(u", #"_qs) << many.join(u',');
+}
+
+void TestReleaseNoteListDebian::closes()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, feedback);
+    ReleaseNoteList_Debian table;
+    table.AddText(u"p (1.0) u; urgency=low\n  * "_qs + item + u"\n"_qs);
+    QCOMPARE(table.RowCount(), 1);
+    QString cell;
+    table.GetItem(cell, 0, 3);
+    QCOMPARE(cell, feedback);
+}
+
+void TestReleaseNoteListDebian::cveNames_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("in capitals, each once")
+        << u"Fix CVE-2024-0001 and cve-2024-10002 (CVE-2024-0001)"_qs << u"CVE-2024-0001, CVE-2024-10002"_qs;
+    QTest::newRow("not part of a word") << u"Fix XCVE-2024-0001, CVE-2024-0002a and CVE-2024-0003_1"_qs
+                                        << u"Fix XCVE-2024-0001,"_qs;
+    QTest::newRow("a short number is none") << u"Fix CVE-24-0001 and CVE-2024-123"_qs << u"Fix CVE-24-0001"_qs;
+    QTest::newRow("a Closes colon ends no topic") << u"Fix it (Closes: #1): done"_qs << u"Fix it ()"_qs;
+    QStringList many;
+    for (int n = 0; n < 40000; ++n)
+        many.append(u"CVE-2024-"_qs + QString::number(10000 + n));
+    QTest::newRow("forty thousand") << u"Fix "_qs + many.join(u' ') << many.join(u", "_qs);
+}
+
+void TestReleaseNoteListDebian::cveNames()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, topic);
+    ReleaseNoteList_Debian table;
+    table.AddText(u"p (1.0) u; urgency=low\n  * "_qs + item + u"\n"_qs);
+    QCOMPARE(table.RowCount(), 1);
+    QString cell;
+    table.GetItem(cell, 0, 4);
+    QCOMPARE(cell, topic);
+}
+
+void TestReleaseNoteListDebian::hugeItem_noticesCancellation_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("plain text") << QString(400000, u'x');
+    QString closes = u"Closes: #1"_qs;
+    QString cves = u"Fix"_qs;
+    for (int n = 0; n < 40000; ++n) {
+        closes += u", #"_qs + QString::number(n);
+        cves += u" CVE-2024-"_qs + QString::number(10000 + n);
+    }
+    QTest::newRow("a long Closes list") << closes;
+    QTest::newRow("many CVE names") << cves;
+    QTest::newRow("one long number") << u"Closes: #"_qs + QString(400000, u'7');
+}
+
+// A read notices that it was cancelled while it looks through one huge item for its bugs and CVE
+// names, not only between lines.
+void TestReleaseNoteListDebian::hugeItem_noticesCancellation()
+{
+    QFETCH(QString, item);
+    CancelSource source;
+    source.Cancel();
+    CancelReadsOnThisThread(source.Token());
+    const auto stopWatching = qScopeGuard([] { CancelReadsOnThisThread(CancelToken()); });
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::ClosedBugs(item));
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::CveNames(item));
 }
 
 void TestReleaseNoteListDebian::gzip_isReadLikeThePlainFile_data()

@@ -6,6 +6,7 @@
 #include "RowTextIndex.h"
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
+#include "StringTable_Multi.h"
 #include "TableRows.h"
 #include "TestList.h"
 #include "Text.h"
@@ -46,7 +47,10 @@ void literalDedupe(StringTable& table, int k, int v)
         }
         const int j = map.at(m).second;
         int removed;
-        if (ReleaseNoteHelpers::CompareNormalizedReleaseVersions(Item(table, j, v), Item(table, i, v)) == 1) {
+        // Each version read by its row's scheme; for the vendor's rows, CompareNormalizedReleaseVersions.
+        using ReleaseNoteHelpers::ReleaseOrderOf;
+        if (ReleaseOrderOf(Item(table, j, v), table.RowVersionScheme(j))
+            > ReleaseOrderOf(Item(table, i, v), table.RowVersionScheme(i))) {
             removed = j;
             map[m].second = i;
         } else {
@@ -73,8 +77,9 @@ QString randomText(QRandomGenerator& random, const QStringList& pieces, int coun
 // eight-byte steps in which keys are compared.
 QList<QStringList> randomRows(QRandomGenerator& random, int count, int maxPieces)
 {
-    static const QStringList versions {
-        u"2008r1"_qs, u"2008r2"_qs, u"2008.2"_qs, u"2008r3b1"_qs, u"2008r3"_qs, u"5.5.4"_qs, u"5.5.4fc2"_qs, QString()};
+    static const QStringList versions {u"2008r1"_qs, u"2008r2"_qs, u"2008.2"_qs, u"2008r3b1"_qs, u"2008r3"_qs,
+        u"5.5.4"_qs, u"5.5.4fc2"_qs, QString(), u"2008r2-1"_qs, u"5.5.4~1"_qs, u"1:0.1-1"_qs, u"5.5.4.1"_qs,
+        u"Unreleased"_qs};
     static const QStringList notePieces {u"fix"_qs, u"Fix"_qs, u"crash "_qs, u"ä"_qs, u"Ä"_qs, u"ß"_qs, u" "_qs,
         u"k"_qs, u"K"_qs, u"\u212A"_qs, u"s"_qs, u"\u017F"_qs, u"ListBox."_qs, u"LISTBOX."_qs, u"@"_qs, u"`"_qs};
     QList<QStringList> rows;
@@ -106,6 +111,10 @@ private Q_SLOTS:
     void filterWords_withoutDashedPhrasesAreWords();
     void dedupe_data();
     void dedupe();
+    void dedupe_readsEachRowsScheme_data();
+    void dedupe_readsEachRowsScheme();
+    void sortRows_readsEachRowsScheme_data();
+    void sortRows_readsEachRowsScheme();
     void dedupe_agreesWithOneRemovalAtATime_data();
     void dedupe_agreesWithOneRemovalAtATime();
 };
@@ -378,6 +387,110 @@ void TestStringTableHelpers::dedupe()
     QCOMPARE(versions, versionsLeft);
 }
 
+void TestStringTableHelpers::dedupe_readsEachRowsScheme_data()
+{
+    // Each row as "scheme version note"; neighbouring rows of one scheme come from one file.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("versionsLeft");
+    QTest::newRow("vendor: a tilde is not read")
+        << QStringList {u"vendor 5.5.4 x"_qs, u"vendor 5.5.4~1 x"_qs} << QStringList {u"5.5.4"_qs};
+    QTest::newRow("vendor: a revision is not read")
+        << QStringList {u"vendor 2008r2 x"_qs, u"vendor 2008r2-1 x"_qs} << QStringList {u"2008r2"_qs};
+    QTest::newRow("debian: a tilde is earlier")
+        << QStringList {u"debian 5.5.4 x"_qs, u"debian 5.5.4~1 x"_qs} << QStringList {u"5.5.4~1"_qs};
+    QTest::newRow("debian: revisions are numbers")
+        << QStringList {u"debian 1.0-10 x"_qs, u"debian 1.0-9 x"_qs} << QStringList {u"1.0-9"_qs};
+    QTest::newRow("semver: a fourth part counts")
+        << QStringList {u"semver 1.2.0.2 x"_qs, u"semver 1.2.0.1 x"_qs} << QStringList {u"1.2.0.1"_qs};
+    QTest::newRow("semver: unreleased is last")
+        << QStringList {u"semver Unreleased x"_qs, u"semver 1.0.0 x"_qs} << QStringList {u"1.0.0"_qs};
+    QTest::newRow("schemes first") << QStringList {u"debian 0.1-1 x"_qs, u"semver 0.0.1 x"_qs, u"vendor 2099r1 x"_qs,
+        u"debian 0.0.1 y"_qs, u"semver 9.9 y"_qs}
+                                   << QStringList {u"2099r1"_qs, u"9.9"_qs};
+}
+
+void TestStringTableHelpers::dedupe_readsEachRowsScheme()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, versionsLeft);
+    for (const bool utf8 : {false, true}) {
+        StringTable_Multi table;
+        QString scheme;
+        QList<QStringList> cells;
+        const auto addFile = [&] {
+            if (cells.isEmpty())
+                return;
+            const VersionScheme s = scheme == u"debian" ? VersionScheme::Debian
+                : scheme == u"semver"                   ? VersionScheme::SemVer
+                                                        : VersionScheme::Vendor;
+            if (utf8) {
+                auto file = std::make_unique<Utf8Table>(cells);
+                file->scheme = s;
+                table.AddTable(std::move(file));
+            } else {
+                auto file = std::make_unique<MemoryTable>(cells);
+                file->scheme = s;
+                table.AddTable(std::move(file));
+            }
+            cells.clear();
+        };
+        for (const QString& row : rows) {
+            const QStringList parts = row.split(u' ');
+            if (parts.at(0) != scheme)
+                addFile();
+            scheme = parts.at(0);
+            cells.append(MemoryTable::note(parts.at(1), parts.at(2)));
+        }
+        addFile();
+        DedupeOnColumn(table, 5, 0);
+        QStringList versions;
+        for (int r = 0; r < table.RowCount(); ++r)
+            versions.append(Item(table, r, 0));
+        QCOMPARE(versions, versionsLeft);
+    }
+}
+
+void TestStringTableHelpers::sortRows_readsEachRowsScheme_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("versions");
+    QTest::newRow("ascending") << int(Qt::AscendingOrder)
+                               << QStringList {QString(), u"2008r2-1"_qs, u"2008r2"_qs, u"2008r10"_qs, u"1.0.0"_qs,
+                                      u"1.0.0.1"_qs, u"Unreleased"_qs, u"1.0~rc1"_qs, u"1.0-2"_qs, u"1.0-10"_qs,
+                                      u"1:0.1"_qs};
+    QTest::newRow("descending") << int(Qt::DescendingOrder)
+                                << QStringList {u"1:0.1"_qs, u"1.0-10"_qs, u"1.0-2"_qs, u"1.0~rc1"_qs, u"Unreleased"_qs,
+                                       u"1.0.0.1"_qs, u"1.0.0"_qs, u"2008r10"_qs, u"2008r2-1"_qs, u"2008r2"_qs,
+                                       QString()};
+}
+
+// The Version column sorts each row's version by its own scheme, the schemes in their order; rows
+// of the same release keep their order either way.
+void TestStringTableHelpers::sortRows_readsEachRowsScheme()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, versions);
+    StringTable_Multi table;
+    const auto file = [&table](VersionScheme scheme, const QStringList& versions) {
+        QList<QStringList> rows;
+        for (const QString& version : versions)
+            rows.append(MemoryTable::note(version, u"x"_qs));
+        auto sub = std::make_unique<MemoryTable>(rows);
+        sub->scheme = scheme;
+        table.AddTable(std::move(sub));
+    };
+    file(VersionScheme::Debian, {u"1.0-10"_qs, u"1:0.1"_qs, u"1.0-2"_qs, u"1.0~rc1"_qs});
+    file(VersionScheme::Vendor, {u"2008r10"_qs, u"2008r2-1"_qs, QString(), u"2008r2"_qs});
+    file(VersionScheme::SemVer, {u"Unreleased"_qs, u"1.0.0.1"_qs, u"1.0.0"_qs});
+    QList<int> rows(table.RowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    SortRows(table, rows, VersionColumn, true, Qt::SortOrder(order));
+    QStringList sorted;
+    for (const int row : rows)
+        sorted.append(Item(table, row, VersionColumn));
+    QCOMPARE(sorted, versions);
+}
+
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
 {
     QTest::addColumn<bool>("utf8");
@@ -386,16 +499,23 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
     QTest::addColumn<int>("maxRows");
     QTest::addColumn<int>("rounds");
     QTest::addColumn<int>("parts"); // 0: as many as the table's size and the cores give
+    // With several schemes the rows are split into files of a scheme each, as a table of several
+    // kinds of files holds them.
+    QTest::addColumn<bool>("schemes");
     // Tables that keep cells as text are read through GetItem; the readers' tables are read in place,
     // a few thousand rows at a time.
-    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0;
-    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0;
-    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0;
-    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0;
+    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0 << false;
+    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0 << false;
+    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0 << false;
+    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0 << false;
     // Split between threads: versions put in order per range, keys shared out by their hashes.
-    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3;
-    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2;
-    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7;
+    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3 << false;
+    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2 << false;
+    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7 << false;
+    QTest::newRow("several schemes, cells as text") << false << 3 << 0 << 60 << 300 << 0 << true;
+    QTest::newRow("several schemes, UTF-8 rows") << true << 3 << 0 << 60 << 300 << 0 << true;
+    QTest::newRow("several schemes, many") << true << 4 << 6000 << 9000 << 2 << 0 << true;
+    QTest::newRow("several schemes, in 3 parts") << true << 3 << 0 << 60 << 200 << 3 << true;
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
@@ -406,24 +526,46 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
     QFETCH(int, maxRows);
     QFETCH(int, rounds);
     QFETCH(int, parts);
+    QFETCH(bool, schemes);
     std::optional<ParallelParts::ForcedParts> forced;
     if (parts > 0)
         forced.emplace(parts);
     QRandomGenerator random(42);
     for (int round = 0; round < rounds; ++round) {
         const QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
-        std::unique_ptr<StringTable> fast;
-        std::unique_ptr<StringTable> literal;
-        std::unique_ptr<StringTable> whole;
-        if (utf8) {
-            fast = std::make_unique<Utf8Table>(cells);
-            literal = std::make_unique<Utf8Table>(cells);
-            whole = std::make_unique<Utf8Table>(cells);
-        } else {
-            fast = std::make_unique<MemoryTable>(cells);
-            literal = std::make_unique<MemoryTable>(cells);
-            whole = std::make_unique<MemoryTable>(cells);
+        // The files: how many rows each holds and its scheme.
+        QList<QPair<int, VersionScheme>> files;
+        for (int first = 0; first < cells.size();) {
+            const int count
+                = schemes ? std::min(int(cells.size()) - first, 1 + random.bounded(5000)) : int(cells.size());
+            files.append({count, schemes ? VersionScheme(random.bounded(VersionSchemeCount)) : VersionScheme::Vendor});
+            first += count;
         }
+        const auto makeTable = [&]() -> std::unique_ptr<StringTable> {
+            const auto file
+                = [&](const QList<QStringList>& rows, VersionScheme scheme) -> std::unique_ptr<StringTable> {
+                if (utf8) {
+                    auto table = std::make_unique<Utf8Table>(rows);
+                    table->scheme = scheme;
+                    return table;
+                }
+                auto table = std::make_unique<MemoryTable>(rows);
+                table->scheme = scheme;
+                return table;
+            };
+            if (!schemes)
+                return file(cells, VersionScheme::Vendor);
+            auto multi = std::make_unique<StringTable_Multi>();
+            int first = 0;
+            for (const auto& [count, scheme] : files) {
+                multi->AddTable(file(cells.mid(first, count), scheme));
+                first += count;
+            }
+            return multi;
+        };
+        const std::unique_ptr<StringTable> fast = makeTable();
+        const std::unique_ptr<StringTable> literal = makeTable();
+        const std::unique_ptr<StringTable> whole = makeTable();
         DedupeOnColumn(*fast, 5, 0);
         literalDedupe(*literal, 5, 0);
         const QStringList kept = rowsOf(*literal);

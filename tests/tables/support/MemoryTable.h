@@ -31,10 +31,13 @@ public:
         rows.removeAt(row);
     }
 
+    VersionScheme RowVersionScheme(int) const override { return scheme; }
+
     static QStringList note(const QString& version, const QString& text)
     {
         return {version, u"[Fix]"_qs, u"[All]"_qs, QString(), u"T"_qs, text};
     }
 
     QList<QStringList> rows;
+    VersionScheme scheme = VersionScheme::Vendor;
 };

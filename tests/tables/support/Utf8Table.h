@@ -23,4 +23,8 @@ public:
         AppendRowText(cells.join(ColDelim()));
         RowsComplete();
     }
+
+    VersionScheme RowVersionScheme(int) const override { return scheme; }
+
+    VersionScheme scheme = VersionScheme::Vendor;
 };
