@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_Debian.h"
 
-#include "EventLoopYield.h"
+#include "CancelToken.h"
 #include "GzipFile.h"
 #include "Text.h"
 #include "TextFile.h"
@@ -47,7 +47,7 @@ bool isWordCharacter(QChar c)
 // Where a word that ends in a mark (ASCII letters, then ':' or '-') occurs next in text, letter case
 // aside, from `from` on; -1 when it doesn't. The mark is looked for, a stretch of text at a time,
 // with a yield after each, and the letters before it are compared where it is found.
-qsizetype findNext(QStringView text, QStringView word, qsizetype from)
+qsizetype findNext(QStringView text, QStringView word, qsizetype from, const CancelToken& cancel)
 {
     const QChar mark = word.back();
     const QStringView letters = word.first(word.size() - 1);
@@ -60,28 +60,28 @@ qsizetype findNext(QStringView text, QStringView word, qsizetype from)
                 return start;
         }
         from = end;
-        YieldToEventLoop();
+        cancel.ThrowIfCancelled();
     }
     return -1;
 }
 
-template<class Skipped> qsizetype skipWhile(QStringView text, qsizetype i, Skipped skipped)
+template<class Skipped> qsizetype skipWhile(QStringView text, qsizetype i, Skipped skipped, const CancelToken& cancel)
 {
     for (qsizetype counted = 0; i < text.size() && skipped(text[i]); ++i) {
         if (++counted % yieldEvery == 0)
-            YieldToEventLoop();
+            cancel.ThrowIfCancelled();
     }
     return i;
 }
 
-qsizetype skipDigits(QStringView text, qsizetype i)
+qsizetype skipDigits(QStringView text, qsizetype i, const CancelToken& cancel)
 {
-    return skipWhile(text, i, isDigit);
+    return skipWhile(text, i, isDigit, cancel);
 }
 
-qsizetype skipSpaces(QStringView text, qsizetype i)
+qsizetype skipSpaces(QStringView text, qsizetype i, const CancelToken& cancel)
 {
-    return skipWhile(text, i, isSpace);
+    return skipWhile(text, i, isSpace, cancel);
 }
 
 bool wordAt(QStringView text, qsizetype i, QStringView word)
@@ -92,7 +92,7 @@ bool wordAt(QStringView text, qsizetype i, QStringView word)
 // One bug of a "Closes:" list from i on: 'bug', '#' (people write it twice, too) and one blank
 // before the number, each optional ("Bug#123", "# 123", "123"). Its number, and in `end` where it
 // ends; an empty number when there is none. marked says whether it had a 'bug' or '#'.
-QStringView closedBugAt(QStringView text, qsizetype i, qsizetype& end, bool& marked)
+QStringView closedBugAt(QStringView text, qsizetype i, qsizetype& end, bool& marked, const CancelToken& cancel)
 {
     marked = false;
     if (wordAt(text, i, u"bug")) {
@@ -105,7 +105,7 @@ QStringView closedBugAt(QStringView text, qsizetype i, qsizetype& end, bool& mar
     }
     if (i + 1 < text.size() && isSpace(text[i]) && isDigit(text[i + 1]))
         ++i;
-    end = skipDigits(text, i);
+    end = skipDigits(text, i, cancel);
     return text.sliced(i, end - i);
 }
 
@@ -121,7 +121,7 @@ struct Span
 // numbers that follow a list are not taken for bugs ("Closes: #7. LP: #8", "Closes: #9 2 more").
 // Each list's start and end go to spans.
 
-QStringList closedBugs(QStringView note, QList<Span>& spans)
+QStringList closedBugs(QStringView note, QList<Span>& spans, const CancelToken& cancel)
 {
     QStringList bugs;
     QSet<QStringView> seen;
@@ -131,52 +131,53 @@ QStringList closedBugs(QStringView note, QList<Span>& spans)
             bugs.append(bug.toString());
         }
     };
-    for (qsizetype at = findNext(note, u"closes:", 0); at >= 0; at = findNext(note, u"closes:", at + 1)) {
+    for (qsizetype at = findNext(note, u"closes:", 0, cancel); at >= 0;
+         at = findNext(note, u"closes:", at + 1, cancel)) {
         qsizetype end = 0;
         bool marked = false;
-        QStringView bug = closedBugAt(note, skipSpaces(note, at + 7), end, marked);
+        QStringView bug = closedBugAt(note, skipSpaces(note, at + 7, cancel), end, marked, cancel);
         if (bug.isEmpty())
             continue;
         add(bug);
         qsizetype listEnd = end;
         for (qsizetype listed = 1;; ++listed) {
-            qsizetype i = skipSpaces(note, listEnd);
+            qsizetype i = skipSpaces(note, listEnd, cancel);
             const bool comma = i < note.size() && note[i] == u',';
             if (comma)
-                i = skipSpaces(note, i + 1);
+                i = skipSpaces(note, i + 1, cancel);
             else if (i == listEnd)
                 break;
             if (wordAt(note, i, u"and") && i + 3 < note.size() && isSpace(note[i + 3]))
-                i = skipSpaces(note, i + 3);
-            bug = closedBugAt(note, i, end, marked);
+                i = skipSpaces(note, i + 3, cancel);
+            bug = closedBugAt(note, i, end, marked, cancel);
             if (bug.isEmpty() || (!comma && !marked))
                 break;
             add(bug);
             listEnd = end;
             if (listed % 256 == 0)
-                YieldToEventLoop();
+                cancel.ThrowIfCancelled();
         }
         spans.append({at, listEnd});
         at = listEnd - 1;
-        YieldToEventLoop();
+        cancel.ThrowIfCancelled();
     }
     return bugs;
 }
 
 // The CVE names a note mentions ('CVE-2024-0001' as a word of its own), in capitals, each once.
-QStringList cveNames(QStringView note)
+QStringList cveNames(QStringView note, const CancelToken& cancel)
 {
     QStringList names;
     QSet<QString> seen;
-    for (qsizetype at = findNext(note, u"CVE-", 0); at >= 0; at = findNext(note, u"CVE-", at + 1)) {
-        YieldToEventLoop();
+    for (qsizetype at = findNext(note, u"CVE-", 0, cancel); at >= 0; at = findNext(note, u"CVE-", at + 1, cancel)) {
+        cancel.ThrowIfCancelled();
         if (at > 0 && isWordCharacter(note[at - 1]))
             continue;
         const qsizetype year = at + 4;
-        const qsizetype yearEnd = skipDigits(note, year);
+        const qsizetype yearEnd = skipDigits(note, year, cancel);
         if (yearEnd - year != 4 || yearEnd >= note.size() || note[yearEnd] != u'-')
             continue;
-        const qsizetype numberEnd = skipDigits(note, yearEnd + 1);
+        const qsizetype numberEnd = skipDigits(note, yearEnd + 1, cancel);
         if (numberEnd - (yearEnd + 1) < 4 || (numberEnd < note.size() && isWordCharacter(note[numberEnd])))
             continue;
         const QString name = note.sliced(at, numberEnd - at).toString().toUpper();
@@ -280,15 +281,15 @@ QString ReleaseNoteList_Debian::BugPage(const QString& number)
     return QStringLiteral("https://bugs.debian.org/") + number;
 }
 
-QStringList ReleaseNoteList_Debian::ClosedBugs(QStringView note)
+QStringList ReleaseNoteList_Debian::ClosedBugs(QStringView note, const CancelToken& cancel)
 {
     QList<Span> spans;
-    return closedBugs(note, spans);
+    return closedBugs(note, spans, cancel);
 }
 
-QStringList ReleaseNoteList_Debian::CveNames(QStringView note)
+QStringList ReleaseNoteList_Debian::CveNames(QStringView note, const CancelToken& cancel)
 {
-    return cveNames(note);
+    return cveNames(note, cancel);
 }
 
 void ReleaseNoteList_Debian::Add(const QString& file)
@@ -307,7 +308,7 @@ void ReleaseNoteList_Debian::AddText(const QString& text)
     TextFile::LineReader lines(text);
     while (!lines.AtEOF()) {
         const QString line = lines.ReadLine();
-        YieldToEventLoop();
+        cancelToken().ThrowIfCancelled();
         if (isBlank(line)) {
             r.paragraphBreak = !r.note.isEmpty();
             continue;
@@ -380,8 +381,8 @@ void ReleaseNoteList_Debian::appendNote(Reading& r)
         return;
 
     QList<Span> closes;
-    const QStringList bugs = closedBugs(note, closes);
-    const QStringList cves = cveNames(note);
+    const QStringList bugs = closedBugs(note, closes, cancelToken());
+    const QStringList cves = cveNames(note, cancelToken());
     const QString topic = cves.isEmpty() ? topicOf(note, closes) : cves.join(QStringLiteral(", "));
     const QString type = r.author.isEmpty() ? QString() : u'[' + withoutTabs(r.author) + u']';
     const QString misc = r.distribution.isEmpty() ? QString() : u'[' + withoutTabs(r.distribution) + u']';

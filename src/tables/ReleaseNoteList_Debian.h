@@ -26,9 +26,9 @@ public:
 
     static QString BugPage(const QString& number);
     // The bugs that the "Closes:" lists of an item's text close, each once, as written.
-    static QStringList ClosedBugs(QStringView note);
+    static QStringList ClosedBugs(QStringView note, const CancelToken& cancel = {});
     // The CVE names that an item's text mentions, in capitals, each once.
-    static QStringList CveNames(QStringView note);
+    static QStringList CveNames(QStringView note, const CancelToken& cancel = {});
 
 private:
     struct Reading;

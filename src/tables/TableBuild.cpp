@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "TableBuild.h"
 
-#include "EventLoopYield.h"
 #include "ProductColumnTable.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
@@ -15,21 +14,6 @@
 
 #include <sys/stat.h>
 #include <vector>
-
-namespace {
-
-// While one lives, the calling thread's reads of the Markdown and Debian readers stop once the
-// token is cancelled.
-class CancelWatch
-{
-public:
-    explicit CancelWatch(const CancelToken& cancel) { CancelReadsOnThisThread(cancel); }
-    ~CancelWatch() { CancelReadsOnThisThread(CancelToken()); }
-    CancelWatch(const CancelWatch&) = delete;
-    CancelWatch& operator=(const CancelWatch&) = delete;
-};
-
-} // namespace
 
 BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, bool makeIndex, const CancelToken& cancel,
     const Progress& progress)
@@ -119,7 +103,6 @@ BuiltTable build(int count, const TableBuild::ReadOne& readOne, bool removeDupli
 
     // Each thread takes the next file until none is left; a file's result goes to its own slot.
     auto readFiles = [&] {
-        CancelWatch watch(cancel);
         for (int i = next++; i < count; i = next++) {
             if (cancel.IsCancelled())
                 return;

@@ -131,7 +131,8 @@ void TestReleaseNoteHelpers::compareInScheme_data()
     QTest::newRow("semver: stages in order") << semVer << u"1.2.0a9"_qs << u"1.2.0b1"_qs << -1;
     QTest::newRow("semver: stage numbers are numbers") << semVer << u"1.2.0b2"_qs << u"1.2.0b10"_qs << -1;
     QTest::newRow("semver: dotted stage numbers") << semVer << u"12.0.0b9.6"_qs << u"12.0.0b9.10"_qs << -1;
-    QTest::newRow("semver: a stage number before its dotted ones") << semVer << u"12.0.0b9"_qs << u"12.0.0b9.6"_qs << -1;
+    QTest::newRow("semver: a stage number before its dotted ones")
+        << semVer << u"12.0.0b9"_qs << u"12.0.0b9.6"_qs << -1;
     QTest::newRow("semver: dotted stage number before the next") << semVer << u"12.0.0b9.6"_qs << u"12.0.0b10"_qs << -1;
     QTest::newRow("semver: dotted beta before fc") << semVer << u"12.0.0b9.6"_qs << u"12.0.0fc1"_qs << -1;
     QTest::newRow("semver: dotted beta before final") << semVer << u"12.0.0b9.6"_qs << u"12.0.0"_qs << -1;

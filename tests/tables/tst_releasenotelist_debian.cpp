@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
-#include "EventLoopYield.h"
+#include "CancelToken.h"
 #include "GzipBytes.h"
 #include "ReleaseNoteHelpers.h"
 #include "ReleaseNoteList_Debian.h"
@@ -209,10 +209,12 @@ void TestReleaseNoteListDebian::hugeItem_noticesCancellation()
     QFETCH(QString, item);
     CancelSource source;
     source.Cancel();
-    CancelReadsOnThisThread(source.Token());
-    const auto stopWatching = qScopeGuard([] { CancelReadsOnThisThread(CancelToken()); });
-    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::ClosedBugs(item));
-    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::CveNames(item));
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::ClosedBugs(item, source.Token()));
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ReleaseNoteList_Debian::CveNames(item, source.Token()));
+    // Read whole, the item's text is looked through with the reader's token.
+    ReleaseNoteList_Debian table;
+    table.SetCancelToken(source.Token());
+    QVERIFY_THROWS_EXCEPTION(Cancelled, table.AddText(u"p (1.0-1) unstable; urgency=low\n\n  * "_qs + item + u"\n"_qs));
 }
 
 void TestReleaseNoteListDebian::gzip_isReadLikeThePlainFile_data()
