@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include "ExportFormat.h"
+#include "FileFormats.h"
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -20,12 +21,35 @@ namespace {
 const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
                          "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n";
 
+// The words of a text in lines of at most `width` characters.
+QString wrapped(const QString& text, int width)
+{
+    QString out;
+    qsizetype lineLength = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            out += u'\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += u' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+    }
+    return out + u'\n';
+}
+
+// What the program reads, from its table of kinds of file.
+QByteArray helpOpening()
+{
+    return wrapped(
+        QStringLiteral("Quorlin reads and searches release notes: ") + FileFormats::AllDescribed() + u'.', 80)
+        .toUtf8();
+}
+
 const char helpText[]
-    = "Quorlin reads and searches release notes: a vendor's plain-text notes (.txt),\n"
-      "the release-note pages of its bug tracker (.html), Markdown changelogs (.md,\n"
-      ".markdown) and Debian changelogs (changelog, changelog.Debian), each also\n"
-      "compressed with gzip (.gz).\n"
-      "\n"
+    = "\n"
       "usage: quorlin [FILE...]\n"
       "       quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
       "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n"
@@ -236,6 +260,7 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         } else if (a == u"--") {
             optionsEnded = true;
         } else if (a == u"--help" || a == u"-h") {
+            fputs(helpOpening().constData(), out);
             fputs(helpText, out);
             return 0;
         } else if (a == u"--version") {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "FileTypes.h"
 
+#include "FileFormats.h"
+
 #include <QObject>
 
 namespace FileTypes {
@@ -44,8 +46,7 @@ QString Names()
 
 QString DialogFilter()
 {
-    return QObject::tr("Release notes (*.txt *.html *.md *.markdown changelog changelog.Debian* *.gz)")
-        + QStringLiteral(";;") + QObject::tr("All files (*)");
+    return FileFormats::DialogFilter();
 }
 
 } // namespace FileTypes

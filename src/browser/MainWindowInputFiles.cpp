@@ -43,7 +43,7 @@ namespace {
 
 // The note shown beside a file that the last rebuild could not read.
 const QString unreadableMark = QStringLiteral("   (can't be read)");
-const QString noReaderMark = QStringLiteral("   (not a .txt or .html file: not read)");
+const QString noReaderMark = QStringLiteral("   (no reader for this kind of file: not read)");
 
 // Size and modification time of a file, to see whether it changed since it was read.
 QPair<qint64, qint64> fileStamp(const QString& path)

@@ -14,9 +14,10 @@ namespace MarkdownText {
 
 namespace {
 
-// Link texts nest at most this deep; brackets deeper than that stay text.
-constexpr int maxDepth = 8;
-// Characters of work between two yields to the event loop.
+// Link texts nest at most this deep (a badge's image inside its link is two deep); brackets deeper
+// than that stay text. Each depth copies the text inside it once more.
+constexpr int maxDepth = 3;
+// Characters of work between two looks at the token.
 constexpr qsizetype yieldEvery = 2048;
 // The longest label a reference definition may have.
 constexpr qsizetype maxLabel = 999;

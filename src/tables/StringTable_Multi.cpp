@@ -2,15 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StringTable_Multi.h"
 
-#include "ByteString.h"
 #include "Exceptions.h"
+#include "FileFormats.h"
 #include "GzipFile.h"
 #include "ParallelParts.h"
-#include "ReleaseNoteHelpers.h"
-#include "ReleaseNoteList_Debian.h"
-#include "ReleaseNoteList_FogBugz.h"
-#include "ReleaseNoteList_Markdown.h"
-#include "ReleaseNoteList_RS.h"
 #include "StringHelpers.h"
 #include "Text.h"
 #include "TextFile.h"
@@ -23,83 +18,18 @@
 
 namespace {
 
-enum class Reader { None, VendorText, BugTracker, Markdown, DebianChangelog };
+// A file's bytes. A thread that reads file after file keeps them from one file to the next: fresh
+// memory for each file's megabytes costs a clearing of every page by the kernel.
+thread_local QByteArray threadBytes;
 
-// The reader a file's name selects; a compressed file ("notes.md.gz") gets the reader of its name
-// without the ".gz".
-Reader readerKind(const QString& file)
+struct BytesReleased
 {
-    const QString name = GzipFile::WithoutGzipSuffix(QFileInfo(file).fileName());
-    const QString extension = StringHelpers::AfterLast(name, QStringLiteral("."));
-    if (Text::Equals(extension, QStringLiteral("txt")))
-        return Reader::VendorText;
-    if (Text::Equals(extension, QStringLiteral("html")))
-        return Reader::BugTracker;
-    if (Text::Equals(extension, QStringLiteral("md")) || Text::Equals(extension, QStringLiteral("markdown")))
-        return Reader::Markdown;
-    // "changelog", "changelog.Debian", and the per-architecture "changelog.Debian.amd64".
-    if (Text::Equals(name, QStringLiteral("changelog")) || Text::Equals(name, QStringLiteral("changelog.Debian"))
-        || name.startsWith(QStringLiteral("changelog.Debian."), Qt::CaseInsensitive))
-        return Reader::DebianChangelog;
-    return Reader::None;
-}
-
-std::unique_ptr<StringTable> emptyReader(Reader kind)
-{
-    switch (kind) {
-    case Reader::VendorText:
-        return std::make_unique<ReleaseNoteList_RS>();
-    case Reader::BugTracker:
-        return std::make_unique<ReleaseNoteList_FogBugz>();
-    case Reader::Markdown:
-        return std::make_unique<ReleaseNoteList_Markdown>();
-    case Reader::DebianChangelog:
-        return std::make_unique<ReleaseNoteList_Debian>();
-    case Reader::None:
-        break;
-    }
-    return nullptr;
-}
-
-// A file's bytes, its decoded text and the rows a page reader gathers. A thread that reads file
-// after file, as a rebuild's reading threads do, keeps them from one file to the next: fresh memory
-// for each file's megabytes costs a clearing of every page by the kernel, a good part of a
-// rebuild's time.
-struct ReadBuffers
-{
-    QByteArray bytes;
-    QString text;
-    QString rows;
-    // A page read from its bytes: the page as it is cleaned, and its rows.
-    QByteArray page;
-    ByteString pageRows;
-
-    // Done with a file; the room that a very large one needed is not kept.
-    void release()
+    ~BytesReleased()
     {
-        constexpr qsizetype kept = qsizetype(32) << 20;
-        const auto keepSmall = [](auto& buffer) {
-            if (buffer.capacity() * qsizetype(sizeof(*buffer.data())) > kept)
-                buffer = std::remove_reference_t<decltype(buffer)>();
-        };
-        keepSmall(bytes);
-        keepSmall(text);
-        keepSmall(rows);
-        keepSmall(page);
-        keepSmall(pageRows);
+        if (threadBytes.capacity() > (qsizetype(32) << 20))
+            threadBytes = QByteArray();
     }
 };
-
-thread_local ReadBuffers threadBuffers;
-
-// The notes of a whole text, for the readers that take any text without an error.
-template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& text, const CancelToken& cancel)
-{
-    auto table = std::make_unique<Table>();
-    table->SetCancelToken(cancel);
-    table->AddText(text);
-    return table;
-}
 
 } // namespace
 
@@ -107,7 +37,7 @@ const QString StringTable_Multi::NoReleaseNotes = QStringLiteral("no release not
 
 bool StringTable_Multi::HasReaderFor(const QString& file)
 {
-    return readerKind(file) != Reader::None;
+    return FileFormats::HasReaderFor(file);
 }
 
 std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
@@ -132,55 +62,24 @@ std::unique_ptr<StringTable> StringTable_Multi::readTable(
     const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel)
 {
     whyNot.clear();
-    const Reader kind = readerKind(file);
-    if (kind == Reader::None) {
+    if (!FileFormats::Of(file)) {
         // What keeps the file from being read says more than its kind: a missing "notes.pdf" is
         // not found. A file that is there is not read at all.
         if (TextFile::IsRegularFile(nativePath, whyNot))
-            whyNot = QStringLiteral("no reader for this kind of file (.txt, .html, .md, changelog)");
+            whyNot = QStringLiteral("no reader for this kind of file (") + FileFormats::PatternList() + u')';
         return nullptr;
     }
-    ReadBuffers& buffers = threadBuffers;
-    const auto done = qScopeGuard([&buffers] { buffers.release(); });
-    QByteArray& bytes = buffers.bytes;
-    QString& text = buffers.text;
+    const BytesReleased released;
+    QByteArray& bytes = threadBytes;
     if (!GzipFile::ReadFileBytes(file, nativePath, bytes, whyNot))
         return nullptr;
-    const QString fileVersion
-        = kind == Reader::BugTracker ? ReleaseNoteHelpers::NormalizedReleaseVersion(file) : QString();
-    // Most vendor files and pages are read from their bytes; the others as text, below.
-    if (kind == Reader::BugTracker) {
-        auto table = std::make_unique<ReleaseNoteList_FogBugz>();
-        table->SetCancelToken(cancel);
-        if (table->AddPageUtf8(bytes, buffers.page, buffers.pageRows, fileVersion))
-            return table;
-    } else if (kind == Reader::VendorText) {
-        auto table = std::make_unique<ReleaseNoteList_RS>();
-        table->SetCancelToken(cancel);
-        if (table->AddUtf8(bytes))
-            return table;
-    }
-    TextFile::DecodeInto(bytes, text);
-
-    switch (kind) {
-    case Reader::Markdown:
-        return tableOfText<ReleaseNoteList_Markdown>(text, cancel);
-    case Reader::DebianChangelog:
-        return tableOfText<ReleaseNoteList_Debian>(text, cancel);
-    case Reader::VendorText:
-        return tableOfText<ReleaseNoteList_RS>(text, cancel);
-    case Reader::BugTracker:
-    case Reader::None:
-        break;
-    }
-    auto table = std::make_unique<ReleaseNoteList_FogBugz>();
-    table->SetCancelToken(cancel);
-    QString parserSays;
-    if (!table->AddPageInPlace(text, buffers.rows, fileVersion, &parserSays)) {
-        whyNot = QStringLiteral("not read: ") + parserSays;
+    // Where kinds share the file's name, its content says which it is.
+    const FileFormat* format = FileFormats::Of(file, bytes, true);
+    if (!format) {
+        whyNot = NoReleaseNotes;
         return nullptr;
     }
-    return table;
+    return format->read(bytes, file, whyNot, cancel);
 }
 
 void StringTable_Multi::AddTable(std::unique_ptr<StringTable> table)
@@ -206,7 +105,8 @@ bool StringTable_Multi::AddFile(const QString& file, QString* whyNot)
         AddTable(std::move(table));
         return true;
     }
-    AddTable(emptyReader(readerKind(file)));
+    if (const FileFormat* format = FileFormats::Of(file))
+        AddTable(format->empty());
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "HelpWindow.h"
 
 #include "Anchoring.h"
+#include "FileFormats.h"
 #include "FontScale.h"
 #include "MiscHelpers.h"
 
@@ -67,16 +68,16 @@ QString HelpWindow::HelpText(const QString& contactAddress)
 {
     // TODO: a step on products (the Product column that notes of several products get) and on
     // adding a folder of release notes, once the window has them: after step 1.
-    const QStringList lines {
+    // One line for each kind of file the program reads.
+    QStringList kinds;
+    for (const FileFormat& format : FileFormats::All())
+        kinds.append(
+            QStringLiteral("   - ") + FileFormats::Described(format) + QStringLiteral(", ") + format.more + u';');
+    QStringList lines {
         QStringLiteral("Welcome to {AppName}!"),
         QString(),
         QStringLiteral("1. Drag release notes (a file or a group of them) to this application's icon or main window "
                        "(or choose File \u25B8 Open Release Note File\u2026). {AppName} reads:"),
-        QStringLiteral("   - a vendor's plain-text release notes (.txt) and the release-note pages that its bug "
-                       "tracker exports (.html);"),
-        QStringLiteral("   - Markdown changelogs (.md, .markdown) such as CHANGELOG.md, with a heading for each "
-                       "release;"),
-        QStringLiteral("   - Debian changelogs (changelog, changelog.Debian), such as those in /usr/share/doc;"),
         QStringLiteral("   - any of these compressed with gzip (.gz)."),
         QStringLiteral("   A note that a later release repeats is shown once, under the release that brought it; "
                        "\"Show duplicate notes\" shows every copy."),
@@ -108,6 +109,9 @@ QString HelpWindow::HelpText(const QString& contactAddress)
         QString(),
         QStringLiteral("Please send any problems or suggestions to ") + contactAddress + u'.',
     };
+    // The kinds of file go after the first step's first line.
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        lines.insert(3 + i, kinds.at(i));
     return lines.join(MiscHelpers::CR());
 }
 

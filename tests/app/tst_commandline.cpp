@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "CommandLine.h"
+#include "FileFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,7 +371,7 @@ void TestCommandLine::export_saysWhyAFileIsNotRead_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs;
     QTest::newRow("no reader") << u"notes.htm"_qs << QByteArray("x")
-                               << u"no reader for this kind of file (.txt, .html, .md, changelog)"_qs;
+                               << u"no reader for this kind of file ("_qs + FileFormats::PatternList() + u")"_qs;
     QTest::newRow("folder") << u"folder.txt"_qs << QByteArray() << u"a folder"_qs;
     QTest::newRow("FIFO") << u"fifo.html"_qs << QByteArray() << u"not a regular file"_qs;
     QTest::newRow("page not well formed")
@@ -538,11 +539,14 @@ void TestCommandLine::helpAndVersion()
     const QString helpText = help.lines.join(u'\n');
     for (const QString& option : {u"--show-dupes"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"-word"_qs})
         QVERIFY2(helpText.contains(option), qPrintable(option));
-    // The opening paragraph names every kind of file read.
-    const QString opening = helpText.section(u"\n\n"_qs, 0, 0);
-    for (const QString& kind : {u"(.txt)"_qs, u"(.html)"_qs, u"(.md,"_qs, u".markdown)"_qs, u"(changelog,"_qs,
-             u"changelog.Debian)"_qs, u"(.gz)"_qs})
-        QVERIFY2(opening.contains(kind), qPrintable(kind));
+    // The opening paragraph names every kind of file read, by its name and its files' names.
+    const QString opening = helpText.section(u"\n\n"_qs, 0, 0).simplified();
+    for (const FileFormat& format : FileFormats::All()) {
+        QVERIFY2(opening.contains(format.name), qPrintable(format.name));
+        for (const QString& pattern : format.patterns)
+            QVERIFY2(opening.contains(pattern), qPrintable(pattern));
+    }
+    QVERIFY(opening.contains(u"(.gz)"_qs));
     const Result version = run({u"--version"_qs});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.lines, QStringList {u"quorlin " QUORLIN_VERSION ""_qs});

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ExceptionHelpers.h"
 #include "Exceptions.h"
+#include "FileFormats.h"
 #include "GzipBytes.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -222,7 +223,7 @@ void TestStringTableMulti::readFile_saysWhyNot_data()
     QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs << 0;
     QTest::newRow("missing, of no kind") << u"missing.pdf"_qs << QByteArray() << u"not found"_qs << 0;
     QTest::newRow("no reader") << u"notes.htm"_qs << page
-                               << u"no reader for this kind of file (.txt, .html, .md, changelog)"_qs << 0;
+                               << u"no reader for this kind of file ("_qs + FileFormats::PatternList() + u")"_qs << 0;
     // The reader is chosen by the name; a compressed file by its name without ".gz".
     const QByteArray markdown = "## 1.0\n- a\n- b\n";
     const QByteArray debian = "p (1.0-1) unstable; urgency=low\n\n  * a\n";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "FileFormats.h"
 #include "HelpWindow.h"
 #include "StringTable_Multi.h"
 
@@ -125,17 +126,19 @@ private Q_SLOTS:
         QVERIFY(raw.endsWith(QStringLiteral("help@quorlin.app.")));
     }
 
-    // Every kind of file the program reads is named, by the part of its name that chooses its reader.
+    // Every kind of file the program reads is named with the names of its files, from the table of
+    // kinds; a file of each name is read.
     void helpText_namesEveryKindOfFileRead_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("named");
-        QTest::newRow("vendor notes") << u"REALbasic 2008r1 Release Notes.txt"_qs << u"(.txt)"_qs;
-        QTest::newRow("bug-tracker page") << u"REALbasic 2008r4 Bug Tracker.html"_qs << u"(.html)"_qs;
-        QTest::newRow("Markdown") << u"CHANGELOG.md"_qs << u".md"_qs;
-        QTest::newRow("Markdown, long") << u"NEWS.markdown"_qs << u".markdown"_qs;
-        QTest::newRow("Debian") << u"changelog"_qs << u"(changelog,"_qs;
-        QTest::newRow("Debian package's") << u"changelog.Debian"_qs << u"changelog.Debian)"_qs;
+        QTest::newRow("vendor notes") << u"REALbasic 2008r1 Release Notes.txt"_qs << u"*.txt"_qs;
+        QTest::newRow("bug-tracker page") << u"REALbasic 2008r4 Bug Tracker.html"_qs << u"*.html"_qs;
+        QTest::newRow("Markdown") << u"CHANGELOG.md"_qs << u"*.md"_qs;
+        QTest::newRow("Markdown, long") << u"NEWS.markdown"_qs << u"*.markdown"_qs;
+        QTest::newRow("Debian") << u"changelog"_qs << u"changelog,"_qs;
+        QTest::newRow("Debian package's") << u"changelog.Debian"_qs << u"changelog.Debian,"_qs;
+        QTest::newRow("Debian, per architecture") << u"changelog.Debian.amd64"_qs << u"changelog.Debian.*"_qs;
         QTest::newRow("compressed") << u"changelog.Debian.gz"_qs << u"(.gz)"_qs;
         QTest::newRow("compressed vendor notes") << u"notes.txt.gz"_qs << u"(.gz)"_qs;
     }
@@ -145,7 +148,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QString, named);
         QVERIFY(StringTable_Multi::HasReaderFor(file));
-        QVERIFY2(HelpWindow::HelpText(contact).contains(named), qPrintable(named));
+        const QString help = HelpWindow::HelpText(contact);
+        QVERIFY2(help.contains(named), qPrintable(named));
+        for (const FileFormat& format : FileFormats::All())
+            QVERIFY2(help.contains(FileFormats::Described(format)), qPrintable(format.name));
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "AppIcon.h"
+#include "FileFormats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,16 +141,33 @@ private Q_SLOTS:
         QVERIFY2(check.exitCode == 0 && check.output.trimmed().isEmpty(), qPrintable(check.output));
     }
 
-    void desktopFile_opensTextAndHtmlFiles()
+    // The desktop offers the program for every kind of file it reads, as its table of kinds says.
+    void desktopFile_opensEveryKindOfFileRead()
     {
         QCOMPARE(desktopEntry(QStringLiteral("Icon")), QuorlinAppId);
         QVERIFY(desktopEntry(QStringLiteral("Exec")).startsWith(QStringLiteral("quorlin ")));
         QVERIFY(desktopEntry(QStringLiteral("Exec")).contains(QStringLiteral("%F")));
-        const QStringList types = desktopEntry(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+        QStringList types = desktopEntry(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+        QStringList read = FileFormats::MimeTypes();
+        types.sort();
+        read.sort();
+        QCOMPARE(types, read);
         const QMimeDatabase mime;
         for (const QString& name : {QStringLiteral("notes.txt"), QStringLiteral("notes.html")}) {
             const QString type = mime.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
             QVERIFY2(types.contains(type), qPrintable(name + u' ' + type));
+        }
+    }
+
+    // The manual page names the files of every kind that is read.
+    void manualPage_namesEveryKindOfFileRead()
+    {
+        const QString page = readText(QStringLiteral(QUORLIN_EXAMPLES "/../packaging/quorlin.1"));
+        for (const FileFormat& format : FileFormats::All()) {
+            for (QString pattern : format.patterns) {
+                pattern.remove(u'*');
+                QVERIFY2(page.contains(pattern), qPrintable(pattern));
+            }
         }
     }
 

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorlin developers
+#include "FileFormats.h"
+
+#include "ByteString.h"
+#include "GzipFile.h"
+#include "ReleaseNoteHelpers.h"
+#include "ReleaseNoteList_Debian.h"
+#include "ReleaseNoteList_FogBugz.h"
+#include "ReleaseNoteList_Markdown.h"
+#include "ReleaseNoteList_RS.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <QRegularExpression>
+
+namespace {
+
+// A file's decoded text and the rows a page reader gathers. A thread that reads file after file,
+// as a rebuild's reading threads do, keeps them from one file to the next: fresh memory for each
+// file's megabytes costs a clearing of every page by the kernel, a good part of a rebuild's time.
+struct ReadBuffers
+{
+    QString text;
+    QString rows;
+    // A page read from its bytes: the page as it is cleaned, and its rows.
+    QByteArray page;
+    ByteString pageRows;
+
+    // Done with a file; the room that a very large one needed is not kept.
+    void release()
+    {
+        constexpr qsizetype kept = qsizetype(32) << 20;
+        const auto keepSmall = [](auto& buffer) {
+            if (buffer.capacity() * qsizetype(sizeof(*buffer.data())) > kept)
+                buffer = std::remove_reference_t<decltype(buffer)>();
+        };
+        keepSmall(text);
+        keepSmall(rows);
+        keepSmall(page);
+        keepSmall(pageRows);
+    }
+};
+
+thread_local ReadBuffers threadBuffers;
+
+struct Released
+{
+    ~Released() { threadBuffers.release(); }
+};
+
+// The notes of a whole text, for the readers that take any text without an error.
+template<class Table> std::unique_ptr<StringTable> tableOfText(const QString& text, const CancelToken& cancel)
+{
+    auto table = std::make_unique<Table>();
+    table->SetCancelToken(cancel);
+    table->AddText(text);
+    return table;
+}
+
+template<class Table> std::unique_ptr<StringTable> emptyTable()
+{
+    return std::make_unique<Table>();
+}
+
+// Most vendor files are read from their bytes; the others as text.
+std::unique_ptr<StringTable> readVendorText(
+    const QByteArray& bytes, const QString&, QString&, const CancelToken& cancel)
+{
+    const Released released;
+    auto table = std::make_unique<ReleaseNoteList_RS>();
+    table->SetCancelToken(cancel);
+    if (table->AddUtf8(bytes))
+        return table;
+    TextFile::DecodeInto(bytes, threadBuffers.text);
+    return tableOfText<ReleaseNoteList_RS>(threadBuffers.text, cancel);
+}
+
+// A page's version comes from its file's name where the page names none.
+std::unique_ptr<StringTable> readBugTrackerPage(
+    const QByteArray& bytes, const QString& file, QString& whyNot, const CancelToken& cancel)
+{
+    const Released released;
+    ReadBuffers& buffers = threadBuffers;
+    const QString fileVersion = ReleaseNoteHelpers::NormalizedReleaseVersion(file);
+    auto table = std::make_unique<ReleaseNoteList_FogBugz>();
+    table->SetCancelToken(cancel);
+    if (table->AddPageUtf8(bytes, buffers.page, buffers.pageRows, fileVersion))
+        return table;
+    TextFile::DecodeInto(bytes, buffers.text);
+    table = std::make_unique<ReleaseNoteList_FogBugz>();
+    table->SetCancelToken(cancel);
+    QString parserSays;
+    if (!table->AddPageInPlace(buffers.text, buffers.rows, fileVersion, &parserSays)) {
+        whyNot = QStringLiteral("not read: ") + parserSays;
+        return nullptr;
+    }
+    return table;
+}
+
+template<class Table>
+std::unique_ptr<StringTable> readText(const QByteArray& bytes, const QString&, QString&, const CancelToken& cancel)
+{
+    const Released released;
+    TextFile::DecodeInto(bytes, threadBuffers.text);
+    return tableOfText<Table>(threadBuffers.text, cancel);
+}
+
+// A Debian changelog begins with an entry's line: 'package (version) distribution; urgency=...'.
+bool isDebianChangelog(QByteArrayView head)
+{
+    static const QRegularExpression entry(
+        QStringLiteral("^[a-z0-9][a-z0-9+.\\-]* \\([^() \\t]+\\)[^;\\n]*;[^\\n]*urgency="),
+        QRegularExpression::CaseInsensitiveOption);
+    qsizetype start = 0;
+    while (start < head.size()) {
+        qsizetype end = head.indexOf('\n', start);
+        if (end < 0)
+            end = head.size();
+        const QByteArrayView line = head.sliced(start, end - start);
+        if (!line.trimmed().isEmpty())
+            return entry.match(QString::fromUtf8(line.first(std::min<qsizetype>(line.size(), 512)))).hasMatch();
+        start = end + 1;
+    }
+    return false;
+}
+
+QList<FileFormat> makeFormats()
+{
+    const auto s = [](const char* text) { return QString::fromLatin1(text); };
+    QList<FileFormat> formats;
+    formats.append({QObject::tr("REALbasic release notes"), QObject::tr("the vendor's plain-text notes"), {s("*.txt")},
+        {s("text/plain")}, nullptr, readVendorText, emptyTable<ReleaseNoteList_RS>});
+    formats.append({QObject::tr("bug-tracker release-note pages"), QObject::tr("as its bug tracker exports them"),
+        {s("*.html")}, {s("text/html")}, nullptr, readBugTrackerPage, emptyTable<ReleaseNoteList_FogBugz>});
+    formats.append({QObject::tr("Markdown changelogs"), QObject::tr("such as CHANGELOG.md, a heading for each release"),
+        {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, readText<ReleaseNoteList_Markdown>,
+        emptyTable<ReleaseNoteList_Markdown>});
+    formats.append({QObject::tr("Debian changelogs"), QObject::tr("such as those in /usr/share/doc"),
+        {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*")}, {s("text/x-changelog")}, isDebianChangelog,
+        readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
+    return formats;
+}
+
+bool nameMatches(const QString& name, const QString& pattern)
+{
+    if (pattern.startsWith(u'*'))
+        return name.size() > pattern.size() - 1 && name.endsWith(QStringView(pattern).sliced(1), Qt::CaseInsensitive);
+    if (pattern.endsWith(u'*'))
+        return name.size() > pattern.size() - 1
+            && name.startsWith(QStringView(pattern).chopped(1), Qt::CaseInsensitive);
+    return name.compare(pattern, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+namespace FileFormats {
+
+const QList<FileFormat>& All()
+{
+    static const QList<FileFormat> formats = makeFormats();
+    return formats;
+}
+
+const FileFormat* Of(const QString& file, QByteArrayView head, bool haveHead)
+{
+    const QString name = GzipFile::WithoutGzipSuffix(QFileInfo(file).fileName());
+    QList<const FileFormat*> candidates;
+    for (const FileFormat& format : All()) {
+        for (const QString& pattern : format.patterns) {
+            if (nameMatches(name, pattern)) {
+                candidates.append(&format);
+                break;
+            }
+        }
+    }
+    if (candidates.size() <= 1 || !haveHead)
+        return candidates.isEmpty() ? nullptr : candidates.first();
+    for (const FileFormat* format : std::as_const(candidates)) {
+        if (!format->fits || format->fits(head))
+            return format;
+    }
+    return nullptr;
+}
+
+bool HasReaderFor(const QString& file)
+{
+    return Of(file) != nullptr;
+}
+
+QString PatternList()
+{
+    QStringList patterns;
+    for (const FileFormat& format : All())
+        patterns += format.patterns;
+    return patterns.join(QStringLiteral(", "));
+}
+
+QString DialogFilter()
+{
+    QStringList patterns;
+    for (const FileFormat& format : All()) {
+        for (const QString& pattern : format.patterns)
+            patterns << pattern << pattern + QStringLiteral(".gz");
+    }
+    return QObject::tr("Release notes (%1)").arg(patterns.join(u' ')) + QStringLiteral(";;")
+        + QObject::tr("All files (*)");
+}
+
+QStringList MimeTypes()
+{
+    QStringList types;
+    for (const FileFormat& format : All()) {
+        for (const QString& type : format.mimeTypes) {
+            if (!types.contains(type))
+                types.append(type);
+        }
+    }
+    types.append(QStringLiteral("application/gzip"));
+    return types;
+}
+
+QString Described(const FileFormat& format)
+{
+    return format.name + QStringLiteral(" (") + format.patterns.join(QStringLiteral(", ")) + u')';
+}
+
+QString AllDescribed()
+{
+    QStringList kinds;
+    for (const FileFormat& format : All())
+        kinds.append(Described(format));
+    const QString last = kinds.takeLast();
+    return kinds.join(QStringLiteral(", ")) + QObject::tr(" and ") + last
+        + QObject::tr(", each also compressed with gzip (.gz)");
+}
+
+} // namespace FileFormats
