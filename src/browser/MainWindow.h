@@ -302,6 +302,7 @@ private:
     void paneFilled(PaneResult&& result);
     void createVersionRange();
     void placeVersionRange();
+    void markBound(QComboBox* box, const QString& problem);
     // Puts the Product column in front of the notes list's columns, or takes it away.
     void setProductColumn(int columns);
 

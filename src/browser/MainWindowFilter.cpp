@@ -21,6 +21,7 @@
 #include "StringTableHelpers.h"
 #include "TableBuild.h"
 #include "Text.h"
+#include "ThemeColors.h"
 #include "VersionRange.h"
 
 #include <QAbstractItemView>
@@ -306,6 +307,9 @@ struct MainWindow::ListResult
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     // The list rows to select.
     QList<int> selected;
+    // Why a bound of the range means nothing for the table; empty when it does.
+    QString sinceProblem;
+    QString untilProblem;
 };
 
 namespace {
@@ -413,6 +417,10 @@ void MainWindow::loadList(const ListRequest& request)
             return result;
         result.rows = StringTableHelpers::FilterRows(
             *request.table, request.words, request.allWords, request.index.get(), request.range, cancel);
+        result.sinceProblem
+            = request.range.Problem(VersionRange::End::Since, *request.table, StringTableHelpers::VersionColumn);
+        result.untilProblem
+            = request.range.Problem(VersionRange::End::Until, *request.table, StringTableHelpers::VersionColumn);
         if (!request.product.isEmpty())
             result.rows = Products::RowsOf(*request.table, result.rows, request.product);
         if (request.sortColumn >= 0)
@@ -455,7 +463,16 @@ void MainWindow::listLoaded(ListResult&& result)
     if (!result.selected.isEmpty())
         boxContents->SetSelectedRows(result.selected);
     SuppressSelectionUpdate = suppressed;
-    txtItemCount->setText(QString::number(rows) + tr(" items shown"));
+    // A bound that names no release of the notes is no bound: its field says so, and so does the count.
+    QString rangeOff;
+    for (const auto& [box, problem] :
+        {std::pair {boxSince, result.sinceProblem}, std::pair {boxUntil, result.untilProblem}}) {
+        markBound(box, problem);
+        if (!problem.isEmpty() && rangeOff.isEmpty())
+            rangeOff = problem;
+    }
+    txtItemCount->setText(QString::number(rows) + tr(" items shown")
+        + (rangeOff.isEmpty() ? QString() : tr(" (the range is off: %1)").arg(rangeOff)));
     btnOk->setEnabled(txtFilter->text() != mAppliedFilterText);
     ChasingArrowsFilter->hide();
     if ((hadSelection || !result.selected.isEmpty()) && !suppressed)
@@ -506,6 +523,30 @@ void MainWindow::boxContents_HeaderPressed(int column)
         mListJob->RunNow(work, done);
     else
         mListJob->Start(work, done);
+}
+
+// A field whose bound means nothing is drawn in the scheme's warning colour, with the reason in its
+// tooltip; a field that means something again gets its look and tooltip back.
+void MainWindow::markBound(QComboBox* box, const QString& problem)
+{
+    const bool marked = box->property("boundProblem").toBool();
+    if (problem.isEmpty() && !marked)
+        return;
+    box->setProperty("boundProblem", !problem.isEmpty());
+    QPalette palette = box->palette();
+    if (problem.isEmpty()) {
+        palette = QPalette();
+        box->setToolTip(box == boxSince ? tr("Show the notes of this release and later ones")
+                                        : tr("Show the notes of this release and earlier ones"));
+    } else {
+        const QColor warning = ThemeColors::Warning(palette);
+        palette.setColor(QPalette::Text, warning);
+        palette.setColor(QPalette::ButtonText, warning);
+        box->setToolTip(problem);
+    }
+    box->setPalette(palette);
+    box->lineEdit()->setPalette(palette);
+    box->setAccessibleDescription(box->toolTip());
 }
 
 void MainWindow::UpdateFilter()

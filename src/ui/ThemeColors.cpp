@@ -74,6 +74,12 @@ QColor ThemeColors::Link(const QPalette& palette, QPalette::ColorRole background
     return Readable(link, back, text);
 }
 
+QColor ThemeColors::Warning(const QPalette& palette)
+{
+    const QColor red = IsDark(palette) ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0x1C, 0x28);
+    return Readable(red, palette.color(QPalette::Base), palette.color(QPalette::Text));
+}
+
 QPalette ThemeColors::DarkPalette()
 {
     QPalette p;

@@ -26,6 +26,9 @@ QColor Secondary(const QPalette& palette, const QColor& designColor);
 // A link on the given background: the palette's link colour, made readable.
 QColor Link(const QPalette& palette, QPalette::ColorRole background = QPalette::Base);
 
+// Text that warns (a field whose value means nothing), readable on the palette's base colour: a red.
+QColor Warning(const QPalette& palette);
+
 // A dark scheme for the Fusion style, for tests and screenshots of the dark look where the desktop
 // has none.
 QPalette DarkPalette();

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void range_narrowsTheList_data();
     void range_narrowsTheList();
     void range_reloadsAtOnceAndFollowsTheFilter();
+    void range_thatMeansNothing_isShownAsOff();
     void range_survivesCloseAndOpen();
     void exclusion_isNotMarked();
     void versionHeading_sortsInReleaseOrder();
@@ -219,6 +220,29 @@ void TestMainWindowRange::range_reloadsAtOnceAndFollowsTheFilter()
     QTRY_COMPARE(window()->boxContents->ListCount(), 1);
     window()->btnUseFilter->setChecked(false);
     QCOMPARE(column(0), QStringList({u"2008r1"_qs, u"2008r1"_qs}));
+}
+
+// A bound that holds no version and names no release of the notes is no bound: the list shows what
+// the other bound leaves, the field is marked with the reason in its tooltip, and the count says the
+// range is off. Corrected, the field and the count are as before.
+void TestMainWindowRange::range_thatMeansNothing_isShownAsOff()
+{
+    MainWindow* w = window();
+    const int all = w->boxContents->ListCount();
+    w->boxSince->setEditText(u"2008 Relase 2"_qs);
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->boxContents->ListCount(), all);
+    QVERIFY(w->boxSince->property("boundProblem").toBool());
+    QVERIFY2(w->boxSince->toolTip().contains(u"2008 Relase 2"_qs), qPrintable(w->boxSince->toolTip()));
+    QVERIFY2(w->txtItemCount->text().startsWith(QString::number(all) + u" items shown (the range is off: "_qs),
+        qPrintable(w->txtItemCount->text()));
+    QVERIFY(!w->boxUntil->property("boundProblem").toBool());
+    w->boxSince->setEditText(u"2008 Release 2"_qs);
+    QVERIFY(WaitUntilIdle(w));
+    QVERIFY(!w->boxSince->property("boundProblem").toBool());
+    QVERIFY(!w->boxSince->toolTip().contains(u"Relase"_qs));
+    QCOMPARE(w->txtItemCount->text(), QString::number(w->boxContents->ListCount()) + u" items shown"_qs);
+    QVERIFY(w->boxContents->ListCount() < all);
 }
 
 void TestMainWindowRange::range_survivesCloseAndOpen()

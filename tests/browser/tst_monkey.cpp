@@ -1250,10 +1250,22 @@ void TestMonkey::checkList()
 void TestMonkey::checkCounts()
 {
     MainWindow* w = window();
-    require(
-        w->txtItemCount->text() == QString::number(w->boxContents->ListCount()) + u" items shown", [&]() -> QString {
+    // A bound that means nothing for the table is named after the count.
+    QString rangeOff;
+    if (!w->btnOk->isVisible() || !w->btnOk->isEnabled()) {
+        const VersionRange range = w->ShownRange();
+        for (const VersionRange::End end : {VersionRange::End::Since, VersionRange::End::Until}) {
+            const QString problem = range.Problem(end, *w->Table(), StringTableHelpers::VersionColumn);
+            if (rangeOff.isEmpty() && !problem.isEmpty())
+                rangeOff = u" (the range is off: "_qs + problem + u')';
+        }
+    }
+    const QString count = QString::number(w->boxContents->ListCount()) + u" items shown"_qs;
+    require(w->txtItemCount->text() == count + rangeOff
+            || (!w->btnOk->isHidden() && w->txtItemCount->text().startsWith(count)),
+        [&]() -> QString {
             return u"The count says "_qs + quoted(w->txtItemCount->text())
-                + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount());
+                + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount()) + rangeOff;
         });
     // Files that could not be read are named, and counted apart.
     int active = 0;
