@@ -32,6 +32,13 @@ std::function<QString()>& openDialog()
     return dialog;
 }
 
+std::function<QString()>& folderDialog()
+{
+    static std::function<QString()> dialog
+        = [] { return QFileDialog::getExistingDirectory(nullptr, QObject::tr("Add Folder of Release Notes")); };
+    return dialog;
+}
+
 // The window in front: the active one, or else the last shown of the visible windows.
 QWidget* frontWindow()
 {
@@ -76,6 +83,11 @@ App* App::Instance()
 void App::SetOpenDialog(std::function<QString()> dialog)
 {
     openDialog() = std::move(dialog);
+}
+
+void App::SetFolderDialog(std::function<QString()> dialog)
+{
+    folderDialog() = std::move(dialog);
 }
 
 void App::Open()
@@ -208,6 +220,8 @@ bool App::HandleMenuCommand(const QString& itemName)
         return _itemHelp_Action() || true;
     if (itemName == u"itemOpen")
         return _itemOpen_Action() || true;
+    if (itemName == u"itemAddFolder")
+        return _itemAddFolder_Action() || true;
     if (itemName == u"itemPreferences")
         return _itemPreferences_Action() || true;
     if (itemName == u"FileQuit") {
@@ -222,6 +236,16 @@ bool App::HandleMenuCommand(const QString& itemName)
 bool App::_itemOpen_Action()
 {
     const QString path = openDialog()();
+    if (!path.isEmpty()) {
+        MainWindow::Instance()->AddInputItem(QFileInfo(path), true);
+        scheduleSave();
+    }
+    return false;
+}
+
+bool App::_itemAddFolder_Action()
+{
+    const QString path = folderDialog()();
     if (!path.isEmpty()) {
         MainWindow::Instance()->AddInputItem(QFileInfo(path), true);
         scheduleSave();

@@ -38,10 +38,14 @@ public:
     bool _itemHelp_Action();
     bool _FileQuit_Action();
     bool _itemOpen_Action();
+    // Adds a folder, which stands for the release notes under it.
+    bool _itemAddFolder_Action();
     bool _itemPreferences_Action();
 
     // The Open dialog; tests replace it. Returns the chosen file, or an empty path.
     static void SetOpenDialog(std::function<QString()> dialog);
+    // The dialog that picks a folder; tests replace it. Empty: cancelled.
+    static void SetFolderDialog(std::function<QString()> dialog);
 
     // How long after the last change the settings are written while the program runs.
     static constexpr int SaveDelayMs = 1500;

@@ -4,6 +4,7 @@
 
 #include "ExportFormat.h"
 #include "FileFormats.h"
+#include "FolderFiles.h"
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -11,6 +12,7 @@
 #include "VersionRange.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <tuple>
 
@@ -306,19 +308,44 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     QStringList words = StringTableHelpers::FilterWords(filter);
     StringTableHelpers::CleanWords(words);
 
+    // A folder stands for the release-note files under it. Of those, only the ones that could not
+    // be read are named; files that hold no release notes (a README named like a changelog) are
+    // counted.
+    QList<QByteArray> given = std::exchange(files, {});
+    std::vector<char> inFolder;
+    for (const QByteArray& path : std::as_const(given)) {
+        const QString name = QFile::decodeName(path);
+        if (QFileInfo(name).isDir()) {
+            for (const QString& file : FolderFiles::Find(name)) {
+                files.append(QFile::encodeName(file));
+                inFolder.push_back(1);
+            }
+        } else {
+            files.append(path);
+            inFolder.push_back(0);
+        }
+    }
+
     // Every file is read at once, one per core; the table keeps the files' order. The notes are
     // searched once, so no index is built for them.
     const BuiltTable built = TableBuild::Build(
         int(files.size()),
-        [&files](int i, QString& whyNot, const CancelToken&) {
+        [&files, &inFolder](int i, QString& whyNot, const CancelToken&) {
+            if (inFolder[size_t(i)])
+                return StringTable_Multi::ReadFolderFile(QFile::decodeName(files.at(i)), whyNot);
             return StringTable_Multi::ReadFile(QFile::decodeName(files.at(i)), files.at(i), whyNot);
         },
         false, false);
     int read = 0;
+    int withoutNotes = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& whyNot = built.whyNot.at(i);
         if (whyNot.isEmpty()) {
             ++read;
+            continue;
+        }
+        if (inFolder[size_t(i)] && whyNot == StringTable_Multi::NoReleaseNotes) {
+            ++withoutNotes;
             continue;
         }
         // The name as the system gives it, bytes that aren't text shown by their value.
@@ -331,8 +358,16 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
                 + whyNot.toUtf8() + '\n';
         write(err, QByteArrayView(message));
     }
-    if (read == 0)
+    if (withoutNotes > 0)
+        write(
+            err, QStringLiteral("quorlin: %1 of the files found in folders hold no release notes\n").arg(withoutNotes));
+    if (read == 0) {
+        for (const QByteArray& path : std::as_const(given)) {
+            if (QFileInfo(QFile::decodeName(path)).isDir() && files.isEmpty())
+                write(err, QStringLiteral("quorlin: no release-note files in '") + QFile::decodeName(path) + u"'\n"_qs);
+        }
         return 1;
+    }
     const std::shared_ptr<StringTable_Multi> table = built.table;
 
     // A bound that means nothing for these files would silently limit nothing.

@@ -42,9 +42,10 @@ Menu::Menu()
     };
 
     addMenu("UntitledMenu5", tr("&File"),
-        {{"itemOpen", "Open Release Note File...", QKeySequence::Open, true}, {"UntitledMenu8", "-", {}, false},
-            {"itemClose", "&Close", QKeySequence::Close, true}, {"UntitledMenu7", "-", {}, true},
-            {"itemPrint", "Print selected note(s)...", QKeySequence::Print, true},
+        {{"itemOpen", "Open Release Note File...", QKeySequence::Open, true},
+            {"itemAddFolder", "Add Folder...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), true},
+            {"UntitledMenu8", "-", {}, false}, {"itemClose", "&Close", QKeySequence::Close, true},
+            {"UntitledMenu7", "-", {}, true}, {"itemPrint", "Print selected note(s)...", QKeySequence::Print, true},
             {"itemExportShown", "Export Shown Notes...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), false},
             {"UntitledMenu6", "-", {}, false}, {"FileQuit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true}});
     addMenu("UntitledMenu1", tr("&Edit"),

@@ -477,6 +477,11 @@ void MainWindow::fitCaptions()
 void MainWindow::connectControls()
 {
     connect(boxInputItems, &ListBox::Change, this, &MainWindow::UpdateControls);
+    // A double click on a folder's row says why each of its files that was not read was not.
+    connect(boxInputItems, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            showWhyFolderFilesNotRead(index.row());
+    });
     connect(boxInputItems, &ListBox::CellAction, this, [this](int row, int column) {
         MiscHelpers::IgnoreUnusedParameter(row, column);
         InvalidateInputItems();

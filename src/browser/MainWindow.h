@@ -6,11 +6,13 @@
 #include "FontScale.h"
 #include "MenuDispatch.h"
 #include "PreferencesTarget.h"
+#include "TableBuild.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -303,6 +305,7 @@ private:
     void createVersionRange();
     void placeVersionRange();
     void markBound(QComboBox* box, const QString& problem);
+    void showWhyFolderFilesNotRead(int row);
     // Puts the Product column in front of the notes list's columns, or takes it away.
     void setProductColumn(int columns);
 
@@ -327,7 +330,12 @@ private:
     QStringList mBuildFiles;
     QHash<QString, QString> mWhyNotRead;
     // What the active files were when last read: size and modification time, or nothing.
-    QHash<QString, QPair<qint64, qint64>> mReadFileStamps;
+    QHash<QString, FileStamp> mReadFileStamps;
+    // The folders given, each with how its files fared, and every folder under them.
+    QHash<QString, BuiltTable::Input> mFolderInputs;
+    QSet<QString> mWatchedFolders;
+    // A folder given has changed since the last read (a file came or went).
+    bool mFolderChanged = false;
     QList<QByteArray> mReselectAfterBuild;
     int mReadProgressDone = 0;
     int mReadProgressAll = 0;

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileSystemWatcher>
@@ -28,6 +29,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
+
+#include <optional>
 
 // What the names line and the input list's marks say, worked out from the files.
 struct MainWindow::InputNames
@@ -45,11 +48,10 @@ namespace {
 const QString unreadableMark = QStringLiteral("   (can't be read)");
 const QString noReaderMark = QStringLiteral("   (no reader for this kind of file: not read)");
 
-// Size and modification time of a file, to see whether it changed since it was read.
-QPair<qint64, qint64> fileStamp(const QString& path)
+// What a file is on disk now, to see whether it changed since it was read.
+FileStamp fileStamp(const QString& path)
 {
-    const QFileInfo file(path);
-    return file.exists() ? qMakePair(file.size(), file.lastModified().toMSecsSinceEpoch()) : qMakePair(-1LL, -1LL);
+    return FileStamp::Of(QFile::encodeName(path));
 }
 
 // A file's entry in the names line: its version (or its name, when the name holds none), marked
@@ -68,7 +70,20 @@ struct InputRow
 {
     QString path;
     bool checked = false;
+    // For a folder, how its files fared in the last read (or nothing, when it was not read).
+    std::optional<BuiltTable::Input> folder;
 };
+
+// What a folder's row and its entry in the names line say of its files.
+QString folderCounts(const BuiltTable::Input& folder)
+{
+    QString counts = folder.files == 1 ? QObject::tr("1 file") : QObject::tr("%L1 files").arg(folder.files);
+    if (folder.notRead > 0)
+        counts += QObject::tr(", %L1 not read").arg(folder.notRead);
+    if (folder.noNotes > 0)
+        counts += QObject::tr(", %L1 without notes").arg(folder.noNotes);
+    return counts;
+}
 
 // Looks at every file of the list: a few thousand of them may sit on a slow disk.
 MainWindow::InputNames inputNamesOf(
@@ -78,6 +93,19 @@ MainWindow::InputNames inputNamesOf(
     for (const InputRow& row : rows) {
         cancel.ThrowIfCancelled();
         const QFileInfo file(row.path);
+        if (file.isDir()) {
+            // A folder counts the files of it that were read.
+            const QString counts = row.folder ? folderCounts(*row.folder) : QString();
+            if (row.checked) {
+                result.names.append(
+                    counts.isEmpty() ? file.fileName() : file.fileName() + QStringLiteral(" (") + counts + u')');
+                result.counted += row.folder ? row.folder->read : 0;
+                result.notRead += row.folder ? row.folder->notRead : 0;
+            }
+            result.rowTexts.insert(
+                row.path, counts.isEmpty() ? row.path : row.path + QStringLiteral("   (") + counts + u')');
+            continue;
+        }
         const QString why = whyNotRead.value(row.path);
         if (row.checked) {
             bool read = false;
@@ -180,7 +208,7 @@ void MainWindow::AddInputItems(const QList<InputFile>& files)
             listedRows.append(*it);
             continue;
         }
-        if (addedKeys.contains(key) || !input.file.exists() || input.file.isDir())
+        if (addedKeys.contains(key) || !input.file.exists())
             continue;
         addedKeys.insert(key);
         added.append(input);
@@ -245,8 +273,13 @@ void MainWindow::showInputItemnames()
     QList<InputRow> rows;
     const int count = boxInputItems->ListCount();
     rows.reserve(count);
-    for (int row = 0; row < count; ++row)
-        rows.append({InputItem(row).absoluteFilePath(), boxInputItems->CellCheck(row, 0)});
+    for (int row = 0; row < count; ++row) {
+        const QString path = InputItem(row).absoluteFilePath();
+        InputRow input {path, boxInputItems->CellCheck(row, 0), std::nullopt};
+        if (const auto it = mFolderInputs.constFind(path); it != mFolderInputs.cend())
+            input.folder = *it;
+        rows.append(input);
+    }
     const bool versions = ShowingFullPaths();
     QString partial;
     PreferencesModule::Prefs().GetPref(QStringLiteral("PartialPathMatch"), partial);
@@ -286,9 +319,12 @@ void MainWindow::showInputItemnames(const QStringList& names, int counted, int n
     for (const QString& name : names)
         lines.append(ElidedLabel::OneLine(name));
     txtInputItems->setToolTip(lines.join(u'\n'));
-    QString label = counted >= 2 ? QString::number(counted) + tr(" input files") : tr("Input file");
+    QString label = counted >= 2 ? tr("%L1 input files").arg(counted) : tr("Input file");
+    // Hundreds of changelogs are as many products: the count says how many.
+    if (HasSeveralProducts())
+        label += tr(", %L1 products").arg(mTableProducts.size());
     if (notRead > 0)
-        label += tr(" (%1 not read)").arg(notRead);
+        label += tr(" (%L1 not read)").arg(notRead);
     txtInputItemsLabel->setText(label + u':');
 }
 
@@ -335,7 +371,12 @@ void MainWindow::createRebuildMachinery()
     connect(mChangedFilesTimer, &QTimer::timeout, this, &MainWindow::reloadChangedFiles);
     mWatcher = new QFileSystemWatcher(this);
     connect(mWatcher, &QFileSystemWatcher::fileChanged, mChangedFilesTimer, qOverload<>(&QTimer::start));
-    connect(mWatcher, &QFileSystemWatcher::directoryChanged, mChangedFilesTimer, qOverload<>(&QTimer::start));
+    connect(mWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& folder) {
+        // A file may have come into a folder given, or gone from it.
+        if (mWatchedFolders.contains(folder))
+            mFolderChanged = true;
+        mChangedFilesTimer->start();
+    });
 }
 
 // Asks for a new table of the active files. The files are read on worker threads; until the new
@@ -372,12 +413,8 @@ void MainWindow::startRebuild()
     if (!mRebuilding || mBuild)
         return;
     QStringList paths;
-    mReadFileStamps.clear();
-    for (const QFileInfo& file : ActiveFiles()) {
-        const QString path = file.absoluteFilePath();
-        paths.append(path);
-        mReadFileStamps.insert(path, fileStamp(path));
-    }
+    for (const QFileInfo& file : ActiveFiles())
+        paths.append(file.absoluteFilePath());
     if (paths.isEmpty()) {
         BuiltTable empty;
         empty.table = std::make_shared<StringTable_Multi>();
@@ -420,11 +457,20 @@ void MainWindow::showTable(const BuiltTable& built)
     mRebuildTimer->stop();
     mProgressDelay->stop();
 
+    // Why each file was not read; a folder's files are the build's, in the folder's place.
     mWhyNotRead.clear();
-    for (qsizetype i = 0; i < built.whyNot.size() && i < mBuildFiles.size(); ++i) {
+    const QStringList& files = built.files.isEmpty() ? mBuildFiles : built.files;
+    for (qsizetype i = 0; i < built.whyNot.size() && i < files.size(); ++i) {
         if (!built.whyNot.at(i).isEmpty())
-            mWhyNotRead.insert(mBuildFiles.at(i), built.whyNot.at(i));
+            mWhyNotRead.insert(files.at(i), built.whyNot.at(i));
     }
+    mFolderInputs.clear();
+    for (qsizetype i = 0; i < built.inputs.size() && i < mBuildFiles.size(); ++i) {
+        if (built.inputs.at(i).folder)
+            mFolderInputs.insert(mBuildFiles.at(i), built.inputs.at(i));
+    }
+    mReadFileStamps = built.stamps;
+    mWatchedFolders = QSet<QString>(built.folders.cbegin(), built.folders.cend());
     mTable = built.table;
     mIndex = built.index;
     mFilesRead = built.read;
@@ -461,10 +507,18 @@ void MainWindow::watchActiveFiles()
     if (!mWatcher->directories().isEmpty())
         mWatcher->removePaths(mWatcher->directories());
     QStringList files;
+    // The folders given are watched through and through: a file that appears in one is read. The
+    // system has a limit on watches: past a few thousand, files are seen only when their folder
+    // changes.
+    constexpr qsizetype MostWatches = 4000;
     QSet<QString> folders;
+    for (const QString& folder : std::as_const(mWatchedFolders)) {
+        if (folders.size() < MostWatches)
+            folders.insert(folder);
+    }
     for (auto it = mReadFileStamps.cbegin(); it != mReadFileStamps.cend(); ++it) {
         const QFileInfo file(it.key());
-        if (file.isFile())
+        if (file.isFile() && files.size() < MostWatches)
             files.append(it.key());
         const QString folder = file.absolutePath();
         if (!folders.contains(folder) && QFileInfo(folder).isDir())
@@ -485,7 +539,7 @@ void MainWindow::reloadChangedFiles()
         mChangedFilesTimer->start();
         return;
     }
-    if (!filesChangedSinceRead()) {
+    if (!std::exchange(mFolderChanged, false) && !filesChangedSinceRead()) {
         watchActiveFiles();
         return;
     }
@@ -540,6 +594,30 @@ void MainWindow::btnDeleteInputItem_Action()
     else if (boxInputItems->ListCount() == 0)
         // Nothing to read again, but the invitation to tick a file becomes one to add a file.
         showInputItemnames();
+}
+
+void MainWindow::showWhyFolderFilesNotRead(int row)
+{
+    const QString folder = InputItem(row).absoluteFilePath();
+    if (!mFolderInputs.contains(folder))
+        return;
+    const QString inside = QDir::cleanPath(folder) + u'/';
+    QStringList lines;
+    int withoutNotes = 0;
+    for (auto it = mWhyNotRead.cbegin(); it != mWhyNotRead.cend(); ++it) {
+        if (!it.key().startsWith(inside))
+            continue;
+        if (it.value() == StringTable_Multi::NoReleaseNotes)
+            ++withoutNotes;
+        else
+            lines.append(it.key().mid(inside.size()) + QStringLiteral(": ") + it.value());
+    }
+    lines.sort();
+    if (withoutNotes > 0)
+        lines.append(tr("%L1 files named like release notes hold none (a README, a manual).").arg(withoutNotes));
+    ShowMessageBox(lines.isEmpty() ? tr("Every file in \"%1\" was read.").arg(QDir::toNativeSeparators(folder))
+                                   : tr("Not every file in \"%1\" was read.").arg(QDir::toNativeSeparators(folder)),
+        lines.join(u'\n'));
 }
 
 void MainWindow::btnShowInputItem_Action()

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // A file's decoded text and the rows a page reader gathers. A thread that reads file after file,
@@ -126,20 +128,57 @@ bool isDebianChangelog(QByteArrayView head)
     return false;
 }
 
+// The lines of the first few kilobytes of a file, trimmed, blank ones left out.
+QList<QByteArrayView> firstLines(QByteArrayView head)
+{
+    QList<QByteArrayView> lines;
+    head = head.first(std::min<qsizetype>(head.size(), 4096));
+    for (qsizetype start = 0; start < head.size();) {
+        qsizetype end = head.indexOf('\n', start);
+        if (end < 0)
+            end = head.size();
+        const QByteArrayView line = head.sliced(start, end - start).trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The vendor's notes open with the release they are of ('REALbasic 2008 Release 1 Release Notes')
+// and mark their notes in brackets ('[Fix][Mac] ...').
+bool isVendorText(QByteArrayView head)
+{
+    const QList<QByteArrayView> lines = firstLines(head);
+    const bool title = !lines.isEmpty() && lines.first().startsWith("REALbasic ");
+    const bool marked
+        = std::any_of(lines.cbegin(), lines.cend(), [](QByteArrayView line) { return line.startsWith('['); });
+    return title && marked;
+}
+
+// A bug tracker's page of release notes says so in its heading.
+bool isBugTrackerPage(QByteArrayView head)
+{
+    const QByteArrayView start = head.first(std::min<qsizetype>(head.size(), 4096));
+    const QByteArray lower = start.toByteArray().toLower();
+    return lower.contains("<h1") && lower.contains("release notes");
+}
+
 QList<FileFormat> makeFormats()
 {
     const auto s = [](const char* text) { return QString::fromLatin1(text); };
     QList<FileFormat> formats;
     formats.append({QObject::tr("REALbasic release notes"), QObject::tr("the vendor's plain-text notes"), {s("*.txt")},
-        {s("text/plain")}, nullptr, readVendorText, emptyTable<ReleaseNoteList_RS>});
-    formats.append({QObject::tr("bug-tracker release-note pages"), QObject::tr("as its bug tracker exports them"),
-        {s("*.html")}, {s("text/html")}, nullptr, readBugTrackerPage, emptyTable<ReleaseNoteList_FogBugz>});
+        {s("text/plain")}, nullptr, isVendorText, readVendorText, emptyTable<ReleaseNoteList_RS>});
+    formats.append(
+        {QObject::tr("bug-tracker release-note pages"), QObject::tr("as its bug tracker exports them"), {s("*.html")},
+            {s("text/html")}, nullptr, isBugTrackerPage, readBugTrackerPage, emptyTable<ReleaseNoteList_FogBugz>});
     formats.append({QObject::tr("Markdown changelogs"), QObject::tr("such as CHANGELOG.md, a heading for each release"),
-        {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, readText<ReleaseNoteList_Markdown>,
+        {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, nullptr, readText<ReleaseNoteList_Markdown>,
         emptyTable<ReleaseNoteList_Markdown>});
     formats.append({QObject::tr("Debian changelogs"), QObject::tr("such as those in /usr/share/doc"),
         {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*")}, {s("text/x-changelog")}, isDebianChangelog,
-        readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
+        nullptr, readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
     return formats;
 }
 
@@ -182,6 +221,12 @@ const FileFormat* Of(const QString& file, QByteArrayView head, bool haveHead)
             return format;
     }
     return nullptr;
+}
+
+const FileFormat* OfFolderFile(const QString& file, QByteArrayView head)
+{
+    const FileFormat* format = Of(file, head, true);
+    return format && (!format->inFolder || format->inFolder(head)) ? format : nullptr;
 }
 
 bool HasReaderFor(const QString& file)

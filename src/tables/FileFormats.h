@@ -32,6 +32,9 @@ struct FileFormat
     // Where kinds share a file name ("changelog" is Debian's or a project's own): whether the file's
     // first bytes are of this kind. Null: any file of the name is.
     bool (*fits)(QByteArrayView head) = nullptr;
+    // Inside a folder, where every kind of text lies about: whether a file of the kind's name is a
+    // release-note file of this kind ('*.txt' and '*.html' are names of much else). Null: it is.
+    bool (*inFolder)(QByteArrayView head) = nullptr;
     // The reader: the notes of a file's bytes (inflated already), or null with a reason in whyNot.
     // The file's path gives what its name says (a version, a project).
     std::unique_ptr<StringTable> (*read)(
@@ -50,6 +53,8 @@ const QList<FileFormat>& All();
 // whose content test the file's first bytes pass. Without bytes, the content tests are not made:
 // the first kind of the name. Null for a file of no known kind.
 const FileFormat* Of(const QString& file, QByteArrayView head = {}, bool haveHead = false);
+// The same for a file found in a folder: a kind whose folder test the head fails doesn't take it.
+const FileFormat* OfFolderFile(const QString& file, QByteArrayView head);
 
 // Whether some kind takes files of that name.
 bool HasReaderFor(const QString& file);

@@ -49,7 +49,7 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
 std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel)
 {
-    std::unique_ptr<StringTable> table = readTable(file, nativePath, whyNot, cancel);
+    std::unique_ptr<StringTable> table = readTable(file, nativePath, whyNot, cancel, false);
     // A file read whole that holds no note says so, as one that can't be read does.
     if (table && table->RowCount() == 0) {
         whyNot = NoReleaseNotes;
@@ -58,8 +58,19 @@ std::unique_ptr<StringTable> StringTable_Multi::ReadFile(
     return table;
 }
 
+std::unique_ptr<StringTable> StringTable_Multi::ReadFolderFile(
+    const QString& file, QString& whyNot, const CancelToken& cancel)
+{
+    std::unique_ptr<StringTable> table = readTable(file, QFile::encodeName(file), whyNot, cancel, true);
+    if (table && table->RowCount() == 0) {
+        whyNot = NoReleaseNotes;
+        return nullptr;
+    }
+    return table;
+}
+
 std::unique_ptr<StringTable> StringTable_Multi::readTable(
-    const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel)
+    const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel, bool inFolder)
 {
     whyNot.clear();
     if (!FileFormats::Of(file)) {
@@ -74,7 +85,7 @@ std::unique_ptr<StringTable> StringTable_Multi::readTable(
     if (!GzipFile::ReadFileBytes(file, nativePath, bytes, whyNot))
         return nullptr;
     // Where kinds share the file's name, its content says which it is.
-    const FileFormat* format = FileFormats::Of(file, bytes, true);
+    const FileFormat* format = inFolder ? FileFormats::OfFolderFile(file, bytes) : FileFormats::Of(file, bytes, true);
     if (!format) {
         whyNot = NoReleaseNotes;
         return nullptr;

@@ -31,6 +31,10 @@ public:
     // the locale's encoding can still be read. The name gives the kind and the version.
     static std::unique_ptr<StringTable> ReadFile(
         const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel = {});
+    // The same for a file found in a folder: a file whose content is not of the kind its name
+    // says (a manual named '*.html') holds no release notes.
+    static std::unique_ptr<StringTable> ReadFolderFile(
+        const QString& file, QString& whyNot, const CancelToken& cancel = {});
     // Appends a table read by ReadFile as the next sub-table (the table's rows after the rows
     // already held).
     void AddTable(std::unique_ptr<StringTable> table);
@@ -80,7 +84,7 @@ public:
 private:
     // ReadFile, less the check that the file held notes.
     static std::unique_ptr<StringTable> readTable(
-        const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel);
+        const QString& file, const QByteArray& nativePath, QString& whyNot, const CancelToken& cancel, bool inFolder);
     const std::vector<int>& firstRows() const;
     // column(table, from, count, tableFirstRow) appends to out what the sub-table gives for its
     // rows from `from` on; tableFirstRow is where its rows begin in this table.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "TableBuild.h"
 
+#include "FolderFiles.h"
 #include "ProductColumnTable.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -48,16 +50,39 @@ FileStamp FileStamp::Of(const QByteArray& nativePath)
     return stamp;
 }
 
-BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, const FilesRead& before,
+BuiltTable TableBuild::Build(const QStringList& inputs, bool removeDuplicates, const FilesRead& before,
     const CancelToken& cancel, const Progress& progress)
 {
+    // Folders stand for the files under them; each file's input is kept, to say how it fared.
+    QStringList files;
+    QList<int> owners;
+    std::vector<char> fromFolder;
+    QStringList folders;
+    QList<BuiltTable::Input> summaries(inputs.size());
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (QFileInfo(inputs.at(i)).isDir()) {
+            summaries[i].folder = true;
+            for (const QString& file : FolderFiles::Find(inputs.at(i), &folders, cancel)) {
+                files.append(file);
+                owners.append(int(i));
+                fromFolder.push_back(1);
+            }
+        } else {
+            files.append(inputs.at(i));
+            owners.append(int(i));
+            fromFolder.push_back(0);
+        }
+    }
+
     const auto read = std::make_shared<FilesRead>();
     std::vector<FilesRead::File> kept(size_t(files.size()));
+    std::vector<FileStamp> stamps(size_t(files.size()));
     // A file's stamp is taken before it is read: a file that changes while it is read is read again
     // the next time.
     const auto readOne = [&](int i, QString& whyNot, const CancelToken& token) -> std::unique_ptr<StringTable> {
         const QString& path = files.at(i);
         const FileStamp stamp = FileStamp::Of(QFile::encodeName(path));
+        stamps[size_t(i)] = stamp;
         if (stamp.size >= 0) {
             const auto it = before.files.constFind(path);
             if (it != before.files.cend() && it->stamp == stamp) {
@@ -67,7 +92,9 @@ BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, co
                 }
             }
         }
-        std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(path, whyNot, token);
+        std::unique_ptr<StringTable> table = fromFolder[size_t(i)]
+            ? StringTable_Multi::ReadFolderFile(path, whyNot, token)
+            : StringTable_Multi::ReadFile(path, whyNot, token);
         if (!table || stamp.size < 0)
             return table;
         std::unique_ptr<StringTable> copy = table->Copy();
@@ -80,8 +107,21 @@ BuiltTable TableBuild::Build(const QStringList& files, bool removeDuplicates, co
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (kept[size_t(i)].table)
             read->files.insert(files.at(i), kept[size_t(i)]);
+        result.stamps.insert(files.at(i), stamps[size_t(i)]);
+        BuiltTable::Input& input = summaries[owners.at(i)];
+        ++input.files;
+        const QString& why = result.whyNot.at(i);
+        if (why.isEmpty())
+            ++input.read;
+        else if (why == StringTable_Multi::NoReleaseNotes)
+            ++input.noNotes;
+        else
+            ++input.notRead;
     }
     result.read = read;
+    result.inputs = summaries;
+    result.folders = folders;
+    result.files = files;
     return result;
 }
 

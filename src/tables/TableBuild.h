@@ -58,6 +58,22 @@ struct BuiltTable
     QStringList products;
     // What the build read, for the next build, when it was asked to keep it.
     std::shared_ptr<const FilesRead> read;
+
+    // From a build that keeps what it read: the files read (a folder's files in its place), each
+    // with its whyNot entry; per file or folder given, how its files fared; every folder looked
+    // through; each file's stamp before it was read.
+    struct Input
+    {
+        bool folder = false;
+        int files = 0;
+        int read = 0;
+        int noNotes = 0; // read, but holding no release note
+        int notRead = 0;
+    };
+    QStringList files;
+    QList<Input> inputs;
+    QStringList folders;
+    QHash<QString, FileStamp> stamps;
 };
 
 namespace TableBuild {
@@ -71,7 +87,8 @@ using Progress = std::function<void(int, int)>;
 BuiltTable Build(const QStringList& files, bool removeDuplicates, bool makeIndex, const CancelToken& cancel = {},
     const Progress& progress = {});
 // The same, taking every file that has not changed since from what an earlier build read, and
-// keeping what this one reads in the result for the next build.
+// keeping what this one reads in the result for the next build. A folder among the files stands for
+// the release-note files under it (FolderFiles).
 BuiltTable Build(const QStringList& files, bool removeDuplicates, const FilesRead& before,
     const CancelToken& cancel = {}, const Progress& progress = {});
 

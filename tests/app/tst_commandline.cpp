@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void messages_showWhatTheyNameEscaped_data();
     void messages_showWhatTheyNameEscaped();
     void helpAndVersion();
+    void export_folderStandsForItsFiles();
     void binary_runsWithoutDisplay();
 };
 
@@ -372,7 +374,6 @@ void TestCommandLine::export_saysWhyAFileIsNotRead_data()
     QTest::newRow("missing") << u"missing.txt"_qs << QByteArray() << u"not found"_qs;
     QTest::newRow("no reader") << u"notes.htm"_qs << QByteArray("x")
                                << u"no reader for this kind of file ("_qs + FileFormats::PatternList() + u")"_qs;
-    QTest::newRow("folder") << u"folder.txt"_qs << QByteArray() << u"a folder"_qs;
     QTest::newRow("FIFO") << u"fifo.html"_qs << QByteArray() << u"not a regular file"_qs;
     QTest::newRow("page not well formed")
         << u"broken.html"_qs << QByteArray("<html><head/><body><div><h2>1: T</h2><p>x</div></body></html>")
@@ -566,6 +567,34 @@ void TestCommandLine::binary_runsWithoutDisplay()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardOutput().startsWith(header.toUtf8()));
+}
+
+// A folder on the command line reads the release notes under it; its files that hold none are
+// counted in one line, not named one by one.
+void TestCommandLine::export_folderStandsForItsFiles()
+{
+    QTemporaryDir folder;
+    const auto put = [&folder](const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(u"one/CHANGELOG.md"_qs, "## 1.0.0\n\n- First\n");
+    put(u"two/NEWS.md"_qs, "## 2.0.0\n\n- Second\n");
+    put(u"two/README.md"_qs, "# Two\n\nNo notes here.\n");
+    const Result result = run({u"--export"_qs, u"--show-dupes"_qs, folder.path()});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.lines.size(), 3);
+    QVERIFY(result.lines.at(1).endsWith(u"First"_qs));
+    QVERIFY(result.lines.at(2).endsWith(u"Second"_qs));
+    QCOMPARE(result.err, u"quorlin: 1 of the files found in folders hold no release notes\n"_qs);
+
+    QTemporaryDir empty;
+    const Result none = run({u"--export"_qs, empty.path()});
+    QCOMPARE(none.status, 1);
+    QVERIFY2(none.err.contains(u"no release-note files in"_qs), qPrintable(none.err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -440,8 +440,6 @@ void TestMainWindow::unreadableFile_isMarkedInTheList()
     QCOMPARE(window()->boxInputItems->ListCount(), 2);
     QVERIFY(window()->boxInputItems->Cell(1, 1).contains(u"not read"_qs));
     QCOMPARE(window()->boxContents->ListCount(), 2);
-    drop({mDir.path()}); // a folder is ignored
-    QCOMPARE(window()->boxInputItems->ListCount(), 2);
     // A file read whole that holds no note is marked with the reason.
     const QString readme = write(u"README.md"_qs, "# Project\n\nIt does things.\n");
     drop({readme});

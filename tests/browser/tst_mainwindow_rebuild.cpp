@@ -6,6 +6,7 @@
 #include "ListBox.h"
 #include "MainWindow.h"
 #include "MarkedCellDelegate.h"
+#include "MessageBox.h"
 #include "MiscHelpers.h"
 #include "Preferences.h"
 #include "PreferencesModule.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void wordsTypedWhileOkApplies_leaveOkOn();
     void escape_endsAFillWithTheNotesGathered();
     void closeWhileJobsRun_deliversNothing();
+    void folder_standsForItsFiles();
+    void folder_picksUpFilesThatComeAndGo();
     void sort_holdsAcrossReloads_data();
     void sort_holdsAcrossReloads();
 
@@ -549,6 +553,69 @@ void TestMainWindowRebuild::sort_holdsAcrossReloads()
     QVERIFY(header->isSortIndicatorShown());
     QCOMPARE(header->sortIndicatorSection(), 5);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+// A folder is one row of the input list: it reads the release notes under it, says how many files
+// it holds and how many gave no notes, and its check box uses or leaves all of them. The reasons
+// are a double click away.
+void TestMainWindowRebuild::folder_standsForItsFiles()
+{
+    QTemporaryDir folder;
+    const auto put = [&folder](const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(u"a/changelog.Debian"_qs,
+        "a (1.0-1) unstable; urgency=low\n\n  * Fixes the first thing\n\n -- M <m@x>  Mon, 01 Jan 2024 00:00:00 "
+        "+0000\n");
+    put(u"b/deep/CHANGELOG.md"_qs, "## 2.0.0\n\n- Adds a second thing\n");
+    put(u"b/README.md"_qs, "# B\n\nA project.\n");
+    put(u".hidden/CHANGELOG.md"_qs, "## 9.9.9\n\n- Hidden\n");
+    put(u"c/manual.html"_qs, "<html><body><p>A manual</p></body></html>");
+    MainWindow* w = window();
+    w->AddInputItem(QFileInfo(folder.path()), true);
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->boxInputItems->ListCount(), 1);
+    QVERIFY2(w->boxInputItems->Cell(0, 1).endsWith(u"(4 files, 2 without notes)"_qs),
+        qPrintable(w->boxInputItems->Cell(0, 1)));
+    QStringList shown = notes();
+    shown.sort();
+    QCOMPARE(shown, (QStringList {u"Adds a second thing"_qs, u"Fixes the first thing"_qs}));
+    QVERIFY(w->txtInputItemsLabel->text().startsWith(u"2 input files"_qs));
+    {
+        MessageBoxCapture messages;
+        Q_EMIT w->boxInputItems->doubleClicked(w->boxInputItems->model()->index(0, 1));
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.messages().first().explanation.contains(u"2 files named like release notes hold none"_qs),
+            qPrintable(messages.messages().first().explanation));
+    }
+    w->boxInputItems->SetCellCheck(0, 0, false);
+    w->InvalidateInputItems();
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->boxContents->ListCount(), 0);
+}
+
+// A file written into a listed folder, or taken from it, changes the notes within a moment.
+void TestMainWindowRebuild::folder_picksUpFilesThatComeAndGo()
+{
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(u"pkg"_qs));
+    const QString later = folder.filePath(u"pkg/CHANGELOG.md"_qs);
+    MainWindow* w = window();
+    w->AddInputItem(QFileInfo(folder.path()), true);
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->boxContents->ListCount(), 0);
+    {
+        QFile file(later);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("## 1.0.0\n\n- Came later\n");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), QStringList {u"Came later"_qs}, 10000);
+    QVERIFY(QFile::remove(later));
+    QTRY_COMPARE_WITH_TIMEOUT(w->boxContents->ListCount(), 0, 10000);
 }
 
 QTEST_MAIN(TestMainWindowRebuild)

@@ -22,6 +22,7 @@
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
+#include "ProductColumnTable.h"
 #include "StringHelpers.h"
 #include "StringTable.h"
 #include "StringTableHelpers.h"
@@ -265,6 +266,8 @@ private:
     QHash<QString, BuiltTable> mExpectedTables;
     // Why each checked file was not read, as the check of the list last found it (empty: read).
     QHash<QString, QString> mExpectedWhyNot;
+    QHash<QString, BuiltTable::Input> mExpectedFolders;
+    int mExpectedProducts = 0;
     // The table last found equal to what its files give, and the rows its filter last gave: a
     // shown table never changes, so neither is worked out again while they stay the same.
     std::weak_ptr<const StringTable> mVerifiedTable;
@@ -1161,12 +1164,19 @@ void TestMonkey::checkList()
     if (!mExpectedTables.contains(key)) {
         if (mExpectedTables.size() > 64)
             mExpectedTables.clear();
-        mExpectedTables.insert(key, TableBuild::Build(paths, !w->btnShowDupes->isChecked(), false));
+        mExpectedTables.insert(key, TableBuild::Build(paths, !w->btnShowDupes->isChecked(), FilesRead()));
     }
     const BuiltTable& expected = mExpectedTables[key];
+    // Why each file was not read (a folder's files in its place), and how each folder's files fared.
     mExpectedWhyNot.clear();
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        mExpectedWhyNot.insert(paths.at(i), expected.whyNot.value(i));
+    for (qsizetype i = 0; i < expected.files.size(); ++i)
+        mExpectedWhyNot.insert(expected.files.at(i), expected.whyNot.value(i));
+    mExpectedFolders.clear();
+    for (qsizetype i = 0; i < paths.size() && i < expected.inputs.size(); ++i) {
+        if (expected.inputs.at(i).folder)
+            mExpectedFolders.insert(paths.at(i), expected.inputs.at(i));
+    }
+    mExpectedProducts = int(Products::Of(*expected.table).size());
     if (mVerifiedTable.lock() != table || mVerifiedKey != key) {
         mVerifiedTable.reset();
         mFilteredKey.clear();
@@ -1267,12 +1277,20 @@ void TestMonkey::checkCounts()
             return u"The count says "_qs + quoted(w->txtItemCount->text())
                 + QStringLiteral(" with %1 rows shown").arg(w->boxContents->ListCount()) + rangeOff;
         });
-    // Files that could not be read are named, and counted apart.
+    // Files that could not be read are named, and counted apart; a folder counts its files.
     int active = 0;
     int notRead = 0;
-    for (const QFileInfo& file : w->ActiveFiles())
+    for (const QFileInfo& file : w->ActiveFiles()) {
+        if (const auto folder = mExpectedFolders.constFind(file.absoluteFilePath());
+            folder != mExpectedFolders.cend()) {
+            active += folder->read;
+            notRead += folder->notRead;
+            continue;
+        }
         (mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty() ? active : notRead) += 1;
+    }
     const QString label = (active >= 2 ? QString::number(active) + u" input files"_qs : u"Input file"_qs)
+        + (mExpectedProducts > 1 ? QStringLiteral(", %1 products").arg(mExpectedProducts) : QString())
         + (notRead > 0 ? QStringLiteral(" (%1 not read)").arg(notRead) : QString()) + u':';
     require(w->txtInputItemsLabel->text() == label, [&]() -> QString {
         return u"The input count says "_qs + quoted(w->txtInputItemsLabel->text())
@@ -1281,6 +1299,16 @@ void TestMonkey::checkCounts()
     if (!w->ActiveFiles().isEmpty() && !w->ShowingFullPaths()) {
         QStringList names;
         for (const QFileInfo& file : w->ActiveFiles()) {
+            if (const auto folder = mExpectedFolders.constFind(file.absoluteFilePath());
+                folder != mExpectedFolders.cend()) {
+                QString counts = folder->files == 1 ? u"1 file"_qs : QStringLiteral("%1 files").arg(folder->files);
+                if (folder->notRead > 0)
+                    counts += QStringLiteral(", %1 not read").arg(folder->notRead);
+                if (folder->noNotes > 0)
+                    counts += QStringLiteral(", %1 without notes").arg(folder->noNotes);
+                names.append(file.fileName() + u" ("_qs + counts + u')');
+                continue;
+            }
             const bool read = mExpectedWhyNot.value(file.absoluteFilePath()).isEmpty();
             names.append(file.fileName() + (read ? QString() : u" (not read)"_qs));
         }
