@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 using Lock = Anchoring::Lock;
 
@@ -120,7 +122,7 @@ int MainWindow::ShortWorkLimit()
 bool MainWindow::isBusy() const
 {
     return mRebuilding || mListJob->IsRunning() || mPaneJob->IsRunning() || mNamesJob->IsRunning()
-        || mExportJob->IsRunning() || mCopyJob->IsRunning();
+        || mExportJob->IsRunning() || mCopyJob->IsRunning() || mFitJob->IsRunning();
 }
 
 MainWindow* MainWindow::Existing()
@@ -543,6 +545,7 @@ void MainWindow::connectControls()
         boxContents_HeaderPressed(column);
     });
     connect(mCancelGesture, &CancelGesture::Requested, this, &MainWindow::cancelRequested);
+    boxContents->viewport()->installEventFilter(this);
 
     connect(nubInput, &Nub::GetBounds, this, &MainWindow::nubInput_GetBounds, Qt::DirectConnection);
     connect(nubOutput, &Nub::GetBounds, this, &MainWindow::nubOutput_GetBounds, Qt::DirectConnection);
@@ -553,6 +556,23 @@ void MainWindow::connectControls()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A cell of the notes list that shows its text in part has the whole of it in a tooltip.
+    if (event->type() == QEvent::ToolTip && boxContents && watched == boxContents->viewport()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = boxContents->indexAt(help->pos());
+        if (index.isValid()) {
+            const QString text = boxContents->Cell(index.row(), index.column());
+            const int room = boxContents->visualRect(index).width();
+            const QFontMetrics metrics(boxContents->font());
+            if (!text.isEmpty() && metrics.horizontalAdvance(text) + metrics.horizontalAdvance(u' ') > room) {
+                QToolTip::showText(help->globalPos(), text.size() > 2000 ? text.left(2000) + u'…' : text,
+                    boxContents->viewport(), boxContents->visualRect(index));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
     // A click on the count label opens or closes the input area, as the triangle does.
     if (watched == txtInputItemsLabel) {
         if (event->type() == QEvent::MouseButtonPress)

@@ -263,6 +263,7 @@ private:
     void placeOnFirstStart();
     void fitInputItemsLabel();
     void fitColumnsToContent();
+    void applyColumnFit();
     QString invitation() const;
     void applyColors();
     void setUpKeyboard();
@@ -345,6 +346,9 @@ private:
     std::unique_ptr<BackgroundJob<PaneResult>> mPaneJob;
     std::unique_ptr<BackgroundJob<QString>> mExportJob;
     std::unique_ptr<BackgroundJob<QString>> mCopyJob;
+    std::unique_ptr<BackgroundJob<std::vector<int>>> mFitJob;
+    // How wide the short columns of the notes list want to be for what they hold.
+    std::vector<int> mWantedColumnWidths;
     // The notes the pane shows, which Copy copies whole.
     std::shared_ptr<const StringTable> mPaneTable;
     QList<int> mPaneRows;

@@ -337,6 +337,7 @@ void MainWindow::createRebuildMachinery()
     mPaneJob = std::make_unique<BackgroundJob<PaneResult>>(this);
     mExportJob = std::make_unique<BackgroundJob<QString>>(this);
     mCopyJob = std::make_unique<BackgroundJob<QString>>(this);
+    mFitJob = std::make_unique<BackgroundJob<std::vector<int>>>(this);
 
     mRebuildTimer = new QTimer(this);
     mRebuildTimer->setSingleShot(true);

@@ -176,6 +176,8 @@ void MainWindow::UpdateLayout()
         }
     }
     mOutputSplitterPlaced = windowRect(nubOutput).left();
+    // The note keeps its share of a list that narrowed.
+    applyColumnFit();
 }
 
 // "From" and "To" with their lists stand at the right end of the filter field, which gives them
@@ -381,39 +383,86 @@ void MainWindow::fitInputItemsLabel()
 // Until the user sizes them, the narrow columns of the notes list are as wide as what they hold:
 // the longest version, marker, ID and topic of the table (looked at in rows spread over it, and
 // never more than three design widths), so that "2008r3b2" reads whole.
+// The notes list's short columns are as wide as what they hold, up to three times their design
+// width, never less than it; the Note column keeps at least 40% of the list. The cells are measured
+// off the GUI thread: rows from all over the table, a few thousand at most.
 void MainWindow::fitColumnsToContent()
 {
-    if (mUserColumnWidths || !mTable)
+    if (mUserColumnWidths || !mListShown)
+        return;
+    const std::shared_ptr<const StringTable> table = mListShown;
+    const QFont font = boxContents->font();
+    const int columns = table->ColCount() - 1; // all but the note
+    QStringList headings;
+    for (int column = 0; column < columns; ++column)
+        headings.append(boxContents->Heading(column));
+    const int margin = 2 * (boxContents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, boxContents) + 1);
+    const auto work = [table, font, columns, headings, margin](const CancelToken& cancel) {
+        const QFontMetrics metrics(font);
+        const int padding = margin + metrics.horizontalAdvance(u' ');
+        std::vector<int> wanted(size_t(std::max(0, columns)), 0);
+        const int rows = table->RowCount();
+        const int step = std::max(1, rows / 2000);
+        QString cell;
+        for (int column = 0; column < columns; ++column) {
+            cancel.ThrowIfCancelled();
+            int widest = metrics.horizontalAdvance(headings.value(column)) + padding;
+            QSet<QString> seen;
+            for (int row = 0; row < rows; row += step) {
+                table->GetItem(cell, row, column);
+                if (seen.contains(cell))
+                    continue;
+                seen.insert(cell);
+                widest = std::max(widest, metrics.horizontalAdvance(cell.replace(u'\n', u' ')) + padding);
+            }
+            wanted[size_t(column)] = widest;
+        }
+        return wanted;
+    };
+    mFitJob->Start(work, [this](std::vector<int>&& wanted) {
+        mWantedColumnWidths = std::move(wanted);
+        applyColumnFit();
+    });
+}
+
+void MainWindow::applyColumnFit()
+{
+    if (mUserColumnWidths || mWantedColumnWidths.empty())
         return;
     QStringList widths = Text::Split(boxContents->ColumnWidths(), QStringLiteral(","));
-    const QFontMetrics metrics(boxContents->font());
-    // The cell's margins as the style draws them, and a little air.
-    const int padding = 2 * (boxContents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, boxContents) + 1)
-        + metrics.horizontalAdvance(u' ');
-    // Rows from all over the table, a few thousand at most: this runs as the table is shown.
-    const int rows = mTable->RowCount();
-    const int step = std::max(1, rows / 2000);
-    const QStringList design = {
-        QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("65"), QStringLiteral("80")};
-    bool changed = false;
-    for (int column = 0; column < int(design.size()) && column < int(widths.size()); ++column) {
+    QList<int> design;
+    if (mProductColumns > 0)
+        design.append(ScaledX(90));
+    for (int width : {60, 40, 40, 65, 80})
+        design.append(ScaledX(width));
+    // Each column as wide as it wants, within its bounds; hidden columns and shares stay.
+    QList<int> fitted;
+    int total = 0;
+    int extra = 0;
+    for (qsizetype column = 0;
+         column < qsizetype(mWantedColumnWidths.size()) && column < design.size() && column < widths.size(); ++column) {
         bool number = false;
         const int now = widths.at(column).trimmed().toInt(&number);
-        if (!number || now <= 0)
-            continue; // hidden, or sharing what is left
-        const int designWidth = ScaledX(design.at(column).toInt());
-        int wanted = metrics.horizontalAdvance(boxContents->Heading(column)) + padding;
-        QSet<QString> seen;
-        for (int row = 0; row < rows; row += step) {
-            QString cell;
-            mTable->GetItem(cell, row, column);
-            if (seen.contains(cell))
-                continue;
-            seen.insert(cell);
-            wanted = std::max(wanted, metrics.horizontalAdvance(cell) + padding);
+        if (!number || now <= 0) {
+            fitted.append(-1);
+            continue;
         }
-        const int width = std::clamp(wanted, designWidth, 3 * designWidth);
-        if (width != now) {
+        const int width = std::clamp(mWantedColumnWidths[size_t(column)], design.at(column), 3 * design.at(column));
+        fitted.append(width);
+        total += width;
+        extra += width - design.at(column);
+    }
+    // The note keeps 40% of the list: what the columns take beyond their designs shrinks to fit; a
+    // list so narrow that the designs themselves take more keeps the designs.
+    const int room = boxContents->viewport()->width() * 6 / 10;
+    const int designs = total - extra;
+    const double keepExtra = total > room && extra > 0 ? std::clamp(double(room - designs) / extra, 0.0, 1.0) : 1.0;
+    bool changed = false;
+    for (qsizetype column = 0; column < fitted.size(); ++column) {
+        if (fitted.at(column) < 0)
+            continue;
+        const int width = design.at(column) + int((fitted.at(column) - design.at(column)) * keepExtra);
+        if (widths.at(column).trimmed().toInt() != width) {
             widths[column] = QString::number(width);
             changed = true;
         }

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void everyText_fitsOrEndsInAnEllipsis();
     void firstStart_centredOnTheScreenAndNoLargerThanIt();
     void columns_fitTheVersionsAndIdsOfTheTable();
+    void columns_leaveTheNoteItsShare();
     void namesLine_namesFilesWithoutVersionAndMarksUnreadOnes();
     void colours_readOnLightAndDarkSchemes_data();
     void colours_readOnLightAndDarkSchemes();
@@ -340,20 +341,59 @@ void TestDesktopFit::firstStart_centredOnTheScreenAndNoLargerThanIt()
     QCOMPARE(w->geometry(), QRect(10, 20, 720, 440));
 }
 
+// The short columns are never narrower than designed, and each is as wide as what it holds as far
+// as the note's share of the list allows; past that, its cells end in an ellipsis with the whole
+// text in a tooltip.
 void TestDesktopFit::columns_fitTheVersionsAndIdsOfTheTable()
 {
     MainWindow* w = MainWindow::Instance();
     w->AddInputItems({QFileInfo(mR1), QFileInfo(mR3b2)}, true);
     QVERIFY(WaitUntilIdle(w));
     const QFontMetrics metrics(w->boxContents->font());
+    const int room = std::max(0, w->boxContents->viewport()->width() * 6 / 10);
+    const int designs[] = {60, 40, 40, 65, 80};
+    int shortColumns = 0;
+    for (int column = 0; column < 5; ++column)
+        shortColumns += w->boxContents->columnWidth(column);
     for (int column : {0, 1, 2, 3}) {
+        QVERIFY(w->boxContents->columnWidth(column) >= w->ScaledX(designs[column]));
         int longest = metrics.horizontalAdvance(w->boxContents->Heading(column));
         for (int row = 0; row < w->boxContents->ListCount(); ++row)
             longest = std::max(longest, metrics.horizontalAdvance(w->boxContents->Cell(row, column)));
-        QVERIFY2(w->boxContents->columnWidth(column) > longest, qPrintable(QString::number(column)));
+        QVERIFY2(w->boxContents->columnWidth(column) > longest || shortColumns >= room - 5,
+            qPrintable(QString::number(column)));
     }
     // The widths are the list's design widths from now on, so that the Preferences window keeps them.
     QCOMPARE(w->InitColumnWidths.at(3).toInt(), w->boxContents->columnWidth(3));
+}
+
+// Columns that hold long cells (Debian versions, many reports) leave the note at least 40% of the
+// list: they are cut short, the whole text in the cell's tooltip.
+void TestDesktopFit::columns_leaveTheNoteItsShare()
+{
+    const QString path = mDir.filePath(u"changelog.Debian"_qs);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("llvm-toolchain (1:12.0.0~++20210127035051+b6e7c1a0b45a-1~exp1~20210127135713.2) experimental; "
+                   "urgency=medium\n\n  * A change (Closes: #1000001, #1000002, #1000003, #1000004, #1000005, "
+                   "#1000006)\n\n -- M <m@x>  Mon, 01 Feb 2021 00:00:00 +0000\n");
+    }
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems({QFileInfo(path)}, true);
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->boxContents->ListCount(), 1);
+    const int list = w->boxContents->viewport()->width();
+    int shortColumns = 0;
+    for (int column = 0; column < 5; ++column)
+        shortColumns += w->boxContents->columnWidth(column);
+    // At most the design widths or 60% of the list, whichever is more.
+    int designs = 0;
+    for (int width : {60, 40, 40, 65, 80})
+        designs += w->ScaledX(width);
+    QVERIFY2(shortColumns <= std::max(designs, list * 6 / 10) + 5,
+        qPrintable(QStringLiteral("%1 of %2").arg(shortColumns).arg(list)));
+    QVERIFY(w->boxContents->columnWidth(5) >= std::min(list - designs, list * 4 / 10) - 5);
 }
 
 void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
