@@ -106,6 +106,27 @@ QString ListBoxModel::cell(int row, int column) const
     return c ? c->text : QString();
 }
 
+// A row shows on one line, of which a few thousand characters are more than any list is wide: a
+// note of megabytes is shown by its beginning, and laid out and painted at that length.
+QString ListBoxModel::shownCell(int row, int column) const
+{
+    constexpr qsizetype Longest = 4000;
+    checkCell(row, column);
+    const Row& r = mRows[size_t(row)];
+    QByteArrayView bytes;
+    if (r.tableRow >= 0 && column < mTable->ColCount() && mTable->CellUtf8(bytes, r.tableRow, column)
+        && bytes.size() > Longest) {
+        qsizetype cut = Longest;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        return QString::fromUtf8(bytes.first(cut)).replace(u'\n', u' ') + u'…';
+    }
+    QString text = cell(row, column);
+    if (text.size() > Longest)
+        text = text.left(Longest) + u'…';
+    return text;
+}
+
 void ListBoxModel::setCell(int row, int column, const QString& text)
 {
     checkCell(row, column);
@@ -231,6 +252,7 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        return shownCell(row, column);
     case Qt::EditRole:
         return cell(row, column);
     case Qt::CheckStateRole:

@@ -69,6 +69,8 @@ public:
     int moveRowsTo(const QList<int>& rows, int destination);
 
     QString cell(int row, int column) const;
+    // The cell as the list shows it: a very long text by its beginning.
+    QString shownCell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     QVariant cellTag(int row, int column) const;
     void setCellTag(int row, int column, const QVariant& tag);
