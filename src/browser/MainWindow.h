@@ -352,6 +352,7 @@ private:
     // The notes the pane shows, which Copy copies whole.
     std::shared_ptr<const StringTable> mPaneTable;
     QList<int> mPaneRows;
+    bool mPaneCutShort = false;
     // Set by Escape while the pane is filled: the fill ends with the notes gathered so far.
     std::shared_ptr<std::atomic<bool>> mPaneStop;
     CancelGesture* mCancelGesture = nullptr;
@@ -359,6 +360,8 @@ private:
     QString mAppliedFilterText;
     // The words that chose the rows the list shows.
     QStringList mListWords;
+    // The reload of the notes list asked for last.
+    std::shared_ptr<const ListRequest> mLastListRequest;
     // The notes list's order: a column and its direction, or none (the table's order).
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;

@@ -404,6 +404,7 @@ void MainWindow::ProcessFilter()
 
 void MainWindow::loadList(const ListRequest& request)
 {
+    mLastListRequest = std::make_shared<ListRequest>(request);
     const auto work = [request](const CancelToken& cancel) {
         ListResult result;
         result.table = request.table;
@@ -411,16 +412,16 @@ void MainWindow::loadList(const ListRequest& request)
         result.words = request.words;
         result.sortColumn = request.sortColumn;
         result.sortOrder = request.sortOrder;
+        result.sinceProblem
+            = request.range.Problem(VersionRange::End::Since, *request.table, StringTableHelpers::VersionColumn);
+        result.untilProblem
+            = request.range.Problem(VersionRange::End::Until, *request.table, StringTableHelpers::VersionColumn);
         // Without any file the table has no columns; the list keeps its headings rather than
         // turning into a blank box.
         if (request.table->ColCount() == 0)
             return result;
         result.rows = StringTableHelpers::FilterRows(
             *request.table, request.words, request.allWords, request.index.get(), request.range, cancel);
-        result.sinceProblem
-            = request.range.Problem(VersionRange::End::Since, *request.table, StringTableHelpers::VersionColumn);
-        result.untilProblem
-            = request.range.Problem(VersionRange::End::Until, *request.table, StringTableHelpers::VersionColumn);
         if (!request.product.isEmpty())
             result.rows = Products::RowsOf(*request.table, result.rows, request.product);
         if (request.sortColumn >= 0)
@@ -492,37 +493,20 @@ void MainWindow::boxContents_HeaderPressed(int column)
         return;
     mSortOrder = column == mSortColumn && mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     mSortColumn = column;
-    ListRequest request;
-    request.table = mListTable;
-    request.shown = mListShown ? mListShown : mListTable;
+    // The reload asked for last, in the new order: one under way is overtaken by the same with the
+    // order, never by the rows shown before it.
+    if (!mLastListRequest)
+        return;
+    ListRequest request = *mLastListRequest;
     request.sortColumn = mSortColumn;
     request.sortOrder = mSortOrder;
-    request.reselectRows = selectedTableRows();
-    const int count = boxContents->ListCount();
-    QList<int> rows;
-    rows.reserve(count);
-    for (int row = 0; row < count; ++row)
-        rows.append(boxContents->CellTag(row, 0).toInt());
-    // The rows shown are sorted as they are: no filter runs again.
-    const QStringList words = mListWords;
-    const auto work = [request, rows, words](const CancelToken& cancel) {
-        ListResult result;
-        result.table = request.table;
-        result.shown = request.shown;
-        result.words = words;
-        result.sortColumn = request.sortColumn;
-        result.sortOrder = request.sortOrder;
-        result.rows = rows;
-        if (request.table->ColCount() > 0)
-            sortShownRows(*request.shown, *request.table, result.rows, request.sortColumn, request.sortOrder, cancel);
-        result.selected = rowsToSelect(*request.table, result.rows, request.reselectRows, {}, cancel);
-        return result;
-    };
-    const auto done = [this](ListResult&& result) { listLoaded(std::move(result)); };
-    if (count <= ShortWorkLimit())
-        mListJob->RunNow(work, done);
+    request.reselectRows.clear();
+    request.reselectTexts.clear();
+    if (request.table == mListTable)
+        request.reselectRows = selectedTableRows();
     else
-        mListJob->Start(work, done);
+        request.reselectTexts = selectedRowTexts();
+    loadList(request);
 }
 
 // A field whose bound means nothing is drawn in the scheme's warning colour, with the reason in its

@@ -54,6 +54,8 @@ struct MainWindow::PaneResult
     std::unique_ptr<QTextDocument> document;
     std::shared_ptr<const StringTable> table;
     QList<int> rows;
+    // Some note shows in part.
+    bool cutShort = false;
 };
 
 namespace {
@@ -68,11 +70,12 @@ QString noteSeparator()
 }
 
 // The pane's text of a note: its summary, cut short when it is long.
-QString shownSummary(const StringTable& table, int row)
+QString shownSummary(const StringTable& table, int row, bool& cutShort)
 {
     QString summary = table.RowSummary(row);
     if (summary.size() <= MaxShownNoteLength)
         return summary;
+    cutShort = true;
     qsizetype cut = MaxShownNoteLength;
     if (summary.at(cut - 1).isHighSurrogate())
         --cut;
@@ -113,7 +116,7 @@ MainWindow::PaneResult paneOf(const PaneInputs& in, const CancelToken& cancel)
             break;
         if (!result.rows.isEmpty())
             pending += separator;
-        pending += shownSummary(*in.table, row);
+        pending += shownSummary(*in.table, row, result.cutShort);
         result.rows.append(row);
         if (pending.size() >= 16384) {
             text.Append(pending);
@@ -198,6 +201,7 @@ void MainWindow::paneFilled(PaneResult&& result)
     ChasingArrowsSel->hide();
     mPaneTable = std::move(result.table);
     mPaneRows = std::move(result.rows);
+    mPaneCutShort = result.cutShort;
 
     // The pane lays the new text out step by step while the window goes on; the old text goes.
     QTextDocument* old = txtSelected->document();
@@ -227,7 +231,8 @@ bool MainWindow::_EditCopy_Action()
 {
     if (!ListboxCanCopy())
         return false;
-    if (!mPaneTable || mPaneRows.isEmpty()) {
+    // The pane's text as it shows, unless a note shows in part there.
+    if (!mPaneCutShort || !mPaneTable || mPaneRows.isEmpty()) {
         QApplication::clipboard()->setText(txtSelected->toPlainText());
         return true;
     }

@@ -41,6 +41,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -760,6 +761,12 @@ void TestMonkey::buildActions()
                 }
                 list->SetSelectedRows(rows);
             }},
+        {"sort by a heading", 3, true,
+            [w](QRandomGenerator& rng) {
+                QHeaderView* header = w()->boxContents->header();
+                if (header->count() > 0)
+                    Q_EMIT header->sectionClicked(int(rng.bounded(quint32(header->count()))));
+            }},
         {"select all", 4, true,
             [this, w](QRandomGenerator&) {
                 w()->boxContents->setFocus();
@@ -1203,13 +1210,32 @@ void TestMonkey::checkList()
     QStringList words
         = w->btnUseFilter->isChecked() ? StringTableHelpers::FilterWords(w->txtFilter->text()) : QStringList();
     StringTableHelpers::CleanWords(words);
-    const VersionRange range(w->boxSince->currentText(), w->boxUntil->currentText());
+    const VersionRange range = w->ShownRange();
+    const QString product = w->ShownProduct();
+    // With several products the list shows each note's product first.
+    const std::shared_ptr<const StringTable> shownTable
+        = w->HasSeveralProducts() ? std::make_shared<ProductColumnTable>(table) : table;
+    const int sortColumn = w->boxContents->SortedColumn();
+    const Qt::SortOrder sortOrder = w->boxContents->SortOrder();
     const QString filterKey = words.join(u'\n') + (w->btnAllWords->isChecked() ? u"\nall\n"_qs : u"\nany\n"_qs)
-        + range.Since() + u'\n' + range.Until();
+        + range.Since() + u'\n' + range.Until() + u'\n' + product + u'\n' + QString::number(sortColumn)
+        + QString::number(int(sortOrder));
     if (mFilteredKey != filterKey || mFilteredKey.isEmpty()) {
         mFilteredRows = table->ColCount() == 0
             ? QList<int>()
             : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked(), nullptr, range);
+        if (!product.isEmpty())
+            mFilteredRows = Products::RowsOf(*table, mFilteredRows, product);
+        // The order a heading's click asked for: the version column by product, then release order.
+        if (sortColumn >= 0 && table->ColCount() > 0) {
+            const int products = shownTable->ColCount() - table->ColCount();
+            const int tableColumn = sortColumn - products;
+            const bool versions = tableColumn == StringTableHelpers::VersionColumn;
+            if (tableColumn >= 0)
+                StringTableHelpers::SortRows(*table, mFilteredRows, tableColumn, versions, sortOrder);
+            if (products > 0 && (tableColumn < 0 || versions))
+                StringTableHelpers::SortRows(*shownTable, mFilteredRows, 0, false, sortOrder);
+        }
         mFilteredKey = filterKey;
     }
     const QList<int>& rows = mFilteredRows;
@@ -1245,8 +1271,8 @@ void TestMonkey::checkList()
         shown << i;
     for (int i : std::as_const(shown)) {
         // A cell shows on one line: its line feeds show as spaces.
-        for (int c = 0; c < table->ColCount(); ++c) {
-            const QString cell = StringTableHelpers::Item(*table, rows.at(i), c).replace(u'\n', u' ');
+        for (int c = 0; c < shownTable->ColCount(); ++c) {
+            const QString cell = StringTableHelpers::Item(*shownTable, rows.at(i), c).replace(u'\n', u' ');
             require(list->Cell(i, c) == cell, [&]() -> QString {
                 return QStringLiteral("List row %1 column %2 is %3, not the table's %4")
                     .arg(i)
