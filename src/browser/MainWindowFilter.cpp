@@ -335,8 +335,8 @@ void MainWindow::listLoaded(ListResult&& result)
     boxContents->ShowSortIndicator(
         boxContents->ListCount() > 0 || table->ColCount() > 0 ? result.sortColumn : -1, result.sortOrder);
     const int rows = boxContents->ListCount();
-    for (int row = 0; row < rows; ++row)
-        boxContents->SetCellUnderline(row, 3, true);
+    if (boxContents->ColumnCount() > 3)
+        boxContents->SetColumnUnderline(3, true);
     if (!result.selected.isEmpty())
         boxContents->SetSelectedRows(result.selected);
     SuppressSelectionUpdate = suppressed;
