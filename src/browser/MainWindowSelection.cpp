@@ -101,7 +101,9 @@ struct PaneInputs
 MainWindow::PaneResult paneOf(const PaneInputs& in, const CancelToken& cancel)
 {
     StyledTextHelpers::MarkedTextBuilder text(in.words, in.plain, in.found, in.bold, in.look);
-    const QString separator = noteSeparator();
+    // A paragraph per note, its lines and the separator after it apart by line separators: shown
+    // and copied as a paragraph per line would be, and made and laid out several times faster.
+    const QString separator = StyledTextHelpers::AsOneParagraph(noteSeparator().chopped(1)) + Text::EndOfLine;
     MainWindow::PaneResult result;
     result.table = in.table;
     // Notes go in some thousands of characters at a time: a piece per note would cost a document
@@ -113,7 +115,7 @@ MainWindow::PaneResult paneOf(const PaneInputs& in, const CancelToken& cancel)
             break;
         if (!result.rows.isEmpty())
             pending += separator;
-        pending += shownSummary(*in.table, row);
+        pending += StyledTextHelpers::AsOneParagraph(shownSummary(*in.table, row));
         result.rows.append(row);
         if (pending.size() >= 16384) {
             text.Append(pending);

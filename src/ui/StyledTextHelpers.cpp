@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace StyledTextHelpers {
 
 namespace {
@@ -40,6 +42,28 @@ QList<Range> Occurrences(const QString& text, const QString& word)
         }
     }
     return found;
+}
+
+QString AsOneParagraph(QString text)
+{
+    const QChar separator(QChar::LineSeparator);
+    if (!text.contains(u'\r')) {
+        // Written in place; text without a break is not copied.
+        const qsizetype first = text.indexOf(u'\n');
+        if (first >= 0)
+            std::replace(text.begin() + first, text.end(), QChar(u'\n'), separator);
+        return text;
+    }
+    // A carriage return and line feed are one break, as a document takes them.
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        lines += c == u'\r' || c == u'\n' ? separator : c;
+    }
+    return lines;
 }
 
 void Colorize(QTextDocument* document, const QString& word, const QColor& color, bool bold)
@@ -123,6 +147,11 @@ void MarkedTextBuilder::start(const QStringList& words)
 {
     // No undo history: a pane of a hundred thousand notes would keep every step of its making.
     mDocument->setUndoRedoEnabled(false);
+    // Text of a script that needs no shaping (Latin, say) is laid out without it, so without
+    // kerning and ligatures: the view lays out a pane of a hundred thousand notes in a third of the
+    // time, in steps that each hold the window a third as long.
+    mPlain.setFontStyleStrategy(QFont::PreferNoShaping);
+    mFound.setFontStyleStrategy(QFont::PreferNoShaping);
     mEnd = QTextCursor(mDocument.get());
     for (const QString& word : words) {
         if (word.isEmpty())

@@ -2,12 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StyledTextHelpers.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+
+#include <memory>
 
 using Ranges = QList<StyledTextHelpers::Range>;
 Q_DECLARE_METATYPE(Ranges)
@@ -186,6 +190,43 @@ private Q_SLOTS:
                 qPrintable(u"at offset "_qs + QString::number(offset)));
         }
         QVERIFY(!built->isUndoRedoEnabled());
+    }
+
+    // A text as one paragraph reads back as the same plain text, and is laid out in as many lines,
+    // as the text with a paragraph per line.
+    void asOneParagraph_readsAndShowsTheSameLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line feeds and an empty line") << u"2008r2 [Fix]\n\nListbox crash\non Mac"_qs;
+        QTest::newRow("breaks at both ends") << u"\nnote\n"_qs;
+        QTest::newRow("carriage return and line feed") << u"a\r\nb\r\n\r\nc"_qs;
+        QTest::newRow("carriage return alone") << u"a\rb\r"_qs;
+        QTest::newRow("no break") << u"one line"_qs;
+    }
+
+    void asOneParagraph_readsAndShowsTheSameLines()
+    {
+        QFETCH(QString, text);
+        const auto build = [](const QString& piece) {
+            StyledTextHelpers::MarkedTextBuilder builder({}, Qt::black, Qt::red, true, nullptr);
+            builder.Append(piece);
+            std::unique_ptr<QTextDocument> document = builder.TakeDocument();
+            document->setTextWidth(1000);
+            document->documentLayout()->documentSize();
+            return document;
+        };
+        const auto lines = [](const QTextDocument& document) {
+            int count = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                count += block.layout()->lineCount();
+            return count;
+        };
+        const std::unique_ptr<QTextDocument> paragraphs = build(text);
+        const std::unique_ptr<QTextDocument> one = build(StyledTextHelpers::AsOneParagraph(text));
+        QCOMPARE(one->blockCount(), 1);
+        QCOMPARE(one->toPlainText(), paragraphs->toPlainText());
+        QCOMPARE(lines(*one), lines(*paragraphs));
+        QCOMPARE(one->size().height(), paragraphs->size().height());
     }
 };
 
