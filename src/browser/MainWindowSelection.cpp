@@ -208,12 +208,9 @@ void MainWindow::paneFilled(PaneResult&& result)
     filled->moveToThread(thread());
     filled->setParent(txtSelected);
     txtSelected->setDocument(filled);
-    // Emptied at once, the old text stops its own layout, which would otherwise go on until the
-    // document is deleted, once control is back in the main loop.
-    if (ownedOld) {
-        old->clear();
-        old->deleteLater();
-    }
+    // The old text's layout stops, and a long text is freed off the GUI thread.
+    if (ownedOld)
+        StyledTextHelpers::Dispose(old);
     Q_EMIT PaneFilled();
 }
 

@@ -4,11 +4,14 @@
 
 #include "Text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -22,6 +25,16 @@ QTextCharFormat markFormat(const QColor& color, bool bold)
     format.setForeground(color);
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     return format;
+}
+
+// Whether a timer of the object or of its children is registered with its thread.
+bool hasTimers(QObject* object)
+{
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(object->thread());
+    if (dispatcher && !dispatcher->registeredTimers(object).isEmpty())
+        return true;
+    const QObjectList& children = object->children();
+    return std::any_of(children.cbegin(), children.cend(), hasTimers);
 }
 
 } // namespace
@@ -109,6 +122,21 @@ void Colorize(QTextEdit* edit, const QColor& color, bool bold)
 {
     if (edit)
         Colorize(edit->document(), color, bold);
+}
+
+void Dispose(QTextDocument* document)
+{
+    if (!document)
+        return;
+    if (document->thread() != QThread::currentThread() || hasTimers(document)) {
+        document->clear();
+        document->deleteLater();
+        return;
+    }
+    // With no thread, nothing of it is left to this one.
+    document->setParent(nullptr);
+    document->moveToThread(nullptr);
+    QThreadPool::globalInstance()->start([document] { delete document; });
 }
 
 MarkedTextBuilder::Look MarkedTextBuilder::Look::Of(const QTextDocument* document)

@@ -94,6 +94,12 @@ private:
     qsizetype mLongestWord = 0;
 };
 
+// Frees a document that no view shows any more. Freeing one of some megabytes takes longer than a
+// frame, so it is freed on a thread of the pool once nothing of it runs on this thread: its layout
+// is done. One whose layout still runs is emptied at once, which stops the layout, and deleted when
+// the event loop next turns.
+void Dispose(QTextDocument* document);
+
 // Shows the print dialog for the printer and answers whether the user chose to print. The default
 // shows the system's dialog, parented to no window; tests put a PDF printer in its place.
 using PrintDialogHook = std::function<bool(QPrinter& printer)>;

@@ -10,7 +10,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 using Ranges = QList<StyledTextHelpers::Range>;
@@ -227,6 +229,42 @@ private Q_SLOTS:
         QCOMPARE(one->toPlainText(), paragraphs->toPlainText());
         QCOMPARE(lines(*one), lines(*paragraphs));
         QCOMPARE(one->size().height(), paragraphs->size().height());
+    }
+
+    // A document that no view shows any more is freed: off this thread once its layout is done,
+    // and emptied at once while its layout still runs. Neither way leaves a timer behind.
+    void dispose_freesTheDocumentWhetherOrNotItsLayoutRuns_data()
+    {
+        QTest::addColumn<bool>("layoutDone");
+        QTest::newRow("layout done") << true;
+        QTest::newRow("layout under way") << false;
+    }
+
+    void dispose_freesTheDocumentWhetherOrNotItsLayoutRuns()
+    {
+        QFETCH(bool, layoutDone);
+        QTest::failOnWarning(QRegularExpression(u"[Tt]imer|thread"_qs));
+        QTextEdit edit;
+        edit.resize(300, 200);
+        edit.show();
+        auto* document = new QTextDocument(&edit);
+        document->setPlainText(
+            u"A note of some length, long enough to take a few lines in the pane.\n"_qs.repeated(20000));
+        edit.setDocument(document);
+        if (layoutDone) {
+            document->documentLayout()->documentSize();
+            QTest::qWait(20); // the layout's last word on its size
+        }
+        std::atomic<QThread*> deletedOn = nullptr;
+        connect(
+            document, &QObject::destroyed, document, [&deletedOn] { deletedOn = QThread::currentThread(); },
+            Qt::DirectConnection);
+        edit.setDocument(new QTextDocument(&edit));
+        StyledTextHelpers::Dispose(document);
+        if (!layoutDone)
+            QVERIFY(document->isEmpty());
+        QTRY_VERIFY(deletedOn != nullptr);
+        QCOMPARE(deletedOn != thread(), layoutDone);
     }
 };
 
