@@ -26,6 +26,13 @@ ListBoxModel::ListBoxModel(QObject* parent)
 
 ListBoxModel::~ListBoxModel() = default;
 
+QModelIndex ListBoxModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= int(mRows.size()) || column >= mColumns)
+        return {};
+    return createIndex(row, column);
+}
+
 int ListBoxModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(mRows.size());

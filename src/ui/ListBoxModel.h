@@ -41,6 +41,9 @@ public:
     explicit ListBoxModel(QObject* parent = nullptr);
     ~ListBoxModel() override;
 
+    // A view asks for the index of each row as it lays out a million of them: made without asking
+    // for the counts through virtual calls.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
