@@ -194,7 +194,8 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (mSlowMs <= 0 || mDepth > 0)
+        // Within an event only the paints are named: which widget a slow repaint spent its time on.
+        if (mSlowMs <= 0 || (mDepth > 0 && event->type() != QEvent::Paint))
             return QApplication::notify(receiver, event);
         QByteArray what = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
         if (const QObject* parent = receiver->parent())
@@ -207,7 +208,8 @@ public:
             --mDepth;
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             if (ms >= mSlowMs)
-                fprintf(stderr, "    slow event: %6.1f ms  %s, event %d\n", ms, what.constData(), type);
+                fprintf(stderr, "    slow event: %6.1f ms  %s, event %d%s\n", ms, what.constData(), type,
+                    mDepth > 0 ? " (within the one below)" : "");
         });
         return QApplication::notify(receiver, event);
     }
@@ -401,8 +403,8 @@ void measure(const QString& root, qint64 notes)
     row("  longest frame while filling", median(fillFrame), 50);
     row("  longest frame in the 3 s after the fill", median(afterFrame), 100);
 
-    // The key goes to the list while the fill runs, halfway through a fill's usual time.
-    const int keyAfter = std::max(1, int(median(bigFill) / 2));
+    // The key goes to the list while the fill runs, a quarter into a fill's usual time.
+    const int keyAfter = std::max(1, int(median(bigFill) / 4));
     std::vector<double> cancel;
     QString cancelled;
     for (int i = 0; i < 5; ++i) {
