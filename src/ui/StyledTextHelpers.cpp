@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StyledTextHelpers.h"
 
+#include "BackgroundJob.h"
 #include "Text.h"
 
 #include <QAbstractEventDispatcher>
@@ -11,7 +12,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -136,7 +136,7 @@ void Dispose(QTextDocument* document)
     // With no thread, nothing of it is left to this one.
     document->setParent(nullptr);
     document->moveToThread(nullptr);
-    QThreadPool::globalInstance()->start([document] { delete document; });
+    BackgroundThreads().start([document] { delete document; });
 }
 
 MarkedTextBuilder::Look MarkedTextBuilder::Look::Of(const QTextDocument* document)

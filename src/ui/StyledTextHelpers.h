@@ -95,8 +95,8 @@ private:
 };
 
 // Frees a document that no view shows any more. Freeing one of some megabytes takes longer than a
-// frame, so it is freed on a thread of the pool once nothing of it runs on this thread: its layout
-// is done. One whose layout still runs is emptied at once, which stops the layout, and deleted when
+// frame, so it is freed on one of the BackgroundThreads once nothing of it runs on this thread: its
+// layout is done. One whose layout still runs is emptied at once, which stops the layout, and deleted when
 // the event loop next turns.
 void Dispose(QTextDocument* document);
 
