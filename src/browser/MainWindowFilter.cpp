@@ -459,8 +459,8 @@ void MainWindow::listLoaded(ListResult&& result)
     boxContents->ShowSortIndicator(
         boxContents->ListCount() > 0 || table->ColCount() > 0 ? result.sortColumn : -1, result.sortOrder);
     const int rows = boxContents->ListCount();
-    for (int row = 0; row < rows; ++row)
-        boxContents->SetCellUnderline(row, NotesColumn(3), true);
+    if (boxContents->ColumnCount() > NotesColumn(3))
+        boxContents->SetColumnUnderline(NotesColumn(3), true);
     if (!result.selected.isEmpty())
         boxContents->SetSelectedRows(result.selected);
     SuppressSelectionUpdate = suppressed;

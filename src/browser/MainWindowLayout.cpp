@@ -222,6 +222,8 @@ void MainWindow::setProductColumn(int columns)
     if (columns == mProductColumns)
         return;
     const int before = mProductColumns;
+    if (boxContents->ColumnCount() > NotesColumn(3))
+        boxContents->SetColumnUnderline(NotesColumn(3), false);
     boxContents->setItemDelegateForColumn(NotesColumn(4), nullptr);
     boxContents->setItemDelegateForColumn(NotesColumn(5), nullptr);
     for (int column : {1, 2, 3})

@@ -104,7 +104,9 @@ struct PaneInputs
 MainWindow::PaneResult paneOf(const PaneInputs& in, const CancelToken& cancel)
 {
     StyledTextHelpers::MarkedTextBuilder text(in.words, in.plain, in.found, in.bold, in.look);
-    const QString separator = noteSeparator();
+    // A paragraph per note, its lines and the separator after it apart by line separators: shown
+    // and copied as a paragraph per line would be, and made and laid out several times faster.
+    const QString separator = StyledTextHelpers::AsOneParagraph(noteSeparator().chopped(1)) + Text::EndOfLine;
     MainWindow::PaneResult result;
     result.table = in.table;
     // Notes go in some thousands of characters at a time: a piece per note would cost a document
@@ -116,7 +118,7 @@ MainWindow::PaneResult paneOf(const PaneInputs& in, const CancelToken& cancel)
             break;
         if (!result.rows.isEmpty())
             pending += separator;
-        pending += shownSummary(*in.table, row, result.cutShort);
+        pending += StyledTextHelpers::AsOneParagraph(shownSummary(*in.table, row, result.cutShort));
         result.rows.append(row);
         if (pending.size() >= 16384) {
             text.Append(pending);
@@ -210,12 +212,9 @@ void MainWindow::paneFilled(PaneResult&& result)
     filled->moveToThread(thread());
     filled->setParent(txtSelected);
     txtSelected->setDocument(filled);
-    // Emptied at once, the old text stops its own layout, which would otherwise go on until the
-    // document is deleted, once control is back in the main loop.
-    if (ownedOld) {
-        old->clear();
-        old->deleteLater();
-    }
+    // The old text's layout stops, and a long text is freed off the GUI thread.
+    if (ownedOld)
+        StyledTextHelpers::Dispose(old);
     Q_EMIT PaneFilled();
 }
 

@@ -4,6 +4,7 @@
 
 #include "CancelToken.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The threads of the windows' work. Qt's global pool is left to Qt: its raster paint engine splits
+// a large fill between that pool's threads and waits until they are done, so work that kept them
+// busy would hold every paint of the window for as long. The pool is waited for as the application
+// ends, before the application's resources go, as Qt waits for its own.
+inline QThreadPool& BackgroundThreads()
+{
+    static QThreadPool* const threads = [] {
+        auto* pool = new QThreadPool;
+        qAddPostRoutine([] { BackgroundThreads().waitForDone(); });
+        return pool;
+    }();
+    return *threads;
+}
 
 // One kind of work of a window that may take longer than a frame: it runs on a thread of the pool,
 // with its inputs by value and a token, and hands its result to `done` on the GUI thread. The
@@ -59,7 +74,7 @@ public:
         });
         watcher->setFuture(promise->future());
         promise->start();
-        QThreadPool::globalInstance()->start([promise, token, work = std::move(work)] {
+        BackgroundThreads().start([promise, token, work = std::move(work)] {
             std::optional<Result> result;
             try {
                 result = work(token);

@@ -464,6 +464,16 @@ void ListBox::SetCellUnderline(int row, int column, bool underline)
     mModel->setCellUnderline(row, column, underline);
 }
 
+bool ListBox::ColumnUnderline(int column) const
+{
+    return mModel->columnUnderline(column);
+}
+
+void ListBox::SetColumnUnderline(int column, bool underline)
+{
+    mModel->setColumnUnderline(column, underline);
+}
+
 // --- look
 
 void ListBox::SetTextSize(int points)

@@ -80,6 +80,9 @@ public:
     void SetCellCheck(int row, int column, bool checked);
     bool CellUnderline(int row, int column) const;
     void SetCellUnderline(int row, int column, bool underline);
+    // Every cell of the column, also of rows added later; SetCellUnderline sets single cells against it.
+    bool ColumnUnderline(int column) const;
+    void SetColumnUnderline(int column, bool underline);
 
     // Look. A text size of 0 is the application's; a row height of -1 follows the text.
     int TextSize() const { return mTextSize; }

@@ -26,6 +26,13 @@ ListBoxModel::ListBoxModel(QObject* parent)
 
 ListBoxModel::~ListBoxModel() = default;
 
+QModelIndex ListBoxModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= int(mRows.size()) || column >= mColumns)
+        return {};
+    return createIndex(row, column);
+}
+
 int ListBoxModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(mRows.size());
@@ -168,13 +175,17 @@ void ListBoxModel::setCellCheck(int row, int column, bool checked)
     noteChanged(row, column);
 }
 
+// A cell's underline is its column's, unless the cell's own bit says it differs.
 bool ListBoxModel::cellUnderline(int row, int column) const
 {
     checkCell(row, column);
-    if (column < UnderlineBits)
-        return mRows[size_t(row)].underline & (1u << column);
-    const Cell* c = existingCell(row, column);
-    return c && c->underline;
+    bool differs = false;
+    if (column < UnderlineBits) {
+        differs = mRows[size_t(row)].underline & (1u << column);
+    } else if (const Cell* c = existingCell(row, column)) {
+        differs = c->underline;
+    }
+    return differs != mColumnUnderlines[column];
 }
 
 void ListBoxModel::setCellUnderline(int row, int column, bool underline)
@@ -183,12 +194,47 @@ void ListBoxModel::setCellUnderline(int row, int column, bool underline)
     if (cellUnderline(row, column) == underline)
         return;
     if (column < UnderlineBits) {
-        quint32& bits = mRows[size_t(row)].underline;
-        bits = underline ? bits | (1u << column) : bits & ~(1u << column);
+        mRows[size_t(row)].underline ^= 1u << column;
     } else {
-        writableCell(row, column).underline = underline;
+        Cell& cell = writableCell(row, column);
+        cell.underline = !cell.underline;
     }
     noteChanged(row, column);
+}
+
+bool ListBoxModel::columnUnderline(int column) const
+{
+    if (column < 0 || column >= mColumns)
+        throw OutOfBoundsException(
+            QStringLiteral("List column %1 out of bounds (%2 columns)").arg(column).arg(mColumns));
+    return mColumnUnderlines[column];
+}
+
+void ListBoxModel::setColumnUnderline(int column, bool underline)
+{
+    bool changed = columnUnderline(column) != underline;
+    mColumnUnderlines[column] = underline;
+    // Cells set against the column's old state take the new one too.
+    if (column < UnderlineBits) {
+        const quint32 bit = 1u << column;
+        for (Row& row : mRows) {
+            changed = changed || (row.underline & bit);
+            row.underline &= ~bit;
+        }
+    } else {
+        for (Row& row : mRows) {
+            if (row.data && column < int(row.data->cells.size())) {
+                changed = changed || row.data->cells[size_t(column)].underline;
+                row.data->cells[size_t(column)].underline = false;
+            }
+        }
+    }
+    // Announced at once: a view that is to lay out its rows anyway (after a reset, say) takes no
+    // notice, where one announcement later would make it look at every row.
+    if (changed && !mRows.empty()) {
+        flushChanges();
+        Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column), {UnderlineRole});
+    }
 }
 
 QString ListBoxModel::heading(int column) const
@@ -321,6 +367,7 @@ void ListBoxModel::setColumns(int count)
         mHeadings.resize(count);
         mColumnTypes.resize(count, TypeDefault);
         mAlignments.resize(count, Qt::AlignLeft);
+        mColumnUnderlines.resize(count, false);
         endInsertColumns();
         return;
     }
@@ -329,6 +376,7 @@ void ListBoxModel::setColumns(int count)
     mHeadings.resize(count);
     mColumnTypes.resize(count);
     mAlignments.resize(count);
+    mColumnUnderlines.resize(count);
     const quint32 keep = count >= UnderlineBits ? ~0u : (1u << count) - 1;
     for (Row& row : mRows) {
         row.underline &= keep;

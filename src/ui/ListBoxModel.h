@@ -41,6 +41,9 @@ public:
     explicit ListBoxModel(QObject* parent = nullptr);
     ~ListBoxModel() override;
 
+    // A view asks for the index of each row as it lays out a million of them: made without asking
+    // for the counts through virtual calls.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -78,6 +81,11 @@ public:
     void setCellCheck(int row, int column, bool checked);
     bool cellUnderline(int row, int column) const;
     void setCellUnderline(int row, int column, bool underline);
+    // Gives every cell of the column the underline, in the rows there are and in the rows added
+    // later, at the cost of one flag: a million rows need no change each. setCellUnderline then sets
+    // single cells against it.
+    bool columnUnderline(int column) const;
+    void setColumnUnderline(int column, bool underline);
 
     QString heading(int column) const;
     void setHeading(int column, const QString& text);
@@ -105,7 +113,7 @@ private:
         QString text;
         QVariant tag;
         bool checked = false;
-        bool underline = false; // columns from UnderlineBits on
+        bool underline = false; // columns from UnderlineBits on: differs from the column's
     };
     struct RowData
     {
@@ -114,7 +122,7 @@ private:
     struct Row
     {
         int tableRow = -1; // >= 0: the text comes from the table
-        quint32 underline = 0; // one bit per column below UnderlineBits
+        quint32 underline = 0; // one bit per column below UnderlineBits: differs from the column's
         std::unique_ptr<RowData> data;
     };
     static constexpr int UnderlineBits = 32;
@@ -135,6 +143,7 @@ private:
     QStringList mHeadings;
     QList<int> mColumnTypes;
     QList<Qt::Alignment> mAlignments;
+    QList<bool> mColumnUnderlines;
     bool mRowsDraggable = false;
     QHash<int, Compare> mCompares;
 

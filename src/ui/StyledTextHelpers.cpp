@@ -2,13 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StyledTextHelpers.h"
 
+#include "BackgroundJob.h"
 #include "Text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
+
+#include <algorithm>
 
 namespace StyledTextHelpers {
 
@@ -20,6 +25,16 @@ QTextCharFormat markFormat(const QColor& color, bool bold)
     format.setForeground(color);
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     return format;
+}
+
+// Whether a timer of the object or of its children is registered with its thread.
+bool hasTimers(QObject* object)
+{
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(object->thread());
+    if (dispatcher && !dispatcher->registeredTimers(object).isEmpty())
+        return true;
+    const QObjectList& children = object->children();
+    return std::any_of(children.cbegin(), children.cend(), hasTimers);
 }
 
 } // namespace
@@ -40,6 +55,28 @@ QList<Range> Occurrences(const QString& text, const QString& word)
         }
     }
     return found;
+}
+
+QString AsOneParagraph(QString text)
+{
+    const QChar separator(QChar::LineSeparator);
+    if (!text.contains(u'\r')) {
+        // Written in place; text without a break is not copied.
+        const qsizetype first = text.indexOf(u'\n');
+        if (first >= 0)
+            std::replace(text.begin() + first, text.end(), QChar(u'\n'), separator);
+        return text;
+    }
+    // A carriage return and line feed are one break, as a document takes them.
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        lines += c == u'\r' || c == u'\n' ? separator : c;
+    }
+    return lines;
 }
 
 void Colorize(QTextDocument* document, const QString& word, const QColor& color, bool bold)
@@ -87,6 +124,21 @@ void Colorize(QTextEdit* edit, const QColor& color, bool bold)
         Colorize(edit->document(), color, bold);
 }
 
+void Dispose(QTextDocument* document)
+{
+    if (!document)
+        return;
+    if (document->thread() != QThread::currentThread() || hasTimers(document)) {
+        document->clear();
+        document->deleteLater();
+        return;
+    }
+    // With no thread, nothing of it is left to this one.
+    document->setParent(nullptr);
+    document->moveToThread(nullptr);
+    BackgroundThreads().start([document] { delete document; });
+}
+
 MarkedTextBuilder::Look MarkedTextBuilder::Look::Of(const QTextDocument* document)
 {
     return Look {document->defaultFont(), document->defaultTextOption(), document->documentMargin()};
@@ -123,6 +175,11 @@ void MarkedTextBuilder::start(const QStringList& words)
 {
     // No undo history: a pane of a hundred thousand notes would keep every step of its making.
     mDocument->setUndoRedoEnabled(false);
+    // Text of a script that needs no shaping (Latin, say) is laid out without it, so without
+    // kerning and ligatures: the view lays out a pane of a hundred thousand notes in a third of the
+    // time, in steps that each hold the window a third as long.
+    mPlain.setFontStyleStrategy(QFont::PreferNoShaping);
+    mFound.setFontStyleStrategy(QFont::PreferNoShaping);
     mEnd = QTextCursor(mDocument.get());
     for (const QString& word : words) {
         if (word.isEmpty())

@@ -42,11 +42,19 @@ void Colorize(QTextEdit* edit, const QString& word, const QColor& color, bool bo
 void Colorize(QTextDocument* document, const QColor& color, bool bold);
 void Colorize(QTextEdit* edit, const QColor& color, bool bold);
 
+// The text with every line break (a line feed, a carriage return, or both) turned into a line
+// separator. A document shows it as the same lines and gives a line feed for each in its plain
+// text, but keeps it as one paragraph: storing and laying out one paragraph of many lines costs a
+// fraction of as many paragraphs.
+QString AsOneParagraph(QString text);
+
 // Builds a long styled text piece by piece in a document that no view shows, so that nothing is
 // laid out while it grows and the caller can stop between two pieces. Every piece gets the plain
 // colour without bold; every occurrence of a word that lies wholly in the text so far is marked
 // with the found colour and bold state. The occurrences are those Colorize finds in the whole text,
 // also where one runs across the boundary of two pieces.
+// The text is laid out without shaping where its script needs none (no kerning or ligatures in
+// Latin text), which makes the layout of a long text several times faster.
 class MarkedTextBuilder final
 {
     Q_DISABLE_COPY_MOVE(MarkedTextBuilder)
@@ -85,6 +93,12 @@ private:
     qsizetype mLength = 0;
     qsizetype mLongestWord = 0;
 };
+
+// Frees a document that no view shows any more. Freeing one of some megabytes takes longer than a
+// frame, so it is freed on one of the BackgroundThreads once nothing of it runs on this thread: its
+// layout is done. One whose layout still runs is emptied at once, which stops the layout, and deleted when
+// the event loop next turns.
+void Dispose(QTextDocument* document);
 
 // Shows the print dialog for the printer and answers whether the user chose to print. The default
 // shows the system's dialog, parented to no window; tests put a PDF printer in its place.

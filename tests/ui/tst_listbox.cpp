@@ -279,6 +279,56 @@ private Q_SLOTS:
         QVERIFY(!f.list->CellUnderline(99, 3));
     }
 
+    // A column underlined as a whole: every row, also those added later, and cells set against it.
+    void columnUnderline_coversEveryRowAndCellsMayDiffer_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("one of the first columns") << 3;
+        QTest::newRow("a column far to the right") << 35;
+    }
+
+    void columnUnderline_coversEveryRowAndCellsMayDiffer()
+    {
+        QFETCH(int, column);
+        Fixture f(40);
+        for (int i = 0; i < 10; ++i)
+            f.list->AddRow();
+        f.list->SetCellUnderline(2, column, true);
+        QSignalSpy changed(f.list->model(), &QAbstractItemModel::dataChanged);
+        f.list->SetColumnUnderline(column, true);
+        // Announced at once, the whole column.
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(0).toModelIndex(), f.list->model()->index(0, column));
+        QCOMPARE(changed.last().at(1).toModelIndex(), f.list->model()->index(9, column));
+        for (int r = 0; r < 10; ++r)
+            QVERIFY(f.list->CellUnderline(r, column));
+        QVERIFY(!f.list->CellUnderline(0, column - 1));
+        QVERIFY(f.list->model()->index(5, column).data(ListBoxModel::UnderlineRole).toBool());
+
+        f.list->AddRow();
+        f.list->InsertRow(0);
+        QVERIFY(f.list->CellUnderline(0, column));
+        QVERIFY(f.list->CellUnderline(11, column));
+        f.list->SetCellUnderline(4, column, false);
+        QVERIFY(!f.list->CellUnderline(4, column));
+        QVERIFY(f.list->CellUnderline(5, column));
+
+        // Set again, the column takes back the cell set against it; unchanged, it announces nothing.
+        f.list->SetColumnUnderline(column, true);
+        QVERIFY(f.list->CellUnderline(4, column));
+        QCoreApplication::processEvents();
+        changed.clear();
+        f.list->SetColumnUnderline(column, true);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 0);
+
+        f.list->SetColumnUnderline(column, false);
+        for (int r = 0; r < f.list->ListCount(); ++r)
+            QVERIFY(!f.list->CellUnderline(r, column));
+        QVERIFY(!f.list->ColumnUnderline(column));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, f.list->SetColumnUnderline(40, true));
+    }
+
     void columnPixelWidths_data()
     {
         QTest::addColumn<QString>("widths");
@@ -707,6 +757,11 @@ private Q_SLOTS:
         QCOMPARE(f.list->Cell(0, 2), QString());
         QVERIFY(!f.list->CellUnderline(0, 2));
         QCOMPARE(f.list->Cell(0, 1), u"b"_qs);
+        // A column underlined as a whole goes with its column too.
+        f.list->SetColumnUnderline(2, true);
+        f.list->SetColumnCount(2);
+        f.list->SetColumnCount(3);
+        QVERIFY(!f.list->CellUnderline(0, 2));
     }
 };
 

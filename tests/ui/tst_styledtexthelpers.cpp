@@ -2,12 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "StyledTextHelpers.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 using Ranges = QList<StyledTextHelpers::Range>;
 Q_DECLARE_METATYPE(Ranges)
@@ -186,6 +192,79 @@ private Q_SLOTS:
                 qPrintable(u"at offset "_qs + QString::number(offset)));
         }
         QVERIFY(!built->isUndoRedoEnabled());
+    }
+
+    // A text as one paragraph reads back as the same plain text, and is laid out in as many lines,
+    // as the text with a paragraph per line.
+    void asOneParagraph_readsAndShowsTheSameLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line feeds and an empty line") << u"2008r2 [Fix]\n\nListbox crash\non Mac"_qs;
+        QTest::newRow("breaks at both ends") << u"\nnote\n"_qs;
+        QTest::newRow("carriage return and line feed") << u"a\r\nb\r\n\r\nc"_qs;
+        QTest::newRow("carriage return alone") << u"a\rb\r"_qs;
+        QTest::newRow("no break") << u"one line"_qs;
+    }
+
+    void asOneParagraph_readsAndShowsTheSameLines()
+    {
+        QFETCH(QString, text);
+        const auto build = [](const QString& piece) {
+            StyledTextHelpers::MarkedTextBuilder builder({}, Qt::black, Qt::red, true, nullptr);
+            builder.Append(piece);
+            std::unique_ptr<QTextDocument> document = builder.TakeDocument();
+            document->setTextWidth(1000);
+            document->documentLayout()->documentSize();
+            return document;
+        };
+        const auto lines = [](const QTextDocument& document) {
+            int count = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                count += block.layout()->lineCount();
+            return count;
+        };
+        const std::unique_ptr<QTextDocument> paragraphs = build(text);
+        const std::unique_ptr<QTextDocument> one = build(StyledTextHelpers::AsOneParagraph(text));
+        QCOMPARE(one->blockCount(), 1);
+        QCOMPARE(one->toPlainText(), paragraphs->toPlainText());
+        QCOMPARE(lines(*one), lines(*paragraphs));
+        QCOMPARE(one->size().height(), paragraphs->size().height());
+    }
+
+    // A document that no view shows any more is freed: off this thread once its layout is done,
+    // and emptied at once while its layout still runs. Neither way leaves a timer behind.
+    void dispose_freesTheDocumentWhetherOrNotItsLayoutRuns_data()
+    {
+        QTest::addColumn<bool>("layoutDone");
+        QTest::newRow("layout done") << true;
+        QTest::newRow("layout under way") << false;
+    }
+
+    void dispose_freesTheDocumentWhetherOrNotItsLayoutRuns()
+    {
+        QFETCH(bool, layoutDone);
+        QTest::failOnWarning(QRegularExpression(u"[Tt]imer|thread"_qs));
+        QTextEdit edit;
+        edit.resize(300, 200);
+        edit.show();
+        auto* document = new QTextDocument(&edit);
+        document->setPlainText(
+            u"A note of some length, long enough to take a few lines in the pane.\n"_qs.repeated(20000));
+        edit.setDocument(document);
+        if (layoutDone) {
+            document->documentLayout()->documentSize();
+            QTest::qWait(20); // the layout's last word on its size
+        }
+        std::atomic<QThread*> deletedOn = nullptr;
+        connect(
+            document, &QObject::destroyed, document, [&deletedOn] { deletedOn = QThread::currentThread(); },
+            Qt::DirectConnection);
+        edit.setDocument(new QTextDocument(&edit));
+        StyledTextHelpers::Dispose(document);
+        if (!layoutDone)
+            QVERIFY(document->isEmpty());
+        QTRY_VERIFY(deletedOn != nullptr);
+        QCOMPARE(deletedOn != thread(), layoutDone);
     }
 };
 
