@@ -18,6 +18,8 @@
 #include <deque>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -246,13 +248,104 @@ private:
     std::vector<quint64> mBits = std::vector<quint64>(size_t(1) << (bits - 6), 0);
 };
 
-// Of each group of rows with one key, the row that stays is the first of the earliest version. The
-// keys are shared out between the cores by their hash, so that all the rows of one key fall to one
-// core, which walks the table in order, in batches, and decides which of its rows stays. The
-// table hands out each batch's keys, their hashes (when it worked them out as it read the rows)
-// and versions (as runs, where it keeps them so) in place, so nothing the size of the table is
-// built beside it. Removing the others in one pass afterwards gives the same table as removing
-// each duplicate the moment it is found.
+// Numbers for pairs of numbers, open addressing: the keeper of a note in a group of rows other
+// than the first group the note was met in.
+class PairNumbers
+{
+public:
+    // The number stored for the pair, or a slot for it set to -1 (then added is true).
+    int& find(quint64 pair, bool& added)
+    {
+        if ((mCount + 1) * 2 > mSlots.size())
+            grow();
+        for (size_t i = slotOf(pair);; i = (i + 1) & (mSlots.size() - 1)) {
+            Slot& slot = mSlots[i];
+            if (slot.value == Empty) {
+                slot = {pair, -1};
+                ++mCount;
+                added = true;
+                return slot.value;
+            }
+            if (slot.pair == pair) {
+                added = false;
+                return slot.value;
+            }
+        }
+    }
+
+private:
+    static constexpr int Empty = -2;
+    struct Slot
+    {
+        quint64 pair = 0;
+        int value = Empty;
+    };
+    size_t slotOf(quint64 pair) const
+    {
+        const quint64 h = (pair ^ (pair >> 29)) * 0xBF58476D1CE4E5B9ull;
+        return size_t(h ^ (h >> 32)) & (mSlots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(mSlots, std::vector<Slot>(std::max<size_t>(64, mSlots.size() * 2)));
+        for (const Slot& slot : old) {
+            if (slot.value == Empty)
+                continue;
+            size_t i = slotOf(slot.pair);
+            while (mSlots[i].value != Empty)
+                i = (i + 1) & (mSlots.size() - 1);
+            mSlots[i] = slot;
+        }
+    }
+    std::vector<Slot> mSlots;
+    size_t mCount = 0;
+};
+
+// The product of each row as a number, products that differ only in letter case alike, as runs:
+// each run's first row and its product's number, in row order. A table that names no products is
+// one run of the empty product.
+struct ProductNumbers
+{
+    std::vector<int> firstRows;
+    std::vector<int> numbers;
+    int count = 0;
+};
+
+ProductNumbers productNumbersOf(const StringTable& table)
+{
+    ProductNumbers products;
+    std::vector<StringTable::Run> runs;
+    const int rows = table.RowCount();
+    if (rows == 0 || !table.ProductRuns(runs, 0, rows))
+        runs.assign(1, {0, {}});
+    QHash<QString, int> numberOf;
+    QByteArrayView last;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (i > 0 && runs[i].cell == last)
+            continue;
+        last = runs[i].cell;
+        const QString folded = Text::FromUtf8(runs[i].cell).toCaseFolded();
+        auto it = numberOf.constFind(folded);
+        if (it == numberOf.cend())
+            it = numberOf.insert(folded, products.count++);
+        if (products.numbers.empty() || products.numbers.back() != *it) {
+            products.firstRows.push_back(runs[i].row);
+            products.numbers.push_back(*it);
+        }
+    }
+    return products;
+}
+
+// Of each group of rows with one key, the row that stays is the first of the earliest version.
+// Rows are grouped by their key, and where the table holds notes of several products, or of
+// changelogs, by more: a row is compared only with rows of its own product, and a changelog's
+// row (IsChronological) only with rows of the same release too, since a changelog lists each
+// release's own changes. The keys are shared out between the cores by their hash, so that all the
+// rows of one key fall to one core, which walks the table in order, in batches, and decides which
+// of its rows stays. The table hands out each batch's keys, their hashes (when it worked them out
+// as it read the rows) and versions (as runs, where it keeps them so) in place, so nothing the
+// size of the table is built beside it. Removing the others in one pass afterwards gives the same
+// table as removing each duplicate the moment it is found.
 //
 // With a sieve only the keys it may hold are looked at: a row of such a key is marked as it would
 // be without the sieve, since every row of its key is looked at too; the other rows are not marked.
@@ -262,6 +355,15 @@ std::vector<char> rowsThatStay(
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
     const int parts = ParallelParts::PartsFor(rows, 64 * 1024);
+
+    // Rows of one key form one group unless the table holds several products or changelogs.
+    const ProductNumbers products = productNumbersOf(table);
+    std::vector<StringTable::SchemeRun> allSchemes;
+    table.VersionSchemeRuns(allSchemes, 0, rows);
+    const bool grouped = products.count > 1
+        || std::any_of(allSchemes.begin(), allSchemes.end(),
+            [](const StringTable::SchemeRun& run) { return IsChronological(run.scheme); });
+    allSchemes.clear();
 
     std::vector<char> keep(size_t(rows), 0);
     ParallelParts::Run(parts, [&](int part) {
@@ -278,36 +380,70 @@ std::vector<char> rowsThatStay(
             }
         };
         // Versions repeat a great deal, most often from one row to the next: each distinct one is
-        // put in the release order of its row's scheme once.
-        std::deque<ReleaseOrder> orders;
-        std::array<QHash<QByteArrayView, const ReleaseOrder*>, VersionSchemeCount> orderOfVersion;
-        QByteArrayView lastVersion;
+        // put in the release order of its row's scheme once. Versions that are the same release
+        // ('2008r3', '2008.3') share one entry, numbered.
+        struct Version
+        {
+            ReleaseOrder order;
+            quint32 number;
+        };
+        std::deque<Version> versionsMet;
+        std::array<QHash<QByteArrayView, const Version*>, VersionSchemeCount> versionOfText;
+        std::array<std::unordered_map<std::u32string, const Version*>, VersionSchemeCount> versionOfOrder;
+        QByteArrayView lastText;
         VersionScheme lastScheme = VersionScheme::Vendor;
-        const ReleaseOrder* lastOrder = nullptr;
-        const auto orderOf = [&](QByteArrayView version, VersionScheme scheme) {
-            if (!lastOrder || version != lastVersion || scheme != lastScheme) {
-                auto& ofScheme = orderOfVersion[size_t(scheme)];
-                auto it = ofScheme.constFind(version);
+        const Version* lastVersion = nullptr;
+        const auto versionOf = [&](QByteArrayView text, VersionScheme scheme) {
+            if (!lastVersion || text != lastText || scheme != lastScheme) {
+                auto& ofScheme = versionOfText[size_t(scheme)];
+                auto it = ofScheme.constFind(text);
                 if (it == ofScheme.cend()) {
-                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version), scheme));
-                    it = ofScheme.insert(version, &orders.back());
+                    ReleaseOrder order = ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(text), scheme);
+                    auto& sameRelease = versionOfOrder[size_t(scheme)][order.key];
+                    if (!sameRelease) {
+                        versionsMet.push_back({std::move(order), quint32(versionsMet.size())});
+                        sameRelease = &versionsMet.back();
+                    }
+                    it = ofScheme.insert(text, sameRelease);
                 }
-                lastVersion = version;
+                lastText = text;
                 lastScheme = scheme;
-                lastOrder = *it;
+                lastVersion = *it;
             }
-            return lastOrder;
+            return lastVersion;
         };
 
-        // Per key, the row that stays so far and its version's order: a later row replaces it
-        // only when its version is strictly earlier.
+        // The groups of rows whose notes are compared with each other: a product, and for a
+        // changelog's rows a release of it. Numbered as they are met.
+        QHash<quint64, int> groupNumbers;
+        quint64 lastGroupKey = ~quint64(0);
+        int lastGroup = 0;
+        const auto groupOf = [&](int product, const Version* version, VersionScheme scheme) {
+            const quint64 key = (quint64(product) << 32) | (IsChronological(scheme) ? version->number + 1 : 0);
+            if (key != lastGroupKey) {
+                auto it = groupNumbers.constFind(key);
+                if (it == groupNumbers.cend())
+                    it = groupNumbers.insert(key, int(groupNumbers.size()));
+                lastGroupKey = key;
+                lastGroup = *it;
+            }
+            return lastGroup;
+        };
+        size_t productRun = 0;
+
+        // Per key and group, the row that stays so far and its version: a later row replaces it
+        // only when its version is strictly earlier. A key's keeper in the first group it was met
+        // in is found by the key's number; in any other group through the pair of both numbers.
         FoldedKeyTable distinct {sieve ? 1024 : size_t(rows / parts) + 1};
         struct Keeper
         {
             int row;
-            const ReleaseOrder* order;
+            const Version* version;
+            int group;
         };
         std::vector<Keeper> keepers;
+        std::vector<int> firstKeeper; // per key, when grouped
+        PairNumbers otherKeepers;
         std::vector<QByteArrayView> keys;
         std::vector<QByteArrayView> versions;
         std::vector<StringTable::Run> runs;
@@ -351,7 +487,7 @@ std::vector<char> rowsThatStay(
             distinct.insertRows(keys, hashes, mine, numbers);
             for (size_t m = 0; m < mine.size(); ++m) {
                 // The keeper of a key met before lies anywhere in the list: fetched some rows ahead.
-                if (m + 8 < mine.size() && size_t(numbers[m + 8]) < keepers.size())
+                if (!grouped && m + 8 < mine.size() && size_t(numbers[m + 8]) < keepers.size())
                     __builtin_prefetch(&keepers[size_t(numbers[m + 8])]);
                 const int i = mine[m];
                 const int row = first + i;
@@ -362,15 +498,44 @@ std::vector<char> rowsThatStay(
                 }
                 while (schemeRun + 1 < schemes.size() && schemes[schemeRun + 1].row <= row)
                     ++schemeRun;
-                const ReleaseOrder* order
-                    = orderOf(haveRuns ? runs[run].cell : versions[size_t(i)], schemes[schemeRun].scheme);
-                if (number == keepers.size()) {
-                    keepers.push_back({row, order});
+                const VersionScheme scheme = schemes[schemeRun].scheme;
+                const Version* version = versionOf(haveRuns ? runs[run].cell : versions[size_t(i)], scheme);
+                Keeper* keeper = nullptr;
+                if (!grouped) {
+                    if (number == keepers.size()) {
+                        keepers.push_back({row, version, 0});
+                        keep[size_t(row)] = 1;
+                        continue;
+                    }
+                    keeper = &keepers[number];
+                } else {
+                    while (productRun + 1 < products.firstRows.size() && products.firstRows[productRun + 1] <= row)
+                        ++productRun;
+                    const int group = groupOf(products.numbers[productRun], version, scheme);
+                    if (number == firstKeeper.size()) {
+                        firstKeeper.push_back(int(keepers.size()));
+                        keepers.push_back({row, version, group});
+                        keep[size_t(row)] = 1;
+                        continue;
+                    }
+                    keeper = &keepers[size_t(firstKeeper[number])];
+                    if (keeper->group != group) {
+                        bool added = false;
+                        int& other = otherKeepers.find((quint64(number) << 32) | quint64(group), added);
+                        if (added) {
+                            other = int(keepers.size());
+                            keepers.push_back({row, version, group});
+                            keep[size_t(row)] = 1;
+                            continue;
+                        }
+                        keeper = &keepers[size_t(other)];
+                    }
+                }
+                if (version != keeper->version && version->order < keeper->version->order) {
+                    keep[size_t(keeper->row)] = 0;
                     keep[size_t(row)] = 1;
-                } else if (Keeper& keeper = keepers[number]; order != keeper.order && *order < *keeper.order) {
-                    keep[size_t(keeper.row)] = 0;
-                    keep[size_t(row)] = 1;
-                    keeper = {row, order};
+                    keeper->row = row;
+                    keeper->version = version;
                 }
             }
             cancel.ThrowIfCancelled();

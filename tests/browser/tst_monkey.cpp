@@ -22,6 +22,7 @@
 #include "Preferences.h"
 #include "PreferencesModule.h"
 #include "PreferencesWindow.h"
+#include "ProductColumnTable.h"
 #include "StringHelpers.h"
 #include "StringTable.h"
 #include "StringTableHelpers.h"
@@ -1193,13 +1194,19 @@ void TestMonkey::checkList()
     QStringList words
         = w->btnUseFilter->isChecked() ? StringTableHelpers::FilterWords(w->txtFilter->text()) : QStringList();
     StringTableHelpers::CleanWords(words);
-    const VersionRange range(w->boxSince->currentText(), w->boxUntil->currentText());
+    // With notes of several products the list narrows to the product chosen, and only then to a range.
+    const QString product = w->ShownProduct();
+    const VersionRange range = w->HasSeveralProducts() && product.isEmpty()
+        ? VersionRange()
+        : VersionRange(w->boxSince->currentText(), w->boxUntil->currentText());
     const QString filterKey = words.join(u'\n') + (w->btnAllWords->isChecked() ? u"\nall\n"_qs : u"\nany\n"_qs)
-        + range.Since() + u'\n' + range.Until();
+        + range.Since() + u'\n' + range.Until() + u'\n' + product;
     if (mFilteredKey != filterKey || mFilteredKey.isEmpty()) {
         mFilteredRows = table->ColCount() == 0
             ? QList<int>()
             : StringTableHelpers::FilterRows(*table, words, w->btnAllWords->isChecked(), nullptr, range);
+        if (!product.isEmpty())
+            mFilteredRows = Products::RowsOf(*table, mFilteredRows, product);
         mFilteredKey = filterKey;
     }
     const QList<int>& rows = mFilteredRows;
@@ -1234,14 +1241,23 @@ void TestMonkey::checkList()
     for (int i = mStep % step; i < rows.size(); i += step)
         shown << i;
     for (int i : std::as_const(shown)) {
-        // A cell shows on one line: its line feeds show as spaces.
+        // A cell shows on one line: its line feeds show as spaces. With several products the
+        // product comes first.
+        const int productColumns = w->HasSeveralProducts() ? 1 : 0;
+        if (productColumns > 0) {
+            require(list->Cell(i, 0) == table->Product(rows.at(i)), [&]() -> QString {
+                return QStringLiteral("List row %1 names the product %2, not the table's %3")
+                    .arg(i)
+                    .arg(quoted(list->Cell(i, 0)), quoted(table->Product(rows.at(i))));
+            });
+        }
         for (int c = 0; c < table->ColCount(); ++c) {
             const QString cell = StringTableHelpers::Item(*table, rows.at(i), c).replace(u'\n', u' ');
-            require(list->Cell(i, c) == cell, [&]() -> QString {
+            require(list->Cell(i, c + productColumns) == cell, [&]() -> QString {
                 return QStringLiteral("List row %1 column %2 is %3, not the table's %4")
                     .arg(i)
-                    .arg(c)
-                    .arg(quoted(list->Cell(i, c)), quoted(cell));
+                    .arg(c + productColumns)
+                    .arg(quoted(list->Cell(i, c + productColumns)), quoted(cell));
             });
         }
     }
