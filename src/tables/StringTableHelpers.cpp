@@ -248,27 +248,35 @@ private:
     std::vector<quint64> mBits = std::vector<quint64>(size_t(1) << (bits - 6), 0);
 };
 
-// Numbers for pairs of numbers, open addressing: the keeper of a note in a group of rows other
-// than the first group the note was met in.
-class PairNumbers
+// The keeper of a note in a group of rows other than the first group the note was met in, by the
+// note's number, the group's product and (for a changelog's rows) release: open addressing.
+class GroupKeepers
 {
 public:
-    // The number stored for the pair, or a slot for it set to -1 (then added is true).
-    int& find(quint64 pair, bool& added)
+    struct Key
+    {
+        quint32 note;
+        quint32 product;
+        quint32 release; // 0 for the vendor's rows
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    // The keeper's index stored for the key, or a slot for it set to -1 (then added is true).
+    int& find(const Key& key, bool& added)
     {
         if ((mCount + 1) * 2 > mSlots.size())
             grow();
-        for (size_t i = slotOf(pair);; i = (i + 1) & (mSlots.size() - 1)) {
+        for (size_t i = slotOf(key);; i = (i + 1) & (mSlots.size() - 1)) {
             Slot& slot = mSlots[i];
-            if (slot.value == Empty) {
-                slot = {pair, -1};
+            if (slot.keeper == Empty) {
+                slot = {key, -1};
                 ++mCount;
                 added = true;
-                return slot.value;
+                return slot.keeper;
             }
-            if (slot.pair == pair) {
+            if (slot.key == key) {
                 added = false;
-                return slot.value;
+                return slot.keeper;
             }
         }
     }
@@ -277,22 +285,23 @@ private:
     static constexpr int Empty = -2;
     struct Slot
     {
-        quint64 pair = 0;
-        int value = Empty;
+        Key key {};
+        int keeper = Empty;
     };
-    size_t slotOf(quint64 pair) const
+    size_t slotOf(const Key& key) const
     {
-        const quint64 h = (pair ^ (pair >> 29)) * 0xBF58476D1CE4E5B9ull;
+        quint64 h = (quint64(key.note) << 32 | key.product) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 31) ^ key.release) * 0x94D049BB133111EBull;
         return size_t(h ^ (h >> 32)) & (mSlots.size() - 1);
     }
     void grow()
     {
         std::vector<Slot> old = std::exchange(mSlots, std::vector<Slot>(std::max<size_t>(64, mSlots.size() * 2)));
         for (const Slot& slot : old) {
-            if (slot.value == Empty)
+            if (slot.keeper == Empty)
                 continue;
-            size_t i = slotOf(slot.pair);
-            while (mSlots[i].value != Empty)
+            size_t i = slotOf(slot.key);
+            while (mSlots[i].keeper != Empty)
                 i = (i + 1) & (mSlots.size() - 1);
             mSlots[i] = slot;
         }
@@ -380,16 +389,18 @@ std::vector<char> rowsThatStay(
             }
         };
         // Versions repeat a great deal, most often from one row to the next: each distinct one is
-        // put in the release order of its row's scheme once. Versions that are the same release
-        // ('2008r3', '2008.3') share one entry, numbered.
+        // put in the release order of its row's scheme once. A changelog's versions that are the
+        // same release ('1.0-01', '1.0-1') share one entry, numbered from 1, since its rows are
+        // told apart by their release.
         struct Version
         {
             ReleaseOrder order;
-            quint32 number;
+            quint32 release; // 0 for a vendor's version
         };
         std::deque<Version> versionsMet;
         std::array<QHash<QByteArrayView, const Version*>, VersionSchemeCount> versionOfText;
-        std::array<std::unordered_map<std::u32string, const Version*>, VersionSchemeCount> versionOfOrder;
+        std::array<std::unordered_map<std::u32string_view, const Version*>, VersionSchemeCount> versionOfRelease;
+        quint32 releases = 0;
         QByteArrayView lastText;
         VersionScheme lastScheme = VersionScheme::Vendor;
         const Version* lastVersion = nullptr;
@@ -398,13 +409,18 @@ std::vector<char> rowsThatStay(
                 auto& ofScheme = versionOfText[size_t(scheme)];
                 auto it = ofScheme.constFind(text);
                 if (it == ofScheme.cend()) {
-                    ReleaseOrder order = ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(text), scheme);
-                    auto& sameRelease = versionOfOrder[size_t(scheme)][order.key];
-                    if (!sameRelease) {
-                        versionsMet.push_back({std::move(order), quint32(versionsMet.size())});
-                        sameRelease = &versionsMet.back();
+                    versionsMet.push_back({ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(text), scheme), 0});
+                    const Version* version = &versionsMet.back();
+                    if (grouped && IsChronological(scheme)) {
+                        const auto [release, added] = versionOfRelease[size_t(scheme)].try_emplace(
+                            std::u32string_view(version->order.key), version);
+                        if (added)
+                            versionsMet.back().release = ++releases;
+                        else
+                            versionsMet.pop_back();
+                        version = release->second;
                     }
-                    it = ofScheme.insert(text, sameRelease);
+                    it = ofScheme.insert(text, version);
                 }
                 lastText = text;
                 lastScheme = scheme;
@@ -413,37 +429,22 @@ std::vector<char> rowsThatStay(
             return lastVersion;
         };
 
-        // The groups of rows whose notes are compared with each other: a product, and for a
-        // changelog's rows a release of it. Numbered as they are met.
-        QHash<quint64, int> groupNumbers;
-        quint64 lastGroupKey = ~quint64(0);
-        int lastGroup = 0;
-        const auto groupOf = [&](int product, const Version* version, VersionScheme scheme) {
-            const quint64 key = (quint64(product) << 32) | (IsChronological(scheme) ? version->number + 1 : 0);
-            if (key != lastGroupKey) {
-                auto it = groupNumbers.constFind(key);
-                if (it == groupNumbers.cend())
-                    it = groupNumbers.insert(key, int(groupNumbers.size()));
-                lastGroupKey = key;
-                lastGroup = *it;
-            }
-            return lastGroup;
-        };
         size_t productRun = 0;
 
         // Per key and group, the row that stays so far and its version: a later row replaces it
-        // only when its version is strictly earlier. A key's keeper in the first group it was met
-        // in is found by the key's number; in any other group through the pair of both numbers.
+        // only when its version is strictly earlier (in a changelog's group, all are the same
+        // release). A key's keeper in the first group it was met in is found by the key's number;
+        // in any other group through the key's number, the product and the release.
         FoldedKeyTable distinct {sieve ? 1024 : size_t(rows / parts) + 1};
         struct Keeper
         {
             int row;
+            quint32 product;
             const Version* version;
-            int group;
         };
         std::vector<Keeper> keepers;
         std::vector<int> firstKeeper; // per key, when grouped
-        PairNumbers otherKeepers;
+        GroupKeepers otherKeepers;
         std::vector<QByteArrayView> keys;
         std::vector<QByteArrayView> versions;
         std::vector<StringTable::Run> runs;
@@ -503,7 +504,7 @@ std::vector<char> rowsThatStay(
                 Keeper* keeper = nullptr;
                 if (!grouped) {
                     if (number == keepers.size()) {
-                        keepers.push_back({row, version, 0});
+                        keepers.push_back({row, 0, version});
                         keep[size_t(row)] = 1;
                         continue;
                     }
@@ -511,20 +512,22 @@ std::vector<char> rowsThatStay(
                 } else {
                     while (productRun + 1 < products.firstRows.size() && products.firstRows[productRun + 1] <= row)
                         ++productRun;
-                    const int group = groupOf(products.numbers[productRun], version, scheme);
+                    const auto product = quint32(products.numbers[productRun]);
                     if (number == firstKeeper.size()) {
                         firstKeeper.push_back(int(keepers.size()));
-                        keepers.push_back({row, version, group});
+                        keepers.push_back({row, product, version});
                         keep[size_t(row)] = 1;
                         continue;
                     }
                     keeper = &keepers[size_t(firstKeeper[number])];
-                    if (keeper->group != group) {
+                    // The group of a vendor's note is its product; of a changelog's note, its
+                    // product's release too.
+                    if (keeper->product != product || keeper->version->release != version->release) {
                         bool added = false;
-                        int& other = otherKeepers.find((quint64(number) << 32) | quint64(group), added);
+                        int& other = otherKeepers.find({quint32(number), product, version->release}, added);
                         if (added) {
                             other = int(keepers.size());
-                            keepers.push_back({row, version, group});
+                            keepers.push_back({row, product, version});
                             keep[size_t(row)] = 1;
                             continue;
                         }
