@@ -2,10 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 //
 // Reading, de-duplication and filtering on generated corpora, with medians printed beside the
-// targets, and a case-insensitive literal ripgrep search over the same files for comparison.
+// targets, and a case-insensitive literal ripgrep search over the same files for comparison; then
+// the same for the changelogs of many products, a generated folder of them and this machine's
+// Debian changelogs where it has them.
 //   bench_tables CORPUS_ROOT [NOTES...]      timings (default 100000 and 1000000 notes)
+//   bench_tables --products CORPUS_ROOT [NOTES]  many products only (default 120000 notes)
 //   bench_tables --memory CORPUS_ROOT NOTES  peak memory with the table loaded, in a fresh process
 #include "BenchSupport.h"
+#include "ProductColumnTable.h"
 #include "RowTextIndex.h"
 #include "StringTableHelpers.h"
 #include "StringTableList.h"
@@ -100,8 +104,29 @@ double ripgrepMs(const QString& folder, int runs, const QStringList& words = fil
     return median(times);
 }
 
+// The same words searched in the given files, compressed ones inflated.
+double ripgrepFilesMs(const QStringList& files, const QStringList& words, int runs)
+{
+    const QString rg = QStandardPaths::findExecutable(u"rg"_qs);
+    if (rg.isEmpty())
+        return -1;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        QStringList args {u"-z"_qs, u"-i"_qs, u"-F"_qs, u"-c"_qs, u"--no-messages"_qs};
+        for (const QString& w : words)
+            args << u"-e"_qs << w;
+        args += files;
+        times.push_back(timeMs([&] {
+            process.start(rg, args);
+            process.waitForFinished(-1);
+        }));
+    }
+    return median(times);
+}
+
 // The command line's filtered export of the whole corpus, written to nowhere.
-double exportMs(const QStringList& files, int runs)
+double exportMs(const QStringList& files, int runs, const QStringList& words = filterWords)
 {
     const QString binary = QStringLiteral(QUORLIN_BINARY);
     if (!QFileInfo(binary).isExecutable())
@@ -111,7 +136,7 @@ double exportMs(const QStringList& files, int runs)
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        QStringList args {u"--export"_qs, u"--filter"_qs, filterWords.join(u' ')};
+        QStringList args {u"--export"_qs, u"--filter"_qs, words.join(u' ')};
         args += files;
         times.push_back(timeMs([&] {
             process.start(binary, args);
@@ -195,6 +220,76 @@ void measure(const QString& root, qint64 notes)
     }
 }
 
+// Reading, de-duplicating and filtering the changelogs of many products: what the product of each
+// note costs where products abound.
+void measureProducts(const QString& what, const QStringList& files, int runs)
+{
+    static const QStringList words {u"fix"_qs, u"cve"_qs};
+    printf("\n%s: %lld files, %.1f MB on disk\n", qPrintable(what), static_cast<long long>(files.size()),
+        double(sizeOnDisk(files)) / 1e6);
+    std::vector<double> read, readParallel, dedupe, filter, rebuild;
+    int rowsBefore = 0, rowsAfter = 0, shown = 0;
+    qsizetype products = 0;
+    for (int i = 0; i < runs; ++i) {
+        std::shared_ptr<StringTable_Multi> table;
+        read.push_back(timeMs([&] { table = readAll(files); }));
+        table.reset();
+        readParallel.push_back(timeMs([&] { table = TableBuild::Build(files, false, false).table; }));
+        rowsBefore = table->RowCount();
+        dedupe.push_back(timeMs([&] { StringTableHelpers::DedupeOnColumn(*table, 5, 0); }));
+        rowsAfter = table->RowCount();
+        products = Products::Of(*table).size();
+        // The command line's filter: no index, each row searched where it stands.
+        filter.push_back(timeMs([&] { shown = int(StringTableHelpers::FilterRows(*table, words, true).size()); }));
+        table.reset();
+        RowsList list;
+        QStringList noWords;
+        rebuild.push_back(timeMs([&] {
+            const BuiltTable whole = TableBuild::Build(files, true, true);
+            StringTableHelpers::Load(list, whole.table, noWords, true, whole.index.get());
+        }));
+    }
+    const double rg = ripgrepFilesMs(files, words, runs);
+    const double exported = exportMs(files, runs, words);
+    printf("  %d notes of %lld products read, %d after de-duplication, %d hold \"%s\"\n", rowsBefore,
+        static_cast<long long>(products), rowsAfter, shown, qPrintable(words.join(u' ')));
+    row("read and parse, one thread", median(read), u"-"_qs, QString());
+    const QByteArray parallel = QStringLiteral("read and parse, %1 threads").arg(QThread::idealThreadCount()).toUtf8();
+    row(parallel.constData(), median(readParallel), u"-"_qs, QString());
+    row("de-duplicate", median(dedupe), u"-"_qs, QString());
+    row("filter, two words, no index", median(filter), u"-"_qs, QString());
+    row("rebuild (read, de-duplicate, index, load)", median(rebuild), u"-"_qs, QString());
+    if (exported >= 0)
+        row("quorlin --export --filter, all files", exported, u"-"_qs, QString());
+    if (rg >= 0)
+        printf("  %-46s %10.1f ms   (rg -z -i -F over the same files; export/rg = %.2f)\n", "ripgrep, same two words",
+            rg, exported >= 0 ? exported / rg : 0.0);
+}
+
+// The machine's own Debian changelogs, where it has them.
+QStringList systemChangelogs()
+{
+    QStringList files;
+    const QDir doc(u"/usr/share/doc"_qs);
+    for (const QString& package : doc.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString file = doc.filePath(package + u"/changelog.Debian.gz"_qs);
+        if (QFileInfo(file).isFile())
+            files.append(file);
+    }
+    return files;
+}
+
+void measureAllProducts(const QString& root, qint64 notes)
+{
+    measureProducts(
+        QStringLiteral("Many products, %1 notes (generated)").arg(notes), BenchSupport::productsCorpus(root, notes), 5);
+    const QStringList system = systemChangelogs();
+    if (system.isEmpty())
+        printf("\nThis machine's Debian changelogs: none\n");
+    else
+        measureProducts(u"This machine's Debian changelogs"_qs, system, 5);
+}
+
 qint64 peakKb()
 {
     QFile status(u"/proc/self/status"_qs);
@@ -233,11 +328,19 @@ int main(int argc, char* argv[])
     if (args.size() >= 4 && args.at(1) == u"--memory")
         return memory(args.at(2), args.at(3).toLongLong());
     if (args.size() < 2) {
-        fputs("usage: bench_tables CORPUS_ROOT [NOTES...] | --memory CORPUS_ROOT NOTES\n", stderr);
+        fputs("usage: bench_tables CORPUS_ROOT [NOTES...] | --products CORPUS_ROOT [NOTES] | --memory CORPUS_ROOT "
+              "NOTES\n",
+            stderr);
         return 2;
+    }
+    if (args.size() >= 3 && args.at(1) == u"--products") {
+        printf("Tables of many products (medians)\n");
+        measureAllProducts(args.at(2), args.size() > 3 ? args.at(3).toLongLong() : 120000);
+        return 0;
     }
     printf("Tables (medians)\n");
     for (qint64 notes : BenchSupport::sizes(args, 2))
         measure(args.at(1), notes);
+    measureAllProducts(args.at(1), 120000);
     return 0;
 }

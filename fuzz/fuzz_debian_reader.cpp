@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The Debian changelog reader on any bytes, read as text and as a gzip stream: every row must have
-// six cells and a note that is not empty. The versions it read must be in one order: comparing
+// six cells, no Type, a note that is not empty and the package of its entry as its product; the
+// de-duplication keeps one row of each product, release and note. The versions it read must be in one order: comparing
 // two the other way round gives the opposite answer, and sorting them leaves them in order. Its
 // first lines, taken for a range's bounds, are read against the table.
 #include "DebianVersion.h"
@@ -11,6 +12,8 @@
 #include "StringTableHelpers.h"
 #include "TextFile.h"
 #include "VersionRange.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         table.GetItem(cell, r, 5);
         if (cell.trimmed().isEmpty())
+            abort();
+        table.GetItem(cell, r, 1);
+        if (!cell.isEmpty())
+            abort();
+        const QString product = table.Product(r);
+        if (product.isEmpty() || std::any_of(product.begin(), product.end(), [](QChar c) { return c.isSpace(); }))
             abort();
         table.RowSummary(r);
         table.GetItem(cell, r, 0);
@@ -67,6 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (compare(versions.at(i - 1), versions.at(i)) > 0)
             abort();
     }
+    // What tells a row from another: its product and release, and its note, letters without regard to case.
+    const auto keysOf = [](const StringTable& t) {
+        QSet<QString> keys;
+        QString version;
+        QString note;
+        for (int r = 0; r < t.RowCount(); ++r) {
+            t.GetItem(version, r, 0);
+            t.GetItem(note, r, 5);
+            const std::u32string order = ReleaseNoteHelpers::ReleaseOrderOf(version, VersionScheme::Debian).key;
+            keys.insert(t.Product(r).toCaseFolded() + u'\t' + QString::fromUcs4(order.data(), qsizetype(order.size()))
+                + u'\t' + note.toCaseFolded());
+        }
+        return keys;
+    };
+    const QSet<QString> before = keysOf(table);
     StringTableHelpers::DedupeOnColumn(table, 5, 0);
+    if (keysOf(table) != before || before.size() != table.RowCount())
+        abort();
     return 0;
 }

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 // The Markdown changelog reader on any bytes: every row must have six cells, a note that is not
 // empty, a summary and an answer for the address of each of its feedback numbers, which is a web
-// address or none; de-duplication of what it read must not fail. The inline reading alone must
+// address or none, and the one product of the file, a name of one line; a heading's Type or topic
+// is of a length a cell shows. De-duplication of what it read must not fail. The inline reading alone must
 // take any text as well. Long inputs (-max_len of 200,000) look for reads that take too long.
 #include "ReleaseNoteList_Markdown.h"
 #include "StringTableHelpers.h"
@@ -22,7 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     table->AddText(text);
     QString row;
     QString cell;
+    const QString product = table->RowCount() > 0 ? table->Product(0) : QString();
+    if (product.size() > 100 || product.contains(u'\n') || product.contains(u'\t'))
+        abort();
     for (int r = 0; r < table->RowCount(); ++r) {
+        if (table->Product(r) != product)
+            abort();
+        table->GetItem(cell, r, 1);
+        if (cell.size() > 203)
+            abort();
         table->GetRow(row, r);
         if (row.count(u'\t') != 5)
             abort();

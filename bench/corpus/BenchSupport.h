@@ -3,8 +3,10 @@
 #pragma once
 
 #include "CorpusGenerator.h"
+#include "ProductsCorpus.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,28 @@ inline QStringList corpus(const QString& root, qint64 notes)
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
         files.append(dir.filePath(name));
+    return files;
+}
+
+// The corpus of many products' changelogs of a size, written once into ROOT/products-N.
+inline QStringList productsCorpus(const QString& root, qint64 notes)
+{
+    const QString folder = root + QStringLiteral("/products-") + QString::number(notes);
+    const QString marker = folder + QStringLiteral("/.complete");
+    ProductsCorpus corpus;
+    corpus.notes = notes;
+    if (!QFileInfo::exists(marker)) {
+        QDir(folder).removeRecursively();
+        const QStringList files = corpus.Write(folder);
+        QFile(marker).open(QIODevice::WriteOnly);
+        return files;
+    }
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    std::sort(files.begin(), files.end());
+    files.removeAll(marker);
     return files;
 }
 

@@ -5,6 +5,7 @@
 #include "ExportFormat.h"
 #include "FileFormats.h"
 #include "FolderFiles.h"
+#include "ProductColumnTable.h"
 #include "StringHelpers.h"
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
@@ -14,14 +15,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace CommandLine {
 
 namespace {
 
-const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
-                         "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n";
+const char usageLine[] = "usage: quorlin --export [--show-dupes] [--filter TEXT] [--any] [--product NAME]\n"
+                         "                        [--since VERSION] [--until VERSION] [--format tsv|csv|md|json]\n"
+                         "                        FILE...\n";
 
 // The words of a text in lines of at most `width` characters.
 QString wrapped(const QString& text, int width)
@@ -53,8 +57,9 @@ QByteArray helpOpening()
 const char helpText[]
     = "\n"
       "usage: quorlin [FILE...]\n"
-      "       quorlin --export [--show-dupes] [--filter TEXT] [--any] [--since VERSION]\n"
-      "                        [--until VERSION] [--format tsv|csv|md|json] FILE...\n"
+      "       quorlin --export [--show-dupes] [--filter TEXT] [--any] [--product NAME]\n"
+      "                        [--since VERSION] [--until VERSION] [--format tsv|csv|md|json]\n"
+      "                        FILE...\n"
       "\n"
       "With files and no option, opens the window with the files added.\n"
       "\n"
@@ -65,13 +70,17 @@ const char helpText[]
       "                    carriage return \\r and a tab \\t\n"
       "                    csv: comma-separated values (RFC 4180) with a header row\n"
       "                    md: a Markdown table; json: an array of objects keyed by the headings\n"
-      "  --show-dupes      keep notes that later releases repeat\n"
+      "  --show-dupes      keep the notes that later releases of a vendor's notes repeat, and\n"
+      "                    the copies of a changelog's release that several files hold\n"
       "  --filter TEXT     keep the notes that hold every word of TEXT; \"a phrase\" in double\n"
       "                    quotes is one word, -word or -\"a phrase\" leaves out the notes that\n"
       "                    hold it; letter case is ignored\n"
       "  --any             with --filter, keep the notes that hold any of the words\n"
+      "  --product NAME    keep the notes of one product, a package or project (letter case is\n"
+      "                    ignored); where the files hold notes of several products, a Product\n"
+      "                    column comes first and a range needs --product\n"
       "  --since VERSION   keep the notes of VERSION and later releases ('2008r2', '2008 Release 2',\n"
-      "                    '1:2.0-1'); each kind of file orders its versions by its own rules\n"
+      "                    '1:2.0-1'), read by the rules of the product's kind of file\n"
       "  --until VERSION   keep the notes of VERSION and earlier releases; with --since or\n"
       "                    --until, notes without a version are left out; a VERSION that holds\n"
       "                    no version and names no release of the files is an error\n"
@@ -104,7 +113,7 @@ struct OptionValue
 
 const QStringList& valueOptions()
 {
-    static const QStringList options {u"--filter"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs};
+    static const QStringList options {u"--filter"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"--product"_qs};
     return options;
 }
 
@@ -129,6 +138,7 @@ OptionValue optionValue(const QList<QByteArray>& arguments, qsizetype& i)
         }
         result.what = option == u"--filter" ? QStringLiteral("a text")
             : option == u"--format"         ? QStringLiteral("a format")
+            : option == u"--product"        ? QStringLiteral("a name")
                                             : QStringLiteral("a version");
         break;
     }
@@ -251,6 +261,8 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     QString filter;
     QString since;
     QString until;
+    QString product;
+    bool productGiven = false;
     ExportFormat::Format format = ExportFormat::Format::Tsv;
     QList<QByteArray> files;
     bool optionsEnded = false;
@@ -286,6 +298,14 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
                 since = v.value;
             } else if (*v.option == u"--until") {
                 until = v.value;
+            } else if (*v.option == u"--product") {
+                product = v.value.trimmed();
+                productGiven = true;
+                if (product.isEmpty()) {
+                    write(err, QStringLiteral("quorlin: --product needs a name\n"));
+                    fputs(usageLine, err);
+                    return 2;
+                }
             } else if (!ExportFormat::FromName(v.value, format)) {
                 write(err,
                     QStringLiteral("quorlin: unknown format '") + v.value
@@ -370,6 +390,46 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     }
     const std::shared_ptr<StringTable_Multi> table = built.table;
 
+    // Versions of different products don't compare: a range needs one product. The notes of the
+    // others go before anything else, so that the bounds are read by that product's versions alone.
+    const QStringList products = Products::Of(*table);
+    const auto countOf = [](qsizetype n) -> QString {
+        return QString::number(n) + (n == 1 ? QStringLiteral(" product") : QStringLiteral(" products"));
+    };
+    if (productGiven) {
+        if (std::none_of(
+                products.begin(), products.end(), [&](const QString& p) { return Products::Matches(p, product); })) {
+            write(err,
+                QStringLiteral("quorlin: --product '") + product + QStringLiteral("' names none of the ")
+                    + countOf(products.size()) + QStringLiteral(" of the files read\n"));
+            fputs(usageLine, err);
+            return 2;
+        }
+        QList<int> all(table->RowCount());
+        std::iota(all.begin(), all.end(), 0);
+        const QList<int> kept = Products::RowsOf(*table, all, product);
+        QList<int> others;
+        others.reserve(all.size() - kept.size());
+        qsizetype k = 0;
+        for (const int row : std::as_const(all)) {
+            if (k < kept.size() && kept.at(k) == row)
+                ++k;
+            else
+                others.append(row);
+        }
+        table->RemoveRows(others);
+    } else if (products.size() > 1 && !(since.trimmed().isEmpty() && until.trimmed().isEmpty())) {
+        const bool both = !since.trimmed().isEmpty() && !until.trimmed().isEmpty();
+        const QString options = both    ? QStringLiteral("--since and --until need")
+            : since.trimmed().isEmpty() ? QStringLiteral("--until needs")
+                                        : QStringLiteral("--since needs");
+        write(err,
+            QStringLiteral("quorlin: ") + options + QStringLiteral(" --product: the files hold the notes of ")
+                + countOf(products.size()) + QStringLiteral(", whose versions don't compare with each other\n"));
+        fputs(usageLine, err);
+        return 2;
+    }
+
     // A bound that means nothing for these files would silently limit nothing.
     const VersionRange range(since, until);
     for (const auto& [end, option, typed] : {std::tuple {VersionRange::End::Since, "--since", since},
@@ -377,7 +437,8 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
         if (!range.Problem(end, *table, StringTableHelpers::VersionColumn).isEmpty()) {
             write(err,
                 QStringLiteral("quorlin: ") + QLatin1StringView(option) + QStringLiteral(" '") + typed.trimmed()
-                    + QStringLiteral("' holds no version and names no release of the files read\n"));
+                    + QStringLiteral("' holds no version and names no release of ")
+                    + (productGiven ? product : QStringLiteral("the files read")) + u'\n');
             fputs(usageLine, err);
             return 2;
         }
@@ -388,7 +449,11 @@ int Run(const QList<QByteArray>& nativeArguments, FILE* out, FILE* err)
     QList<int> rows = StringTableHelpers::FilterRows(*table, words, !anyWord, nullptr, range);
     if (!showDupes)
         rows = StringTableHelpers::RowsThatStay(*table, rows, 5, StringTableHelpers::VersionColumn);
-    if (!writeRows(*table, rows, format, out)) {
+    // With several products each note says whose it is, in a column of its own first.
+    std::shared_ptr<const StringTable> shown = table;
+    if (products.size() > 1)
+        shown = std::make_shared<ProductColumnTable>(table);
+    if (!writeRows(*shown, rows, format, out)) {
         fputs("quorlin: cannot write the notes to standard output\n", err);
         return 1;
     }

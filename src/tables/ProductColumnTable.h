@@ -42,6 +42,23 @@ namespace Products {
 // product don't count.
 QStringList Of(const StringTable& table);
 
+// The product a changelog's title names: the title without the words that only say it is a
+// changelog ("Changelog", "Release Notes", "What's new", "History", "Archive", with "for", "of"
+// and the like beside them) and without version numbers: 'Node.js 14 ChangeLog' and 'Node.js
+// ChangeLog Archive' give 'Node.js', 'Changelog for pyenv' 'pyenv'. Empty for a title that names
+// nothing else ('Changelog', 'Release Notes') or is more of a sentence than a name.
+QString FromTitle(const QString& title);
+
+// The repository most of a text's links to a code host point to ('https://github.com/pyenv/pyenv/
+// pull/12' gives 'pyenv'): one that at least two links and at least half of all such links point
+// to. Empty when none does.
+QString FromLinks(QStringView text);
+
+// The product a file's path names: the folder that holds it, or the nearest one above it, past
+// folders that only say they hold documentation or changelogs ('doc', 'docs', 'changelogs', ...);
+// with none, the file's name without ".gz" and its extension ('CHANGELOG_V4.md' gives 'CHANGELOG_V4').
+QString FromPath(const QString& file);
+
 // Whether a product's name is the one asked for, letters without regard to case.
 bool Matches(const QString& product, const QString& asked);
 

@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "FoldedKeyTable.h"
 #include "MemoryAdvice.h"
+#include "ProductColumnTable.h"
 #include "Text.h"
 
 #include <QByteArrayView>
@@ -149,6 +150,38 @@ bool ReleaseNoteList::ProductRuns(std::vector<Run>& out, int first, int count) c
     for (const int end = first + count; run != mProductRuns.end() && *run < end; ++run)
         out.push_back({*run, productOf(run + 1)});
     return true;
+}
+
+void ReleaseNoteList::NameProductFromPath(const QString& file)
+{
+    const bool allNamed = !mProductRuns.empty() && mProductRuns.front() == 0
+        && std::none_of(mRunProducts.begin(), mRunProducts.end(), [](const QByteArray& p) { return p.isEmpty(); });
+    if (RowCount() > 0 && !allNamed)
+        NameUnnamedRows(Products::FromPath(file));
+}
+
+void ReleaseNoteList::NameUnnamedRows(const QString& product)
+{
+    const QByteArray named = product.toUtf8();
+    if (named.isEmpty() || RowCount() == 0)
+        return;
+    // The rows before the first run name none; runs that name none take this one, and runs that
+    // then name the same product as the one before them are one.
+    std::vector<int> runs;
+    std::vector<QByteArray> products;
+    const auto add = [&](int row, const QByteArray& product) {
+        const QByteArray& p = product.isEmpty() ? named : product;
+        if (products.empty() || products.back() != p) {
+            runs.push_back(row);
+            products.push_back(p);
+        }
+    };
+    if (mProductRuns.empty() || mProductRuns.front() > 0)
+        add(0, QByteArray());
+    for (size_t i = 0; i < mProductRuns.size(); ++i)
+        add(mProductRuns[i], mRunProducts[i]);
+    mProductRuns = std::move(runs);
+    mRunProducts = std::move(products);
 }
 
 void ReleaseNoteList::SetProduct(const QString& product)

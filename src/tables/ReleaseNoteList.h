@@ -37,6 +37,7 @@ public:
     bool ColumnRuns(std::vector<Run>& out, int col, int first, int count) const override;
     QString Product(int row) const override;
     bool ProductRuns(std::vector<Run>& out, int first, int count) const override;
+    void NameProductFromPath(const QString& file) override;
     // All the rows of a reader follow one scheme, RowVersionScheme's.
     void VersionSchemeRuns(std::vector<SchemeRun>& out, int first, int count) const override;
 
@@ -63,6 +64,8 @@ protected:
     void RowsComplete();
     // The product of the rows appended from now on.
     void SetProduct(const QString& product);
+    // Gives the rows that name no product that one.
+    void NameUnnamedRows(const QString& product);
     // Makes the rows those of another table, sharing its text: a copy costs a few numbers per row,
     // and removing rows from it later leaves the other table's text alone.
     void CopyRowsFrom(const ReleaseNoteList& other);

@@ -268,8 +268,9 @@ QString withoutTabs(QString text)
 struct ReleaseNoteList_Debian::Reading
 {
     QString version;
+    QString package;
     QString distribution;
-    QString author;
+    quint32 author = 0; // into mAuthors, plus one; 0 for none
     QString note;
     bool inEntry = false;
     bool paragraphBreak = false; // a blank line since the last line of the note
@@ -321,7 +322,12 @@ void ReleaseNoteList_Debian::AddText(const QString& text)
                 r.inEntry = true;
                 r.version = entry.captured(2);
                 r.distribution = entry.captured(3).simplified();
-                r.author.clear();
+                r.author = 0;
+                // Each entry names its source package: the product of its notes.
+                if (const QString package = entry.captured(1); package != r.package) {
+                    r.package = package;
+                    SetProduct(package);
+                }
             }
             // Any other line at the margin (an editor's settings, "Old Changelog:") is no note.
             continue;
@@ -342,7 +348,14 @@ void ReleaseNoteList_Debian::AddText(const QString& text)
         if (trimmedLine.startsWith(u'[') && trimmedLine.endsWith(u']')
             && (!insideItem || trimmedLine.startsWith(u"[ "))) {
             appendNote(r);
-            r.author = trimmedLine.sliced(1, trimmedLine.size() - 2).trimmed().toString();
+            const QString author = withoutTabs(trimmedLine.sliced(1, trimmedLine.size() - 2).trimmed().toString());
+            if (author.isEmpty()) {
+                r.author = 0;
+            } else {
+                if (mAuthors.isEmpty() || mAuthors.last() != author)
+                    mAuthors.append(author);
+                r.author = quint32(mAuthors.size());
+            }
             continue;
         }
         QStringView itemText;
@@ -384,11 +397,35 @@ void ReleaseNoteList_Debian::appendNote(Reading& r)
     const QStringList bugs = closedBugs(note, closes, cancelToken());
     const QStringList cves = cveNames(note, cancelToken());
     const QString topic = cves.isEmpty() ? topicOf(note, closes) : cves.join(QStringLiteral(", "));
-    const QString type = r.author.isEmpty() ? QString() : u'[' + withoutTabs(r.author) + u']';
     const QString misc = r.distribution.isEmpty() ? QString() : u'[' + withoutTabs(r.distribution) + u']';
     const QString version = withoutTabs(r.version);
     const QString feedback = bugs.join(u',');
-    AppendRowCells({version, type, misc, feedback, withoutTabs(topic), note});
+    AppendRowCells({version, QStringView(), misc, feedback, withoutTabs(topic), note});
+    mAuthorOfRow.push_back(r.author);
+}
+
+QString ReleaseNoteList_Debian::Author(int row) const
+{
+    if (row < 0 || size_t(row) >= mAuthorOfRow.size())
+        return {};
+    const quint32 author = mAuthorOfRow[size_t(row)];
+    return author == 0 ? QString() : mAuthors.at(author - 1);
+}
+
+void ReleaseNoteList_Debian::RemoveRows(const QList<int>& rows)
+{
+    ReleaseNoteList::RemoveRows(rows);
+    // The rows were checked above; the authors of the rows that stay move down in one pass.
+    size_t kept = 0;
+    qsizetype next = 0;
+    for (size_t row = 0; row < mAuthorOfRow.size(); ++row) {
+        if (next < rows.size() && size_t(rows.at(next)) == row) {
+            ++next;
+            continue;
+        }
+        mAuthorOfRow[kept++] = mAuthorOfRow[row];
+    }
+    mAuthorOfRow.resize(kept);
 }
 
 QString ReleaseNoteList_Debian::FeedbackUrl(int row, const QString& id) const
@@ -409,17 +446,17 @@ VersionScheme ReleaseNoteList_Debian::RowVersionScheme(int row) const
 
 QString ReleaseNoteList_Debian::RowSummary(int row) const
 {
-    QString version, type, misc, topic, note;
+    QString version, misc, topic, note;
     GetItem(version, row, 0);
-    GetItem(type, row, 1);
     GetItem(misc, row, 2);
+    const QString author = Author(row);
     GetItem(topic, row, 4);
     GetItem(note, row, 5);
     QString summary = version;
     if (!misc.isEmpty())
         summary += u' ' + misc;
-    if (!type.isEmpty())
-        summary += u' ' + type;
+    if (!author.isEmpty())
+        summary += QStringLiteral(" [") + author + u']';
     if (topic.startsWith(QStringLiteral("CVE-")))
         summary += QStringLiteral(" - ") + topic;
     summary += EndOfLine + EndOfLine + note;

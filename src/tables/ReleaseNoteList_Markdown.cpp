@@ -6,6 +6,7 @@
 #include "MarkdownBlocks.h"
 #include "MarkdownNote.h"
 #include "MarkdownVersion.h"
+#include "ProductColumnTable.h"
 #include "Text.h"
 #include "TextFile.h"
 
@@ -35,6 +36,48 @@ QString typeOf(QString heading)
         heading.chop(1);
     heading = heading.trimmed();
     return heading.isEmpty() ? QString() : u'[' + heading + u']';
+}
+
+// A heading as every note under it repeats it, as its Type or its topic: of a length that a cell
+// shows, cut after a word with an ellipsis, so that a huge heading over many notes doesn't make
+// each of them huge.
+QString shortened(const QString& heading)
+{
+    constexpr qsizetype most = 200;
+    if (heading.size() <= most)
+        return heading;
+    qsizetype cut = heading.lastIndexOf(u' ', most);
+    if (cut < most / 2)
+        cut = most;
+    if (cut > 0 && heading.at(cut - 1).isHighSurrogate())
+        --cut;
+    return heading.first(cut) + u'…';
+}
+
+// A heading that says something of the notes under it rather than naming their kind: "V8 engine
+// is updated to version 8.3" under "Notable Changes". A label is short and doesn't end as a
+// sentence does; one that ends in a colon is a label whatever its length.
+bool isSentence(const QString& heading)
+{
+    if (heading.endsWith(u':') || (heading.startsWith(u'[') && heading.endsWith(u']')))
+        return false;
+    return heading.size() > 40 || heading.count(u' ') >= 5 || (heading.endsWith(u'.') && !heading.endsWith(u".."));
+}
+
+// The project a release heading names before its version, as 'libpipeline 1.5.7 (13 November
+// 2022)' and 'Gin v1.4.0' do: one word that is not "Version" or the like.
+QString productBefore(const QString& heading, const MarkdownVersion::Release& release)
+{
+    if (release.start <= 0)
+        return {};
+    const QString before = heading.first(release.start).trimmed();
+    if (before.isEmpty() || before.contains(u' '))
+        return {};
+    static const QStringList notNames {u"version"_qs, u"release"_qs, u"v"_qs, u"rel"_qs, u"tag"_qs, u"revision"_qs,
+        u"rev"_qs, u"build"_qs, u"unreleased"_qs};
+    if (notNames.contains(before, Qt::CaseInsensitive))
+        return {};
+    return Products::FromTitle(before);
 }
 
 // A heading, or a line above a list, that may open a release.
@@ -116,6 +159,7 @@ void ReleaseNoteList_Markdown::Add(const QString& file)
     if (!GzipFile::ReadFileBytes(file, bytes, whyNot))
         return;
     AddText(TextFile::Decode(bytes));
+    NameProductFromPath(file);
 }
 
 void ReleaseNoteList_Markdown::AddText(const QString& input)
@@ -151,10 +195,23 @@ void ReleaseNoteList_Markdown::AddText(const QString& input)
     QString version;
     bool inRelease = false;
     bool releaseSeen = false;
+    // The headings under the release, outermost first: each a label, the Type of the notes below
+    // it, or a sentence, their Case/Topic.
+    struct Section
+    {
+        int level;
+        QString type;
+        QString topic;
+    };
+    std::vector<Section> sections;
     QString headingType;
+    QString headingTopic;
     // A label's Type holds for what follows it up to the end of the list below it.
     QString labelType;
     bool labelledList = false;
+    // Whose notes these are, as the file says: its title, else the name its releases' headings give.
+    QString titleProduct;
+    QString releaseProduct;
     MarkdownNote::Note note;
     for (size_t i = 0; i < doc.elements.size(); ++i) {
         cancelToken().ThrowIfCancelled();
@@ -174,18 +231,41 @@ void ReleaseNoteList_Markdown::AddText(const QString& input)
                     || (title->shape == structure.shape && !(inRelease && release.version == version));
             if (opens) {
                 version = release.pending ? QStringLiteral("Unreleased") : release.version;
+                if (releaseProduct.isEmpty() && title->shape == structure.shape)
+                    releaseProduct = productBefore(title->text, release);
                 inRelease = true;
                 releaseSeen = true;
+                sections.clear();
                 headingType.clear();
+                headingTopic.clear();
                 labelType.clear();
                 continue;
             }
         }
         if (heading) {
-            // Any other heading is a section of the release above it, whatever its level.
-            if (inRelease)
-                headingType
-                    = typeOf(title ? title->text : PlainText(lineOf(element), nullptr, &doc.references).simplified());
+            const bool titleAbove = !releaseSeen && titleProduct.isEmpty()
+                && element.level < (structure.releaseLevel > 0 ? structure.releaseLevel : 2);
+            const QString text = !inRelease && !titleAbove ? QString()
+                : title                                    ? title->text
+                        : PlainText(lineOf(element), nullptr, &doc.references).simplified();
+            if (inRelease) {
+                // Any other heading is a section of the release above it, whatever its level.
+                while (!sections.empty() && sections.back().level >= element.level)
+                    sections.pop_back();
+                if (isSentence(text))
+                    sections.push_back({element.level, QString(), withoutTabs(shortened(text))});
+                else
+                    sections.push_back({element.level, typeOf(shortened(text)), QString()});
+                headingType.clear();
+                headingTopic.clear();
+                for (auto s = sections.rbegin(); s != sections.rend() && headingType.isEmpty(); ++s)
+                    headingType = s->type;
+                for (auto s = sections.rbegin(); s != sections.rend() && headingTopic.isEmpty(); ++s)
+                    headingTopic = s->topic;
+            } else if (titleAbove) {
+                // A title above the releases may say whose they are.
+                titleProduct = Products::FromTitle(text);
+            }
             labelType.clear();
             continue;
         }
@@ -210,8 +290,16 @@ void ReleaseNoteList_Markdown::AddText(const QString& input)
             || (note.onlyLink && element.kind == Element::Kind::Paragraph))
             continue;
         const QString& type = labelType.isEmpty() ? headingType : labelType;
-        AppendRowCells({version, withoutTabs(type), note.misc, note.feedback, withoutTabs(note.topic), note.text});
+        const QString& topic = headingTopic.isEmpty() ? note.topic : headingTopic;
+        AppendRowCells({version, withoutTabs(type), note.misc, note.feedback, withoutTabs(topic), note.text});
         mFeedbackLinks.push_back(note.feedbackLinks);
+    }
+    // Without a title or release headings that name it, the project is the one most links lead to.
+    if (RowCount() > 0) {
+        QString product = titleProduct.isEmpty() ? releaseProduct : titleProduct;
+        if (product.isEmpty())
+            product = Products::FromLinks(text);
+        NameUnnamedRows(product);
     }
     RowsComplete();
 }

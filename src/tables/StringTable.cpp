@@ -165,3 +165,8 @@ bool StringTable::ProductRuns(std::vector<Run>& out, int first, int count) const
     Q_UNUSED(count)
     return false;
 }
+
+void StringTable::NameProductFromPath(const QString& file)
+{
+    Q_UNUSED(file)
+}

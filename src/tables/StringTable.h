@@ -77,8 +77,12 @@ public:
     // The products of count rows from first on, in UTF-8, as ColumnRuns gives a column's cells:
     // runs of rows of one product. False, with out as it was, for a table that names none.
     virtual bool ProductRuns(std::vector<Run>& out, int first, int count) const;
+    // Told where the table's file lies once it is read: rows whose file doesn't say whose notes
+    // they hold take the product its path names (Products::FromPath). Nothing by default.
+    virtual void NameProductFromPath(const QString& file);
     // The rules a row's version is ordered by: those of the kind of file the row was read from.
-    // The vendor's, unless a table says otherwise.
+    // The vendor's, unless a table says otherwise. Whether the row's notes are events of their
+    // release (a changelog's) follows from it: IsChronological.
     virtual VersionScheme RowVersionScheme(int row) const;
     // The schemes of count rows from first on as runs of rows that share one: each run's first
     // row and its scheme, appended to out in row order, the first run starting at first.

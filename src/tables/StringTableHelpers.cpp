@@ -18,6 +18,8 @@
 #include <deque>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace StringTableHelpers {
@@ -246,13 +248,113 @@ private:
     std::vector<quint64> mBits = std::vector<quint64>(size_t(1) << (bits - 6), 0);
 };
 
-// Of each group of rows with one key, the row that stays is the first of the earliest version. The
-// keys are shared out between the cores by their hash, so that all the rows of one key fall to one
-// core, which walks the table in order, in batches, and decides which of its rows stays. The
-// table hands out each batch's keys, their hashes (when it worked them out as it read the rows)
-// and versions (as runs, where it keeps them so) in place, so nothing the size of the table is
-// built beside it. Removing the others in one pass afterwards gives the same table as removing
-// each duplicate the moment it is found.
+// The keeper of a note in a group of rows other than the first group the note was met in, by the
+// note's number, the group's product and (for a changelog's rows) release: open addressing.
+class GroupKeepers
+{
+public:
+    struct Key
+    {
+        quint32 note;
+        quint32 product;
+        quint32 release; // 0 for the vendor's rows
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    // The keeper's index stored for the key, or a slot for it set to -1 (then added is true).
+    int& find(const Key& key, bool& added)
+    {
+        if ((mCount + 1) * 2 > mSlots.size())
+            grow();
+        for (size_t i = slotOf(key);; i = (i + 1) & (mSlots.size() - 1)) {
+            Slot& slot = mSlots[i];
+            if (slot.keeper == Empty) {
+                slot = {key, -1};
+                ++mCount;
+                added = true;
+                return slot.keeper;
+            }
+            if (slot.key == key) {
+                added = false;
+                return slot.keeper;
+            }
+        }
+    }
+
+private:
+    static constexpr int Empty = -2;
+    struct Slot
+    {
+        Key key {};
+        int keeper = Empty;
+    };
+    size_t slotOf(const Key& key) const
+    {
+        quint64 h = (quint64(key.note) << 32 | key.product) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 31) ^ key.release) * 0x94D049BB133111EBull;
+        return size_t(h ^ (h >> 32)) & (mSlots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(mSlots, std::vector<Slot>(std::max<size_t>(64, mSlots.size() * 2)));
+        for (const Slot& slot : old) {
+            if (slot.keeper == Empty)
+                continue;
+            size_t i = slotOf(slot.key);
+            while (mSlots[i].keeper != Empty)
+                i = (i + 1) & (mSlots.size() - 1);
+            mSlots[i] = slot;
+        }
+    }
+    std::vector<Slot> mSlots;
+    size_t mCount = 0;
+};
+
+// The product of each row as a number, products that differ only in letter case alike, as runs:
+// each run's first row and its product's number, in row order. A table that names no products is
+// one run of the empty product.
+struct ProductNumbers
+{
+    std::vector<int> firstRows;
+    std::vector<int> numbers;
+    int count = 0;
+};
+
+ProductNumbers productNumbersOf(const StringTable& table)
+{
+    ProductNumbers products;
+    std::vector<StringTable::Run> runs;
+    const int rows = table.RowCount();
+    if (rows == 0 || !table.ProductRuns(runs, 0, rows))
+        runs.assign(1, {0, {}});
+    QHash<QString, int> numberOf;
+    QByteArrayView last;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (i > 0 && runs[i].cell == last)
+            continue;
+        last = runs[i].cell;
+        const QString folded = Text::FromUtf8(runs[i].cell).toCaseFolded();
+        auto it = numberOf.constFind(folded);
+        if (it == numberOf.cend())
+            it = numberOf.insert(folded, products.count++);
+        if (products.numbers.empty() || products.numbers.back() != *it) {
+            products.firstRows.push_back(runs[i].row);
+            products.numbers.push_back(*it);
+        }
+    }
+    return products;
+}
+
+// Of each group of rows with one key, the row that stays is the first of the earliest version.
+// Rows are grouped by their key, and where the table holds notes of several products, or of
+// changelogs, by more: a row is compared only with rows of its own product, and a changelog's
+// row (IsChronological) only with rows of the same release too, since a changelog lists each
+// release's own changes. The keys are shared out between the cores by their hash, so that all the
+// rows of one key fall to one core, which walks the table in order, in batches, and decides which
+// of its rows stays. The table hands out each batch's keys, their hashes (when it worked them out
+// as it read the rows) and versions (as runs, where it keeps them so) in place, so nothing the
+// size of the table is built beside it. Removing the others in one pass afterwards gives the same
+// table as removing each duplicate the moment it is found.
 //
 // With a sieve only the keys it may hold are looked at: a row of such a key is marked as it would
 // be without the sieve, since every row of its key is looked at too; the other rows are not marked.
@@ -262,6 +364,15 @@ std::vector<char> rowsThatStay(
     using ReleaseNoteHelpers::ReleaseOrder;
     const int rows = table.RowCount();
     const int parts = ParallelParts::PartsFor(rows, 64 * 1024);
+
+    // Rows of one key form one group unless the table holds several products or changelogs.
+    const ProductNumbers products = productNumbersOf(table);
+    std::vector<StringTable::SchemeRun> allSchemes;
+    table.VersionSchemeRuns(allSchemes, 0, rows);
+    const bool grouped = products.count > 1
+        || std::any_of(allSchemes.begin(), allSchemes.end(),
+            [](const StringTable::SchemeRun& run) { return IsChronological(run.scheme); });
+    allSchemes.clear();
 
     std::vector<char> keep(size_t(rows), 0);
     ParallelParts::Run(parts, [&](int part) {
@@ -278,36 +389,62 @@ std::vector<char> rowsThatStay(
             }
         };
         // Versions repeat a great deal, most often from one row to the next: each distinct one is
-        // put in the release order of its row's scheme once.
-        std::deque<ReleaseOrder> orders;
-        std::array<QHash<QByteArrayView, const ReleaseOrder*>, VersionSchemeCount> orderOfVersion;
-        QByteArrayView lastVersion;
+        // put in the release order of its row's scheme once. A changelog's versions that are the
+        // same release ('1.0-01', '1.0-1') share one entry, numbered from 1, since its rows are
+        // told apart by their release.
+        struct Version
+        {
+            ReleaseOrder order;
+            quint32 release; // 0 for a vendor's version
+        };
+        std::deque<Version> versionsMet;
+        std::array<QHash<QByteArrayView, const Version*>, VersionSchemeCount> versionOfText;
+        std::array<std::unordered_map<std::u32string_view, const Version*>, VersionSchemeCount> versionOfRelease;
+        quint32 releases = 0;
+        QByteArrayView lastText;
         VersionScheme lastScheme = VersionScheme::Vendor;
-        const ReleaseOrder* lastOrder = nullptr;
-        const auto orderOf = [&](QByteArrayView version, VersionScheme scheme) {
-            if (!lastOrder || version != lastVersion || scheme != lastScheme) {
-                auto& ofScheme = orderOfVersion[size_t(scheme)];
-                auto it = ofScheme.constFind(version);
+        const Version* lastVersion = nullptr;
+        const auto versionOf = [&](QByteArrayView text, VersionScheme scheme) {
+            if (!lastVersion || text != lastText || scheme != lastScheme) {
+                auto& ofScheme = versionOfText[size_t(scheme)];
+                auto it = ofScheme.constFind(text);
                 if (it == ofScheme.cend()) {
-                    orders.push_back(ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(version), scheme));
-                    it = ofScheme.insert(version, &orders.back());
+                    versionsMet.push_back({ReleaseNoteHelpers::ReleaseOrderOf(Text::FromUtf8(text), scheme), 0});
+                    const Version* version = &versionsMet.back();
+                    if (grouped && IsChronological(scheme)) {
+                        const auto [release, added] = versionOfRelease[size_t(scheme)].try_emplace(
+                            std::u32string_view(version->order.key), version);
+                        if (added)
+                            versionsMet.back().release = ++releases;
+                        else
+                            versionsMet.pop_back();
+                        version = release->second;
+                    }
+                    it = ofScheme.insert(text, version);
                 }
-                lastVersion = version;
+                lastText = text;
                 lastScheme = scheme;
-                lastOrder = *it;
+                lastVersion = *it;
             }
-            return lastOrder;
+            return lastVersion;
         };
 
-        // Per key, the row that stays so far and its version's order: a later row replaces it
-        // only when its version is strictly earlier.
+        size_t productRun = 0;
+
+        // Per key and group, the row that stays so far and its version: a later row replaces it
+        // only when its version is strictly earlier (in a changelog's group, all are the same
+        // release). A key's keeper in the first group it was met in is found by the key's number;
+        // in any other group through the key's number, the product and the release.
         FoldedKeyTable distinct {sieve ? 1024 : size_t(rows / parts) + 1};
         struct Keeper
         {
             int row;
-            const ReleaseOrder* order;
+            quint32 product;
+            const Version* version;
         };
         std::vector<Keeper> keepers;
+        std::vector<int> firstKeeper; // per key, when grouped
+        GroupKeepers otherKeepers;
         std::vector<QByteArrayView> keys;
         std::vector<QByteArrayView> versions;
         std::vector<StringTable::Run> runs;
@@ -351,7 +488,7 @@ std::vector<char> rowsThatStay(
             distinct.insertRows(keys, hashes, mine, numbers);
             for (size_t m = 0; m < mine.size(); ++m) {
                 // The keeper of a key met before lies anywhere in the list: fetched some rows ahead.
-                if (m + 8 < mine.size() && size_t(numbers[m + 8]) < keepers.size())
+                if (!grouped && m + 8 < mine.size() && size_t(numbers[m + 8]) < keepers.size())
                     __builtin_prefetch(&keepers[size_t(numbers[m + 8])]);
                 const int i = mine[m];
                 const int row = first + i;
@@ -362,15 +499,46 @@ std::vector<char> rowsThatStay(
                 }
                 while (schemeRun + 1 < schemes.size() && schemes[schemeRun + 1].row <= row)
                     ++schemeRun;
-                const ReleaseOrder* order
-                    = orderOf(haveRuns ? runs[run].cell : versions[size_t(i)], schemes[schemeRun].scheme);
-                if (number == keepers.size()) {
-                    keepers.push_back({row, order});
+                const VersionScheme scheme = schemes[schemeRun].scheme;
+                const Version* version = versionOf(haveRuns ? runs[run].cell : versions[size_t(i)], scheme);
+                Keeper* keeper = nullptr;
+                if (!grouped) {
+                    if (number == keepers.size()) {
+                        keepers.push_back({row, 0, version});
+                        keep[size_t(row)] = 1;
+                        continue;
+                    }
+                    keeper = &keepers[number];
+                } else {
+                    while (productRun + 1 < products.firstRows.size() && products.firstRows[productRun + 1] <= row)
+                        ++productRun;
+                    const auto product = quint32(products.numbers[productRun]);
+                    if (number == firstKeeper.size()) {
+                        firstKeeper.push_back(int(keepers.size()));
+                        keepers.push_back({row, product, version});
+                        keep[size_t(row)] = 1;
+                        continue;
+                    }
+                    keeper = &keepers[size_t(firstKeeper[number])];
+                    // The group of a vendor's note is its product; of a changelog's note, its
+                    // product's release too.
+                    if (keeper->product != product || keeper->version->release != version->release) {
+                        bool added = false;
+                        int& other = otherKeepers.find({quint32(number), product, version->release}, added);
+                        if (added) {
+                            other = int(keepers.size());
+                            keepers.push_back({row, product, version});
+                            keep[size_t(row)] = 1;
+                            continue;
+                        }
+                        keeper = &keepers[size_t(other)];
+                    }
+                }
+                if (version != keeper->version && version->order < keeper->version->order) {
+                    keep[size_t(keeper->row)] = 0;
                     keep[size_t(row)] = 1;
-                } else if (Keeper& keeper = keepers[number]; order != keeper.order && *order < *keeper.order) {
-                    keep[size_t(keeper.row)] = 0;
-                    keep[size_t(row)] = 1;
-                    keeper = {row, order};
+                    keeper->row = row;
+                    keeper->version = version;
                 }
             }
             cancel.ThrowIfCancelled();

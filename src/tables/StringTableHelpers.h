@@ -56,7 +56,11 @@ void LoadRows(StringTableList& list, const std::shared_ptr<const StringTable>& t
 // Of every group of rows whose key cells are equal (ignoring case), keeps the one with the earliest
 // version, the first in table order among equal versions, and removes the others. Each version is
 // read by its row's scheme (StringTable::RowVersionScheme), and rows of different schemes are
-// ordered by scheme first. Throws Cancelled, with the table as it was, once the token is cancelled.
+// ordered by scheme first. Rows of different products (StringTable::Product, letter case aside)
+// are never in one group, and a changelog's rows (IsChronological of their scheme) are in one only
+// with rows of the same release: a note a later changelog entry repeats is another event, while
+// the same entry read twice is one. A table of one product's vendor notes is de-duplicated by
+// its keys alone. Throws Cancelled, with the table as it was, once the token is cancelled.
 void DedupeOnColumn(StringTable& table, int keyColumn, int versionColumn, const CancelToken& cancel = {});
 // The rows, of those given, that DedupeOnColumn would keep, in the order given; the table stays as
 // it is. Quicker than removing the duplicates when the rows are few.

@@ -90,7 +90,11 @@ std::unique_ptr<StringTable> StringTable_Multi::readTable(
         whyNot = NoReleaseNotes;
         return nullptr;
     }
-    return format->read(bytes, file, whyNot, cancel);
+    std::unique_ptr<StringTable> table = format->read(bytes, file, whyNot, cancel);
+    // A changelog that doesn't say whose it is belongs to the project its folder names.
+    if (table)
+        table->NameProductFromPath(file);
+    return table;
 }
 
 void StringTable_Multi::AddTable(std::unique_ptr<StringTable> table)

@@ -22,3 +22,12 @@ enum class VersionScheme : quint8 {
 };
 
 constexpr int VersionSchemeCount = 3;
+
+// Whether the files whose versions follow a scheme list each release's own changes, so that the
+// same text in two releases is two events (a changelog's "New upstream release."), rather than
+// repeat the notes of earlier releases as the vendor's release notes do, where a later copy of a
+// note is the same note.
+constexpr bool IsChronological(VersionScheme scheme)
+{
+    return scheme != VersionScheme::Vendor;
+}

@@ -90,6 +90,10 @@ private Q_SLOTS:
     void export_boundThatMeansNothing();
     void export_formats_data();
     void export_formats();
+    void export_productColumn_data();
+    void export_productColumn();
+    void export_product_data();
+    void export_product();
     void export_unreadableFiles();
     void export_saysWhyAFileIsNotRead_data();
     void export_saysWhyAFileIsNotRead();
@@ -347,6 +351,136 @@ void TestCommandLine::export_formats()
     }
 }
 
+namespace {
+
+// Changelogs of two products, as a machine's documentation folder holds them: curl's, shipped by
+// two binary packages, and a project's Markdown changelog. Their paths.
+QStringList twoProducts(const QTemporaryDir& dir)
+{
+    const QByteArray curl = "curl (7.88.1-10+deb12u2) bookworm; urgency=medium\n\n  * Fix CVE-2023-0002.\n"
+                            "  * New upstream release.\n\n -- A <a@example.org>  Mon, 01 Jan 2024 00:00:00 +0000\n\n"
+                            "curl (7.88.1-10+deb12u1) bookworm; urgency=medium\n\n  * New upstream release.\n\n"
+                            " -- A <a@example.org>  Mon, 01 Jan 2024 00:00:00 +0000\n\n"
+                            "curl (7.88.1-10) unstable; urgency=medium\n\n  * Fix CVE-2023-0001.\n\n"
+                            " -- A <a@example.org>  Mon, 01 Jan 2024 00:00:00 +0000\n";
+    const QByteArray widget = "# Widget Changelog\n\n## [Unreleased]\n- New upstream release.\n\n"
+                              "## [1.1.0] - 2024-02-01\n- Faster.\n\n## [1.0.0] - 2024-01-01\n- First.\n";
+    QStringList paths;
+    for (const auto& [name, text] : {std::pair {"curl/changelog.Debian", curl},
+             std::pair {"libcurl4/changelog.Debian", curl}, std::pair {"widget/CHANGELOG.md", widget}}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text);
+        paths.append(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+void TestCommandLine::export_productColumn_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("tsv") << u"tsv"_qs << u"Product\t"_qs + header;
+    QTest::newRow("csv") << u"csv"_qs << u"Product,Version,Type,Misc,Feedback,Case/Topic,Note\r"_qs;
+    QTest::newRow("md") << u"md"_qs << u"| Product | Version | Type | Misc | Feedback | Case/Topic | Note |"_qs;
+    QTest::newRow("json") << u"json"_qs << u"["_qs;
+}
+
+// With the notes of several products each note says whose it is, in a column of its own first,
+// in every format; with one product there is no such column (export_examples). The same changelog
+// shipped twice is shown once; another product's note of the same text is its own.
+void TestCommandLine::export_productColumn()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, firstLine);
+    QTemporaryDir dir;
+    const QStringList files = twoProducts(dir);
+    const Result result = run(QStringList {u"--export"_qs, u"--format"_qs, format} + files);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.lines.value(0), firstLine);
+    if (format == u"tsv") {
+        QCOMPARE(result.lines.mid(1),
+            (QStringList {u"curl\t7.88.1-10+deb12u2\t\t[bookworm]\t\tCVE-2023-0002\tFix CVE-2023-0002."_qs,
+                u"curl\t7.88.1-10+deb12u2\t\t[bookworm]\t\tNew upstream\tNew upstream release."_qs,
+                u"curl\t7.88.1-10+deb12u1\t\t[bookworm]\t\tNew upstream\tNew upstream release."_qs,
+                u"curl\t7.88.1-10\t\t[unstable]\t\tCVE-2023-0001\tFix CVE-2023-0001."_qs,
+                u"Widget\tUnreleased\t\t\t\tNew upstream\tNew upstream release."_qs,
+                u"Widget\t1.1.0\t\t\t\tFaster.\tFaster."_qs, u"Widget\t1.0.0\t\t\t\tFirst.\tFirst."_qs}));
+    } else if (format == u"json") {
+        const QJsonArray notes = QJsonDocument::fromJson(result.lines.join(u'\n').toUtf8()).array();
+        QCOMPARE(notes.size(), 7);
+        QCOMPARE(notes.at(0).toObject().value(u"Product"_qs).toString(), u"curl"_qs);
+        QCOMPARE(notes.at(6).toObject().value(u"Product"_qs).toString(), u"Widget"_qs);
+    } else {
+        QCOMPARE(result.lines.size(), format == u"md" ? 9 : 8);
+    }
+}
+
+void TestCommandLine::export_product_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("versions"); // of the notes written, or the message's start
+    QTest::newRow("one product, letter case aside")
+        << QStringList {u"--product"_qs, u" CURL "_qs} << 0
+        << QStringList {u"7.88.1-10+deb12u2"_qs, u"7.88.1-10+deb12u2"_qs, u"7.88.1-10+deb12u1"_qs, u"7.88.1-10"_qs};
+    QTest::newRow("since, in Debian's order")
+        << QStringList {u"--product=curl"_qs, u"--since"_qs, u"7.88.1-10+deb12u1"_qs} << 0
+        << QStringList {u"7.88.1-10+deb12u2"_qs, u"7.88.1-10+deb12u2"_qs, u"7.88.1-10+deb12u1"_qs};
+    QTest::newRow("until, read as a changelog's") << QStringList {u"--product"_qs, u"widget"_qs, u"--until"_qs,
+        u"v1.1"_qs} << 0 << QStringList {u"1.1.0"_qs, u"1.0.0"_qs};
+    QTest::newRow("with a filter") << QStringList {u"--product"_qs, u"curl"_qs, u"--filter"_qs, u"upstream"_qs} << 0
+                                   << QStringList {u"7.88.1-10+deb12u2"_qs, u"7.88.1-10+deb12u1"_qs};
+    QTest::newRow("a bound that names only another product's release")
+        << QStringList {u"--product"_qs, u"curl"_qs, u"--until"_qs, u"Unreleased"_qs} << 2
+        << QStringList {u"quorlin: --until 'Unreleased' holds no version and names no release of curl"_qs};
+    QTest::newRow("since without a product")
+        << QStringList {u"--since"_qs, u"7.88.1-10"_qs} << 2
+        << QStringList {u"quorlin: --since needs --product: the files hold the notes of 2 products, whose versions "
+                        "don't compare with each other"_qs};
+    QTest::newRow("since and until without a product")
+        << QStringList {u"--since=1.0.0"_qs, u"--until=1.1.0"_qs} << 2
+        << QStringList {u"quorlin: --since and --until need --product: the files hold the notes of 2 products"_qs};
+    QTest::newRow("a product that is not there") << QStringList {u"--product"_qs, u"gcc"_qs} << 2
+                                                 << QStringList {u"quorlin: --product 'gcc' names none of the 2 "
+                                                                 "products of the files read"_qs};
+    QTest::newRow("a product without a name")
+        << QStringList {u"--product"_qs, u" "_qs} << 2 << QStringList {u"quorlin: --product needs a name"_qs};
+}
+
+// --product keeps one product's notes, as the window's Product box does, and reads the range's
+// bounds by that product's versions alone; a range over several products is a usage error.
+void TestCommandLine::export_product()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QStringList, versions);
+    QTemporaryDir dir;
+    const Result result = run(QStringList {u"--export"_qs} + options + twoProducts(dir));
+    QCOMPARE(result.status, status);
+    if (status != 0) {
+        QVERIFY(result.lines.isEmpty());
+        QVERIFY2(result.err.startsWith(versions.first()), qPrintable(result.err));
+        QVERIFY(result.err.contains(u"usage: quorlin --export"_qs));
+        return;
+    }
+    // The files hold several products: the column stays, each note naming the one asked for.
+    QCOMPARE(result.lines.value(0), u"Product\t"_qs + header);
+    QStringList exported;
+    const QString product
+        = QTest::currentDataTag() == QByteArray("until, read as a changelog's") ? u"Widget"_qs : u"curl"_qs;
+    for (const QString& line : result.lines.mid(1)) {
+        QCOMPARE(line.section(u'\t', 0, 0), product);
+        exported.append(line.section(u'\t', 1, 1));
+    }
+    QCOMPARE(exported, versions);
+}
+
 void TestCommandLine::export_unreadableFiles()
 {
     QTemporaryDir dir;
@@ -538,7 +672,8 @@ void TestCommandLine::helpAndVersion()
     const Result help = run({u"--help"_qs});
     QCOMPARE(help.status, 0);
     const QString helpText = help.lines.join(u'\n');
-    for (const QString& option : {u"--show-dupes"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"-word"_qs})
+    for (const QString& option :
+        {u"--show-dupes"_qs, u"--since"_qs, u"--until"_qs, u"--format"_qs, u"-word"_qs, u"--product"_qs})
         QVERIFY2(helpText.contains(option), qPrintable(option));
     // The opening paragraph names every kind of file read, by its name and its files' names.
     const QString opening = helpText.section(u"\n\n"_qs, 0, 0).simplified();

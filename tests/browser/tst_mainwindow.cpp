@@ -346,20 +346,23 @@ void TestMainWindow::feedbackClick_opensTheAddressTheNoteGives()
     drop({write(u"CHANGELOG.md"_qs, "## 1.0\n- Fix ([#12](https://example.com/o/r/pull/12), #7)\n"),
         write(u"changelog.Debian"_qs, "p (1.0-1) unstable; urgency=low\n  * Fix (Closes: #99)\n")});
     QTRY_COMPARE(window()->boxContents->ListCount(), 2);
+    // The two files are two products: the Product column comes first.
+    QVERIFY(window()->HasSeveralProducts());
+    const int feedback = 4;
     int markdown = -1, debian = -1;
     for (int r = 0; r < window()->boxContents->ListCount(); ++r) {
-        if (window()->boxContents->Cell(r, 3) == u"12,7")
+        if (window()->boxContents->Cell(r, feedback) == u"12,7")
             markdown = r;
-        if (window()->boxContents->Cell(r, 3) == u"99")
+        if (window()->boxContents->Cell(r, feedback) == u"99")
             debian = r;
     }
     QVERIFY(markdown >= 0 && debian >= 0);
     bool handled = false;
-    Q_EMIT window()->boxContents->CellClick(markdown, 3, 1, 1, handled);
+    Q_EMIT window()->boxContents->CellClick(markdown, feedback, 1, 1, handled);
     QCOMPARE(
         mOpened, QList<QUrl>({QUrl(u"https://example.com/o/r/pull/12"_qs), QUrl(u"https://example.org/r?id=7"_qs)}));
     mOpened.clear();
-    Q_EMIT window()->boxContents->CellClick(debian, 3, 1, 1, handled);
+    Q_EMIT window()->boxContents->CellClick(debian, feedback, 1, 1, handled);
     QCOMPARE(mOpened, QList<QUrl>({QUrl(u"https://bugs.debian.org/99"_qs)}));
 }
 
@@ -816,7 +819,7 @@ void TestMainWindow::restoredFiles_manyInOneStep()
         QCOMPARE(w->boxInputItems->CellCheck(row, 0), (299 - row) % 3 != 0);
     }
     QVERIFY(WaitUntilIdle(w));
-    QCOMPARE(w->txtInputItemsLabel->text(), u"200 input files:"_qs);
+    QCOMPARE(w->txtInputItemsLabel->text(), u"200 input files, 200 products:"_qs);
     QCOMPARE(w->boxContents->ListCount(), 200);
 }
 

@@ -119,8 +119,10 @@ QString TestMainWindowRebuild::writeBig(const QString& name, int notes)
 QStringList TestMainWindowRebuild::notes() const
 {
     QStringList result;
-    for (int r = 0; r < window()->boxContents->ListCount(); ++r)
-        result.append(window()->boxContents->Cell(r, 5));
+    // The note is the last column, after the product's where there are several.
+    const ListBox* list = window()->boxContents;
+    for (int r = 0; r < list->ListCount(); ++r)
+        result.append(list->Cell(r, list->ColumnCount() - 1));
     return result;
 }
 

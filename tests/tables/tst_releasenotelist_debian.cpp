@@ -32,11 +32,11 @@ QByteArray fixture()
 }
 
 const QStringList fixtureRows {
-    u"1:2.0~rc1-1\t[Ann Example]\t[unstable]\t\tNew upstream\tNew upstream release candidate.\n"
+    u"1:2.0~rc1-1\t\t[unstable]\t\tNew upstream\tNew upstream release candidate.\n"
     "- Drop patch fix-build.patch, applied upstream.\n- Refresh the other patches."_qs,
-    u"1:2.0~rc1-1\t[Ann Example]\t[unstable]\t1000001,1000002\tRead Markdown\t"
+    u"1:2.0~rc1-1\t\t[unstable]\t1000001,1000002\tRead Markdown\t"
     "Read Markdown changelogs (Closes: #1000001, #1000002)"_qs,
-    u"1:2.0~rc1-1\t[Bob Example]\t[unstable]\t\tCVE-2024-0001, CVE-2024-0002\t"
+    u"1:2.0~rc1-1\t\t[unstable]\t\tCVE-2024-0001, CVE-2024-0002\t"
     "Fix CVE-2024-0001 and CVE-2024-0002: a crafted file could crash the reader."_qs,
     u"1.9-2+deb12u1\t\t[bookworm-security]\t999999\tdebian/control\tdebian/control: build with zlib. Closes: bug#999999"_qs,
     u"1.9-1\t\t[unstable]\t\tInitial release.\tInitial release."_qs,
@@ -61,7 +61,9 @@ private Q_SLOTS:
     void gzip_isReadLikeThePlainFile_data();
     void gzip_isReadLikeThePlainFile();
     void feedback_opensTheBugPage();
-    void releases_orderByDebiansRules();
+    void productsAndAuthors_data();
+    void productsAndAuthors();
+    void dedupe_onlyCopiesOfOneRelease();
 };
 
 void TestReleaseNoteListDebian::fixture_givesItsNotes()
@@ -88,9 +90,6 @@ void TestReleaseNoteListDebian::entries_data()
         << QStringList {u"1.0\t\t[unstable]\t\tfirst\tfirst\n\nmore"_qs, u"1.0\t\t[unstable]\t\tsecond\tsecond"_qs};
     QTest::newRow("tabs and several distributions") << u"foo (2.0) stable\tunstable; urgency=low\n\t* a\tb\n"_qs
                                                     << QStringList {u"2.0\t\t[stable unstable]\t\ta b\ta b"_qs};
-    QTest::newRow("an author group ends at the next entry")
-        << u"foo (2.0) unstable; urgency=low\n  [ A ]\n  * x\n -- A\nfoo (1.0) unstable; urgency=low\n  * y\n"_qs
-        << QStringList {u"2.0\t[A]\t[unstable]\t\tx\tx"_qs, u"1.0\t\t[unstable]\t\ty\ty"_qs};
     QTest::newRow("an upstream changelog gives nothing")
         << u"2024-01-01  Ann  <a@b>\n\n\t* src/x.c: fix.\n"_qs << QStringList();
     QTest::newRow("an upstream release line is no entry")
@@ -113,7 +112,59 @@ void TestReleaseNoteListDebian::entries_data()
         << QStringList {u"1.0\t\t[u]\t\tfix x\tfix x\n\n[smcv: Adjust commit message]"_qs};
     QTest::newRow("an author at the items' margin after an item")
         << u"p (1.0) u; urgency=low\n  * a\n  [Ann Example]\n  * b\n   [ Bob ]\n  * c\n"_qs
-        << QStringList {u"1.0\t\t[u]\t\ta\ta"_qs, u"1.0\t[Ann Example]\t[u]\t\tb\tb"_qs, u"1.0\t[Bob]\t[u]\t\tc\tc"_qs};
+        << QStringList {u"1.0\t\t[u]\t\ta\ta"_qs, u"1.0\t\t[u]\t\tb\tb"_qs, u"1.0\t\t[u]\t\tc\tc"_qs};
+}
+
+void TestReleaseNoteListDebian::productsAndAuthors_data()
+{
+    // Per row: its product, and its author as the row's summary names it.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("products");
+    QTest::addColumn<QStringList>("authors");
+    QTest::newRow("the source package of each entry")
+        << u"curl (7.88.1-10+deb12u5) bookworm-security; urgency=medium\n  * a\n -- X\n"
+           "curl (7.88.1-10) unstable; urgency=medium\n  * b\n -- X\n"_qs
+        << QStringList {u"curl"_qs, u"curl"_qs} << QStringList {QString(), QString()};
+    QTest::newRow("a file that holds an older package's entries")
+        << u"new-name (2.0) unstable; urgency=low\n  * Renamed.\n -- X\nold-name (1.0) unstable; urgency=low\n"
+           "  * First.\n -- X\n"_qs
+        << QStringList {u"new-name"_qs, u"old-name"_qs} << QStringList {QString(), QString()};
+    QTest::newRow("an author group ends at the next entry")
+        << u"foo (2.0) unstable; urgency=low\n  [ A ]\n  * x\n -- A\nfoo (1.0) unstable; urgency=low\n  * y\n"_qs
+        << QStringList {u"foo"_qs, u"foo"_qs} << QStringList {u"A"_qs, QString()};
+    QTest::newRow("an author at the items' margin after an item")
+        << u"p (1.0) u; urgency=low\n  * a\n  [Ann Example]\n  * b\n   [ Bob ]\n  * c\n  [ ]\n  * d\n"_qs
+        << QStringList {u"p"_qs, u"p"_qs, u"p"_qs, u"p"_qs}
+        << QStringList {QString(), u"Ann Example"_qs, u"Bob"_qs, QString()};
+}
+
+// The author of an item is no kind of change: its Type stays empty and the row's summary names
+// the author instead, after the distribution.
+void TestReleaseNoteListDebian::productsAndAuthors()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, products);
+    QFETCH(QStringList, authors);
+    ReleaseNoteList_Debian table;
+    table.AddText(text);
+    QCOMPARE(table.RowCount(), products.size());
+    for (int r = 0; r < table.RowCount(); ++r) {
+        QCOMPARE(table.Product(r), products.at(r));
+        QCOMPARE(table.Author(r), authors.at(r));
+        QString type;
+        table.GetItem(type, r, 1);
+        QCOMPARE(type, QString());
+        QString misc;
+        table.GetItem(misc, r, 2);
+        const QString opening = table.RowSummary(r).section(u'\n', 0, 0);
+        QCOMPARE(opening.contains(misc + u" ["_qs + authors.at(r) + u']'), !authors.at(r).isEmpty());
+    }
+    // The authors stay with their rows when rows before them go.
+    if (table.RowCount() > 1) {
+        const QString last = table.Author(table.RowCount() - 1);
+        table.RemoveRows({0});
+        QCOMPARE(table.Author(table.RowCount() - 1), last);
+    }
 }
 
 void TestReleaseNoteListDebian::entries()
@@ -274,18 +325,34 @@ void TestReleaseNoteListDebian::feedback_opensTheBugPage()
     QCOMPARE(multi.FeedbackUrl(0, u"1000002"_qs), QString());
 }
 
-// De-duplication keeps the note of the oldest release, in Debian's order, whatever the order of
-// the entries in the file.
-void TestReleaseNoteListDebian::releases_orderByDebiansRules()
+// A changelog lists what changed in each release: the same text in two releases is two notes, and
+// only a copy of the same package's release (the same changelog shipped by several binary
+// packages) is a note already shown. Another package's notes are never compared with these.
+void TestReleaseNoteListDebian::dedupe_onlyCopiesOfOneRelease()
 {
-    auto table = std::make_unique<ReleaseNoteList_Debian>();
-    table->AddText(u"p (1.0-1) u; urgency=low\n  * Same.\np (1.0~rc1-1) u; urgency=low\n  * Same.\n"
-                   "p (1:0.1-1) u; urgency=low\n  * Other.\np (2.0-1) u; urgency=low\n  * Other.\n"_qs);
+    const QString curl = u"curl (7.88.1-10+deb12u1) bookworm; urgency=medium\n  * New upstream release.\n"
+                         "  * Fix CVE-2023-0001.\n -- X\ncurl (7.88.1-10) unstable; urgency=medium\n"
+                         "  * New upstream release.\n -- X\n"_qs;
+    // An older copy, as a binary package not upgraded with the others ships it.
+    const QString olderCopy = u"curl (7.88.1-10) unstable; urgency=medium\n  * NEW upstream release.\n -- X\n"_qs;
+    const QString gcc = u"gcc-12 (12.2.0-14) unstable; urgency=medium\n  * New upstream release.\n -- X\n"_qs;
     StringTable_Multi multi;
-    multi.AddTable(std::move(table));
+    for (const QString& text : {curl, olderCopy, gcc, curl}) {
+        auto table = std::make_unique<ReleaseNoteList_Debian>();
+        table->AddText(text);
+        multi.AddTable(std::move(table));
+    }
     StringTableHelpers::DedupeOnColumn(multi, 5, 0);
-    QCOMPARE(
-        rowsOf(multi), (QStringList {u"1.0~rc1-1\t\t[u]\t\tSame.\tSame."_qs, u"2.0-1\t\t[u]\t\tOther.\tOther."_qs}));
+    QStringList rows;
+    for (int r = 0; r < multi.RowCount(); ++r) {
+        QString row;
+        multi.GetRow(row, r);
+        rows.append(multi.Product(r) + u'\t' + row.section(u'\t', 0, 0) + u'\t' + row.section(u'\t', 5));
+    }
+    QCOMPARE(rows,
+        (QStringList {u"curl\t7.88.1-10+deb12u1\tNew upstream release."_qs,
+            u"curl\t7.88.1-10+deb12u1\tFix CVE-2023-0001."_qs, u"curl\t7.88.1-10\tNew upstream release."_qs,
+            u"gcc-12\t12.2.0-14\tNew upstream release."_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestReleaseNoteListDebian)

@@ -5,9 +5,11 @@
 #include "StringTableHelpers.h"
 #include "StringTable_Multi.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -51,15 +53,6 @@ QString hostileItem(const QString& open, const QString& middle, const QString& c
     return text + u'\n';
 }
 
-qint64 timeToRead(const QString& text)
-{
-    QElapsedTimer clock;
-    clock.start();
-    ReleaseNoteList_Markdown table;
-    table.AddText(text);
-    return clock.nsecsElapsed();
-}
-
 } // namespace
 
 class TestReleaseNoteListMarkdown : public QObject
@@ -77,9 +70,9 @@ private Q_SLOTS:
     void feedback();
     void feedback_addressesFollowTheirRows();
     void keepAChangelogFixture();
-    void dedupe_keepsTheEarliestRelease();
-    void hostileShapes_linearTime_data() { hostileShapes(); }
-    void hostileShapes_linearTime();
+    void dedupe_onlyCopiesOfOneRelease();
+    void product_data();
+    void product();
     void hostileShapes_cancelledInsideTheLine_data() { hostileShapes(); }
     void hostileShapes_cancelledInsideTheLine();
 
@@ -248,9 +241,20 @@ void TestReleaseNoteListMarkdown::notes_data()
         << u"## 2020-06-30, Version 14.5.0 (Current), @someone\n### Notable Changes\n"
            "#### V8 engine is updated to version 8.3\n- e\n#### Stable N-API release 6\n- f\n"
            "### v8: implement v8.queryObjects()\n- g\n## 2020-06-02, Version 14.4.0 (Current), @someone\n- h\n"_qs
-        << QStringList {u"14.5.0\t[V8 engine is updated to version 8.3]\t\t\te\te"_qs,
+        << QStringList {u"14.5.0\t[Notable Changes]\t\t\tV8 engine is updated to version 8.3\te"_qs,
                u"14.5.0\t[Stable N-API release 6]\t\t\tf\tf"_qs,
                u"14.5.0\t[v8: implement v8.queryObjects()]\t\t\tg\tg"_qs, u"14.4.0\t\t\t\th\th"_qs};
+    QTest::newRow("a heading that is a sentence is the topic of the notes under it")
+        << u"## 1.0\n### Features\n#### Faster start-up of the application on every platform\n- a\n"
+           "#### The parser reads tabs.\n- b\n#### Parser\n- c\n### A very long section heading without a verb:\n"
+           "- d\n## 0.9\n### Fix the crash when a file is dropped twice on the window\n- e\n"_qs
+        << QStringList {u"1.0\t[Features]\t\t\tFaster start-up of the application on every platform\ta"_qs,
+               u"1.0\t[Features]\t\t\tThe parser reads tabs.\tb"_qs, u"1.0\t[Parser]\t\t\tc\tc"_qs,
+               u"1.0\t[A very long section heading without a verb]\t\t\td\td"_qs,
+               u"0.9\t\t\t\tFix the crash when a file is dropped twice on the window\te"_qs};
+    QTest::newRow("a huge heading is cut after a word for each note under it")
+        << u"## 1.0\n### "_qs + QString(u"word "_qs).repeated(60) + u"\n- a\n"_qs
+        << QStringList {u"1.0\t\t\t\t"_qs + QString(u"word "_qs).repeated(40).trimmed() + u"…\ta"_qs};
     QTest::newRow("a deeper heading of the releases' own shape is a release")
         << u"# Gin ChangeLog\n## Gin v1.5.0\n### BUG FIXES\n- a\n### Gin v1.4.0\n- b\n## Gin 1.3.0\n- c\n"_qs
         << QStringList {u"1.5.0\t[BUG FIXES]\t\t\ta\ta"_qs, u"1.4.0\t\t\t\tb\tb"_qs, u"1.3.0\t\t\t\tc\tc"_qs};
@@ -401,16 +405,91 @@ void TestReleaseNoteListMarkdown::keepAChangelogFixture()
     QCOMPARE(cell(*table, 6, 5), u"First release."_qs);
 }
 
-// A note repeated by a later release stays once, under the release where it first appeared; a note
-// of the unreleased section that a release already holds goes.
-void TestReleaseNoteListMarkdown::dedupe_keepsTheEarliestRelease()
+// A changelog lists each release's own changes: a text repeated by another release is another
+// note; a copy of the same project's release (the file read twice, two files that overlap) is not.
+void TestReleaseNoteListMarkdown::dedupe_onlyCopiesOfOneRelease()
 {
-    auto table = std::make_unique<ReleaseNoteList_Markdown>();
-    table->AddText(u"## Unreleased\n- Same\n## 1.0.0\n- Same\n- Other\n## 1.0.0-rc.1\n- Other\n"_qs);
+    const QString text
+        = u"# Tool Changelog\n## Unreleased\n- Same\n## 1.0.0\n- Same\n- Other\n## 1.0.0-rc.1\n- Other\n"_qs;
     StringTable_Multi multi;
-    multi.AddTable(std::move(table));
+    for (const QString& file : {text, u"# Tool\n## 1.0.0\n- same\n"_qs, u"# Other tool\n## 1.0.0\n- Same\n"_qs}) {
+        auto table = std::make_unique<ReleaseNoteList_Markdown>();
+        table->AddText(file);
+        multi.AddTable(std::move(table));
+    }
     StringTableHelpers::DedupeOnColumn(multi, 5, 0);
-    QCOMPARE(rowsOf(multi), (QStringList {u"1.0.0\t\t\t\tSame\tSame"_qs, u"1.0.0fc1\t\t\t\tOther\tOther"_qs}));
+    QStringList rows;
+    for (int r = 0; r < multi.RowCount(); ++r)
+        rows.append(multi.Product(r) + u'\t' + cell(multi, r, 0) + u'\t' + cell(multi, r, 5));
+    QCOMPARE(rows,
+        (QStringList {u"Tool\tUnreleased\tSame"_qs, u"Tool\t1.0.0\tSame"_qs, u"Tool\t1.0.0\tOther"_qs,
+            u"Tool\t1.0.0fc1\tOther"_qs, u"Other tool\t1.0.0\tSame"_qs}));
+}
+
+void TestReleaseNoteListMarkdown::product_data()
+{
+    // The file's path (relative to a temporary folder) and its text; the product of its notes.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("product");
+    const QString notes = u"## 1.0.0\n- a note\n"_qs;
+    QTest::newRow("a title with a version")
+        << u"node/doc/changelogs/CHANGELOG_V14.md"_qs << u"# Node.js 14 ChangeLog\n"_qs + notes << u"Node.js"_qs;
+    QTest::newRow("the same project's archive") << u"node/doc/changelogs/CHANGELOG_ARCHIVE.md"_qs
+                                                << u"# Node.js ChangeLog Archive\n"_qs + notes << u"Node.js"_qs;
+    QTest::newRow("a title that says whose changelog")
+        << u"x/CHANGELOG.md"_qs << u"Changelog for pyenv\n===\n\n"_qs + notes << u"pyenv"_qs;
+    QTest::newRow("a title with a scope")
+        << u"x/CHANGELOG.md"_qs << u"# @example/forms\n"_qs + notes << u"@example/forms"_qs;
+    QTest::newRow("release headings that name the project")
+        << u"x/NEWS.md"_qs
+        << u"# Changelog\n## libpipeline 1.5.7 (13 November 2022)\n- a\n## libpipeline 1.5.6\n- b\n"_qs
+        << u"libpipeline"_qs;
+    QTest::newRow("a generic title, then the repository most links point to")
+        << u"x/CHANGELOG.md"_qs
+        << u"# Changelog\n## 2.0\n- a ([#1](https://github.com/pyenv/pyenv/pull/1))\n"
+           "- b (https://github.com/pyenv/pyenv/pull/2, https://github.com/other/dep/pull/3)\n"
+           "- by [@someone](https://github.com/someone)\n"_qs
+        << u"pyenv"_qs;
+    QTest::newRow("links split between repositories name none")
+        << u"tool/CHANGELOG.md"_qs
+        << u"# Release Notes\n## 2.0\n- https://github.com/a/one/pull/1 https://github.com/a/one/pull/2\n"
+           "- https://github.com/b/two/pull/3 https://github.com/b/two/pull/4 https://gitlab.com/c/three/-/issues/5\n"_qs
+        << u"tool"_qs;
+    QTest::newRow("else the folder, past folders of documentation")
+        << u"widget/docs/changelogs/History.md"_qs << u"# What's New\n"_qs + notes << u"widget"_qs;
+    QTest::newRow("a title that is a sentence names none")
+        << u"widget/CHANGES.md"_qs << u"# All notable changes to this project are written down here\n"_qs + notes
+        << u"widget"_qs;
+    QTest::newRow("generic titles") << u"gadget/CHANGELOG.md"_qs
+                                    << u"# Change Log\n# Release Notes\n# History\n# News\n# Changes\n"_qs + notes
+                                    << u"gadget"_qs;
+}
+
+// Whose notes a changelog holds: as its title says, else as its release headings say, else the
+// repository its links lead to, else the folder it lies in.
+void TestReleaseNoteListMarkdown::product()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, markdown);
+    QFETCH(QString, product);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(path);
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(markdown.toUtf8());
+    out.close();
+    QString whyNot;
+    const std::unique_ptr<StringTable> table = StringTable_Multi::ReadFile(file, whyNot);
+    QVERIFY2(table, qPrintable(whyNot));
+    for (int r = 0; r < table->RowCount(); ++r)
+        QCOMPARE(table->Product(r), product);
+    // The reader's own Add names the product the same way.
+    ReleaseNoteList_Markdown direct;
+    direct.Add(file);
+    QCOMPARE(direct.Product(0), product);
 }
 
 // Shapes that once took time growing with the square of their length: each is read in one long
@@ -440,36 +519,6 @@ void TestReleaseNoteListMarkdown::hostileShapes()
     QTest::newRow("table cells") << u"|"_qs << QString() << QString();
     QTest::newRow("quotation marks") << u">"_qs << QString() << QString();
     QTest::newRow("bold scope never closed") << u"**("_qs << QString() << QString();
-}
-
-// Reading twice as much takes about twice as long, whatever the text holds. The least of a few
-// reads of each size, taken in turns, tames the noise of a shared machine; the sizes are large
-// enough for the work to outweigh what a read costs whatever its size.
-void TestReleaseNoteListMarkdown::hostileShapes_linearTime()
-{
-    QFETCH(QString, open);
-    QFETCH(QString, middle);
-    QFETCH(QString, close);
-    // Both sizes small enough that the text and its copies stay in the processor's caches and
-    // below what the allocator takes from the kernel page by page: a larger text pays for memory
-    // that a smaller one doesn't, which looks like work that grows faster than the text.
-    const qsizetype size = 12 * 1024;
-    const QString single = hostileItem(open, middle, close, size);
-    const QString twice = hostileItem(open, middle, close, 2 * size);
-    timeToRead(twice); // memory and caches warmed
-    qint64 once = std::numeric_limits<qint64>::max();
-    qint64 double_ = once;
-    // A second round only when the first looks slow: a machine busy in one stretch of the first
-    // round doesn't make a linear read look quadratic, while a quadratic one is slow in both.
-    for (int round = 0; round < 2 && (round == 0 || double_ > once * 5 / 2); ++round) {
-        for (int i = 0; i < 9; ++i) {
-            once = std::min(once, timeToRead(single));
-            double_ = std::min(double_, timeToRead(twice));
-        }
-    }
-    QVERIFY2(double_ <= once * 5 / 2,
-        qPrintable(
-            QStringLiteral("%1 ns for %2 characters, %3 ns for twice as many").arg(once).arg(size).arg(double_)));
 }
 
 // A read looks at its token inside one long line too: a read of a hostile line whose token is

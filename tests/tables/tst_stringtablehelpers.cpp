@@ -25,20 +25,39 @@ using namespace StringTableHelpers;
 
 namespace {
 
-// The de-duplication exactly as it is described, one removal at a time with the map renumbered.
+// The de-duplication exactly as it is described, one removal at a time with the map renumbered;
+// keys are told apart by their product too (letters without regard to case), and a changelog's
+// rows (IsChronological) by their release as well.
 void literalDedupe(StringTable& table, int k, int v)
 {
-    QList<QPair<QString, int>> map; // key -> row; keys compare ignoring case
-    auto find = [&map](const QString& key) {
+    using ReleaseNoteHelpers::ReleaseOrderOf;
+    struct Key
+    {
+        QString note;
+        QString product;
+        bool chronological;
+        ReleaseNoteHelpers::ReleaseOrder release; // of a chronological row
+    };
+    const auto keyOf = [&](int row) {
+        const VersionScheme scheme = table.RowVersionScheme(row);
+        Key key {Item(table, row, k), table.Product(row), IsChronological(scheme), {}};
+        if (key.chronological)
+            key.release = ReleaseOrderOf(Item(table, row, v), scheme);
+        return key;
+    };
+    QList<QPair<Key, int>> map; // key -> row
+    auto find = [&map](const Key& key) {
         for (qsizetype m = 0; m < map.size(); ++m) {
-            if (Text::Equals(map.at(m).first, key))
+            const Key& other = map.at(m).first;
+            if (Text::Equals(other.note, key.note) && Text::Equals(other.product, key.product)
+                && other.chronological == key.chronological && (!key.chronological || other.release == key.release))
                 return m;
         }
         return qsizetype(-1);
     };
     int i = 0;
     while (i <= table.RowCount() - 1) {
-        const QString key = Item(table, i, k);
+        const Key key = keyOf(i);
         const qsizetype m = find(key);
         if (m < 0) {
             map.append({key, i});
@@ -48,7 +67,6 @@ void literalDedupe(StringTable& table, int k, int v)
         const int j = map.at(m).second;
         int removed;
         // Each version read by its row's scheme; for the vendor's rows, CompareNormalizedReleaseVersions.
-        using ReleaseNoteHelpers::ReleaseOrderOf;
         if (ReleaseOrderOf(Item(table, j, v), table.RowVersionScheme(j))
             > ReleaseOrderOf(Item(table, i, v), table.RowVersionScheme(i))) {
             removed = j;
@@ -389,57 +407,70 @@ void TestStringTableHelpers::dedupe()
 
 void TestStringTableHelpers::dedupe_readsEachRowsScheme_data()
 {
-    // Each row as "scheme version note"; neighbouring rows of one scheme come from one file.
+    // Each row as "scheme version note [product]"; neighbouring rows of one scheme and product
+    // come from one file.
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("versionsLeft");
     QTest::newRow("vendor: a tilde is not read")
         << QStringList {u"vendor 5.5.4 x"_qs, u"vendor 5.5.4~1 x"_qs} << QStringList {u"5.5.4"_qs};
     QTest::newRow("vendor: a revision is not read")
         << QStringList {u"vendor 2008r2 x"_qs, u"vendor 2008r2-1 x"_qs} << QStringList {u"2008r2"_qs};
-    QTest::newRow("debian: a tilde is earlier")
-        << QStringList {u"debian 5.5.4 x"_qs, u"debian 5.5.4~1 x"_qs} << QStringList {u"5.5.4~1"_qs};
-    QTest::newRow("debian: revisions are numbers")
-        << QStringList {u"debian 1.0-10 x"_qs, u"debian 1.0-9 x"_qs} << QStringList {u"1.0-9"_qs};
-    QTest::newRow("semver: a fourth part counts")
-        << QStringList {u"semver 1.2.0.2 x"_qs, u"semver 1.2.0.1 x"_qs} << QStringList {u"1.2.0.1"_qs};
-    QTest::newRow("semver: unreleased is last")
-        << QStringList {u"semver Unreleased x"_qs, u"semver 1.0.0 x"_qs} << QStringList {u"1.0.0"_qs};
-    QTest::newRow("schemes first") << QStringList {u"debian 0.1-1 x"_qs, u"semver 0.0.1 x"_qs, u"vendor 2099r1 x"_qs,
-        u"debian 0.0.1 y"_qs, u"semver 9.9 y"_qs}
-                                   << QStringList {u"2099r1"_qs, u"9.9"_qs};
+    QTest::newRow("vendor: only within a product") << QStringList {u"vendor 2008r2 x A"_qs, u"vendor 2008r1 x B"_qs,
+        u"vendor 2008r3 x a"_qs} << QStringList {u"2008r2"_qs, u"2008r1"_qs};
+    QTest::newRow("debian: another release is another event")
+        << QStringList {u"debian 5.5.4 x"_qs, u"debian 5.5.4~1 x"_qs} << QStringList {u"5.5.4"_qs, u"5.5.4~1"_qs};
+    QTest::newRow("debian: the same release written otherwise is a copy") << QStringList {u"debian 1.0-01 x"_qs,
+        u"debian 1.0-1 X"_qs, u"debian 1:1.0-1 x"_qs} << QStringList {u"1.0-01"_qs, u"1:1.0-1"_qs};
+    QTest::newRow("semver: another release is another event")
+        << QStringList {u"semver 1.2.0.2 x"_qs, u"semver 1.2.0.1 x"_qs} << QStringList {u"1.2.0.2"_qs, u"1.2.0.1"_qs};
+    QTest::newRow("semver: the same release twice is a copy") << QStringList {u"semver Unreleased x"_qs,
+        u"semver 2024.1 x"_qs, u"semver unreleased x"_qs, u"semver 2024r1 x"_qs}
+                                                              << QStringList {u"Unreleased"_qs, u"2024.1"_qs};
+    QTest::newRow("semver: only within a product")
+        << QStringList {u"semver 1.0 x A"_qs, u"semver 1.0 x B"_qs} << QStringList {u"1.0"_qs, u"1.0"_qs};
+    QTest::newRow("schemes apart") << QStringList {u"debian 0.1-1 x"_qs, u"semver 0.1 x"_qs, u"vendor 2099r1 x"_qs,
+        u"vendor 2098r1 x"_qs, u"debian 0.1-1 y"_qs, u"semver 0.1 y"_qs}
+                                   << QStringList {u"0.1-1"_qs, u"0.1"_qs, u"2098r1"_qs, u"0.1-1"_qs, u"0.1"_qs};
 }
 
+// A note of the vendor's repeats an earlier one of its product whatever the release; a
+// changelog's note repeats one only of its own release, read by its scheme.
 void TestStringTableHelpers::dedupe_readsEachRowsScheme()
 {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, versionsLeft);
     for (const bool utf8 : {false, true}) {
         StringTable_Multi table;
-        QString scheme;
+        QString file;
         QList<QStringList> cells;
         const auto addFile = [&] {
             if (cells.isEmpty())
                 return;
+            const QString scheme = file.section(u' ', 0, 0);
             const VersionScheme s = scheme == u"debian" ? VersionScheme::Debian
                 : scheme == u"semver"                   ? VersionScheme::SemVer
                                                         : VersionScheme::Vendor;
             if (utf8) {
-                auto file = std::make_unique<Utf8Table>(cells);
-                file->scheme = s;
-                table.AddTable(std::move(file));
+                auto sub = std::make_unique<Utf8Table>();
+                sub->scheme = s;
+                sub->setProduct(file.section(u' ', 1));
+                for (const QStringList& row : std::as_const(cells))
+                    sub->append(row.mid(0, 6));
+                table.AddTable(std::move(sub));
             } else {
-                auto file = std::make_unique<MemoryTable>(cells);
-                file->scheme = s;
-                table.AddTable(std::move(file));
+                auto sub = std::make_unique<MemoryTable>(cells);
+                sub->scheme = s;
+                table.AddTable(std::move(sub));
             }
             cells.clear();
         };
         for (const QString& row : rows) {
             const QStringList parts = row.split(u' ');
-            if (parts.at(0) != scheme)
+            const QString product = parts.value(3);
+            if (parts.at(0) + u' ' + product != file)
                 addFile();
-            scheme = parts.at(0);
-            cells.append(MemoryTable::note(parts.at(1), parts.at(2)));
+            file = parts.at(0) + u' ' + product;
+            cells.append(MemoryTable::note(parts.at(1), parts.at(2)) << product);
         }
         addFile();
         DedupeOnColumn(table, 5, 0);
@@ -502,20 +533,29 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime_data()
     // With several schemes the rows are split into files of a scheme each, as a table of several
     // kinds of files holds them.
     QTest::addColumn<bool>("schemes");
+    // With products the rows name a few products, in several letter cases, some none; a file of
+    // rows kept as UTF-8 changes its product now and then, as a Debian changelog can.
+    QTest::addColumn<bool>("products");
     // Tables that keep cells as text are read through GetItem; the readers' tables are read in place,
     // a few thousand rows at a time.
-    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0 << false;
-    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0 << false;
-    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0 << false;
-    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0 << false;
+    QTest::newRow("cells as text, short notes") << false << 3 << 0 << 60 << 300 << 0 << false << false;
+    QTest::newRow("UTF-8 rows, short notes") << true << 3 << 0 << 60 << 300 << 0 << false << false;
+    QTest::newRow("UTF-8 rows, long notes") << true << 12 << 0 << 60 << 300 << 0 << false << false;
+    QTest::newRow("UTF-8 rows, many") << true << 4 << 1500 << 2500 << 2 << 0 << false << false;
     // Split between threads: versions put in order per range, keys shared out by their hashes.
-    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3 << false;
-    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2 << false;
-    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7 << false;
-    QTest::newRow("several schemes, cells as text") << false << 3 << 0 << 60 << 300 << 0 << true;
-    QTest::newRow("several schemes, UTF-8 rows") << true << 3 << 0 << 60 << 300 << 0 << true;
-    QTest::newRow("several schemes, many") << true << 4 << 6000 << 9000 << 2 << 0 << true;
-    QTest::newRow("several schemes, in 3 parts") << true << 3 << 0 << 60 << 200 << 3 << true;
+    QTest::newRow("cells as text, in 3 parts") << false << 3 << 0 << 60 << 200 << 3 << false << false;
+    QTest::newRow("UTF-8 rows, in 2 parts") << true << 3 << 0 << 60 << 200 << 2 << false << false;
+    QTest::newRow("UTF-8 rows, in 7 parts") << true << 6 << 0 << 60 << 200 << 7 << false << false;
+    QTest::newRow("several schemes, cells as text") << false << 3 << 0 << 60 << 300 << 0 << true << false;
+    QTest::newRow("several schemes, UTF-8 rows") << true << 3 << 0 << 60 << 300 << 0 << true << false;
+    QTest::newRow("several schemes, many") << true << 4 << 6000 << 9000 << 2 << 0 << true << false;
+    QTest::newRow("several schemes, in 3 parts") << true << 3 << 0 << 60 << 200 << 3 << true << false;
+    QTest::newRow("products, cells as text") << false << 3 << 0 << 60 << 300 << 0 << false << true;
+    QTest::newRow("products, UTF-8 rows") << true << 3 << 0 << 60 << 300 << 0 << false << true;
+    QTest::newRow("products and schemes, cells as text") << false << 3 << 0 << 60 << 300 << 0 << true << true;
+    QTest::newRow("products and schemes, UTF-8 rows") << true << 3 << 0 << 60 << 300 << 0 << true << true;
+    QTest::newRow("products and schemes, many") << true << 4 << 6000 << 9000 << 2 << 0 << true << true;
+    QTest::newRow("products and schemes, in 3 parts") << true << 3 << 0 << 60 << 200 << 3 << true << true;
 }
 
 void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
@@ -527,33 +567,55 @@ void TestStringTableHelpers::dedupe_agreesWithOneRemovalAtATime()
     QFETCH(int, rounds);
     QFETCH(int, parts);
     QFETCH(bool, schemes);
+    QFETCH(bool, products);
+    static const QStringList productNames {QString(), u"curl"_qs, u"CURL"_qs, u"gcc-12"_qs, u"Ä"_qs, u"ä"_qs};
     std::optional<ParallelParts::ForcedParts> forced;
     if (parts > 0)
         forced.emplace(parts);
     QRandomGenerator random(42);
     for (int round = 0; round < rounds; ++round) {
-        const QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
+        QList<QStringList> cells = randomRows(random, random.bounded(minRows, maxRows), maxPieces);
         // The files: how many rows each holds and its scheme.
         QList<QPair<int, VersionScheme>> files;
+        const bool severalFiles = schemes || products;
         for (int first = 0; first < cells.size();) {
-            const int count
-                = schemes ? std::min(int(cells.size()) - first, 1 + random.bounded(5000)) : int(cells.size());
+            const int count = severalFiles
+                ? std::min(int(cells.size()) - first, 1 + random.bounded(std::clamp(int(cells.size()) / 2, 1, 5000)))
+                : int(cells.size());
             files.append({count, schemes ? VersionScheme(random.bounded(VersionSchemeCount)) : VersionScheme::Vendor});
             first += count;
+        }
+        // Each row's product, the seventh cell: in a table of cells each file names one; in one of
+        // UTF-8 rows a file's product may change from one row to the next, in runs.
+        if (products) {
+            int first = 0;
+            for (const auto& file : std::as_const(files)) {
+                QString product = productNames.at(random.bounded(int(productNames.size())));
+                for (int r = first; r < first + file.first; ++r) {
+                    if (utf8 && random.bounded(8) == 0)
+                        product = productNames.at(random.bounded(int(productNames.size())));
+                    cells[r].append(product);
+                }
+                first += file.first;
+            }
         }
         const auto makeTable = [&]() -> std::unique_ptr<StringTable> {
             const auto file
                 = [&](const QList<QStringList>& rows, VersionScheme scheme) -> std::unique_ptr<StringTable> {
                 if (utf8) {
-                    auto table = std::make_unique<Utf8Table>(rows);
+                    auto table = std::make_unique<Utf8Table>();
                     table->scheme = scheme;
+                    for (const QStringList& row : rows) {
+                        table->setProduct(row.value(6));
+                        table->append(row.mid(0, 6));
+                    }
                     return table;
                 }
                 auto table = std::make_unique<MemoryTable>(rows);
                 table->scheme = scheme;
                 return table;
             };
-            if (!schemes)
+            if (!severalFiles)
                 return file(cells, VersionScheme::Vendor);
             auto multi = std::make_unique<StringTable_Multi>();
             int first = 0;

@@ -5,10 +5,12 @@
 #include "Exceptions.h"
 #include "StringTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
-// A table held as cells in memory, with six columns like the release-note tables.
+// A table held as cells in memory, with six columns like the release-note tables; a row's product
+// is its seventh cell, where it has one.
 class MemoryTable : public StringTable
 {
 public:
@@ -31,6 +33,25 @@ public:
         rows.removeAt(row);
     }
 
+    QString Product(int row) const override
+    {
+        if (row < 0 || row >= rows.size())
+            throw OutOfBoundsException();
+        return rows.at(row).value(6);
+    }
+    // A run per row; the names are kept as UTF-8 for as long as the table lives.
+    bool ProductRuns(std::vector<Run>& out, int first, int count) const override
+    {
+        for (int row = first; row < first + count; ++row) {
+            const QString product = Product(row);
+            auto it = utf8Products.constFind(product);
+            if (it == utf8Products.cend())
+                it = utf8Products.insert(product, product.toUtf8());
+            out.push_back({row, *it});
+        }
+        return true;
+    }
+
     VersionScheme RowVersionScheme(int) const override { return scheme; }
 
     static QStringList note(const QString& version, const QString& text)
@@ -40,4 +61,7 @@ public:
 
     QList<QStringList> rows;
     VersionScheme scheme = VersionScheme::Vendor;
+
+private:
+    mutable QHash<QString, QByteArray> utf8Products;
 };

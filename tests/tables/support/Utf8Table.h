@@ -26,5 +26,8 @@ public:
 
     VersionScheme RowVersionScheme(int) const override { return scheme; }
 
+    // The product of the rows appended from now on.
+    void setProduct(const QString& product) { SetProduct(product); }
+
     VersionScheme scheme = VersionScheme::Vendor;
 };
