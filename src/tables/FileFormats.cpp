@@ -8,7 +8,9 @@
 #include "ReleaseNoteList_Debian.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "ReleaseNoteList_Markdown.h"
+#include "ReleaseNoteList_News.h"
 #include "ReleaseNoteList_RS.h"
+#include "ReleaseNoteList_Rst.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -107,6 +109,55 @@ std::unique_ptr<StringTable> readText(const QByteArray& bytes, const QString&, Q
     return tableOfText<Table>(threadBuffers.text, cancel);
 }
 
+// A project's changelog: its notes, with the file's path naming the project where the text names none.
+template<class Table>
+std::unique_ptr<StringTable> readChangelogText(const QString& text, const QString& file, const CancelToken& cancel)
+{
+    auto table = std::make_unique<Table>();
+    table->SetCancelToken(cancel);
+    table->AddText(text, file);
+    return table;
+}
+
+template<class Table>
+std::unique_ptr<StringTable> readChangelog(
+    const QByteArray& bytes, const QString& file, QString&, const CancelToken& cancel)
+{
+    const Released released;
+    TextFile::DecodeInto(bytes, threadBuffers.text);
+    return readChangelogText<Table>(threadBuffers.text, file, cancel);
+}
+
+// Whether a text is a Markdown changelog: two headings or more of the first levels ('# Changelog',
+// '## 1.2.0') at the margin.
+bool looksLikeMarkdown(QStringView head)
+{
+    int headings = 0;
+    for (QStringView line : head.split(u'\n')) {
+        if (line.startsWith(u"# ") || line.startsWith(u"## "))
+            ++headings;
+    }
+    return headings >= 2;
+}
+
+// A NEWS file (or a project's changelog) that is written in reStructuredText or Markdown is read as
+// such; any other as plain text.
+std::unique_ptr<StringTable> readNews(
+    const QByteArray& bytes, const QString& file, QString& whyNot, const CancelToken& cancel)
+{
+    const Released released;
+    TextFile::DecodeInto(bytes, threadBuffers.text);
+    const QStringView head
+        = QStringView(threadBuffers.text).first(std::min<qsizetype>(threadBuffers.text.size(), 16384));
+    if (ReleaseNoteList_Rst::LooksLikeRst(head))
+        return readChangelogText<ReleaseNoteList_Rst>(threadBuffers.text, file, cancel);
+    if (looksLikeMarkdown(head)) {
+        Q_UNUSED(whyNot);
+        return tableOfText<ReleaseNoteList_Markdown>(threadBuffers.text, cancel);
+    }
+    return readChangelogText<ReleaseNoteList_News>(threadBuffers.text, file, cancel);
+}
+
 // A Debian changelog begins with an entry's line: 'package (version) distribution; urgency=...'.
 bool isDebianChangelog(QByteArrayView head)
 {
@@ -140,6 +191,13 @@ QList<FileFormat> makeFormats()
     formats.append({QObject::tr("Debian changelogs"), QObject::tr("such as those in /usr/share/doc"),
         {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*")}, {s("text/x-changelog")}, isDebianChangelog,
         readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
+    // After Debian's: a "changelog" that holds no Debian entry is a project's own.
+    formats.append({QObject::tr("plain-text NEWS files"), QObject::tr("a project's own release notes"),
+        {s("NEWS"), s("CHANGES"), s("HISTORY"), s("RELEASE-NOTES"), s("RELEASE_NOTES"), s("changelog")},
+        {s("text/plain"), s("text/x-changelog")}, nullptr, readNews, emptyTable<ReleaseNoteList_News>});
+    formats.append({QObject::tr("reStructuredText changelogs"),
+        QObject::tr("such as CHANGES.rst, a section for each release"), {s("*.rst")}, {s("text/x-rst")}, nullptr,
+        readChangelog<ReleaseNoteList_Rst>, emptyTable<ReleaseNoteList_Rst>});
     return formats;
 }
 
