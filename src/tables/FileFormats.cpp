@@ -141,21 +141,27 @@ bool looksLikeMarkdown(QStringView head)
 }
 
 // A NEWS file (or a project's changelog) that is written in reStructuredText or Markdown is read as
-// such; any other as plain text.
-std::unique_ptr<StringTable> readNews(
-    const QByteArray& bytes, const QString& file, QString& whyNot, const CancelToken& cancel)
+// such; any other, and one of those in which that reading finds no release, as plain text (with
+// its notes' inline reStructuredText read as such).
+std::unique_ptr<StringTable> readNews(const QByteArray& bytes, const QString& file, QString&, const CancelToken& cancel)
 {
     const Released released;
     TextFile::DecodeInto(bytes, threadBuffers.text);
-    const QStringView head
-        = QStringView(threadBuffers.text).first(std::min<qsizetype>(threadBuffers.text.size(), 16384));
-    if (ReleaseNoteList_Rst::LooksLikeRst(head))
-        return readChangelogText<ReleaseNoteList_Rst>(threadBuffers.text, file, cancel);
-    if (looksLikeMarkdown(head)) {
-        Q_UNUSED(whyNot);
-        return tableOfText<ReleaseNoteList_Markdown>(threadBuffers.text, cancel);
-    }
-    return readChangelogText<ReleaseNoteList_News>(threadBuffers.text, file, cancel);
+    const QString& text = threadBuffers.text;
+    const QStringView head = QStringView(text).first(std::min<qsizetype>(text.size(), 16384));
+    const bool rst = ReleaseNoteList_Rst::LooksLikeRst(head);
+    std::unique_ptr<StringTable> table;
+    if (rst)
+        table = readChangelogText<ReleaseNoteList_Rst>(text, file, cancel);
+    else if (looksLikeMarkdown(head))
+        table = tableOfText<ReleaseNoteList_Markdown>(text, cancel);
+    if (table && table->RowCount() > 0)
+        return table;
+    auto news = std::make_unique<ReleaseNoteList_News>();
+    news->SetCancelToken(cancel);
+    news->SetInlineRst(rst);
+    news->AddText(text, file);
+    return news;
 }
 
 // A Debian changelog begins with an entry's line: 'package (version) distribution; urgency=...'.

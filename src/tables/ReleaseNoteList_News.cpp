@@ -6,6 +6,7 @@
 #include "ChangelogNote.h"
 #include "ChangelogProduct.h"
 #include "ReleaseTitle.h"
+#include "RstText.h"
 #include "Text.h"
 #include "TextLines.h"
 
@@ -128,12 +129,21 @@ QString firstWordKey(QStringView text)
 }
 
 // A GNU ChangeLog's entry begins with a date and a name at the margin: '2022-04-15  Name  <address>',
-// 'Fri Apr  7 15:14:43 PDT 2017  Name <address>'.
+// 'Fri Apr  7 15:14:43 PDT 2017  Name <address>'; a commit of a log that git wrote, with 'commit
+// 1a2b3c4…' or 'Author: Name <address>'.
 bool isChangeLogEntry(const Line& line)
 {
     if (line.indent != 0 || line.blank)
         return false;
     const QStringView t = line.trimmed;
+    if (t.startsWith(u"Author: ") && t.contains(u'<'))
+        return true;
+    if (t.startsWith(u"commit ") && t.size() >= 14) {
+        qsizetype hex = 7;
+        while (hex < t.size() && (IsDigit(t[hex]) || (t[hex] >= u'a' && t[hex] <= u'f')))
+            ++hex;
+        return hex - 7 >= 7 && (hex == t.size() || t[hex] == u' ');
+    }
     if (t.size() >= 12 && IsDigit(t[0]) && IsDigit(t[3]) && t[4] == u'-' && IsDigit(t[5]) && t[7] == u'-'
         && IsDigit(t[8]) && IsDigit(t[9]))
         return t.sliced(10).startsWith(u"  ") || (t.contains(u'<') && t.contains(u'@'));
@@ -192,11 +202,18 @@ struct Reading
 };
 
 // A line that is a version of several parts and nothing else but a date: '8.0.2', 'v1.10.0',
-// '1.2.3:', '1.2.3 (2024-01-02)'. It is a title wherever it stands.
+// '1.2.3:', '1.2.3 (2024-01-02)', 'Version 1.2', 'version: 0.25'. It is a title wherever it stands.
 bool isBareVersion(QStringView t)
 {
     const ReleaseTitle::Release release = ReleaseTitle::Of(t);
-    if (release.start != 0 || !release.version.contains(u'.'))
+    if (release.start < 0 || !release.version.contains(u'.'))
+        return false;
+    // 'Version 1.2', 'version: 0.25', 'Release 2.0'
+    QStringView before = t.first(release.start).trimmed();
+    if (before.endsWith(u':'))
+        before.chop(1);
+    if (!before.isEmpty() && before.compare(u"version", Qt::CaseInsensitive) != 0
+        && before.compare(u"release", Qt::CaseInsensitive) != 0)
         return false;
     QStringView rest = t.sliced(release.end).trimmed();
     while (!rest.isEmpty() && QStringView(u":-\u2013()[],").contains(rest.front()))
@@ -342,7 +359,7 @@ void findTitles(Reading& r, const CancelToken& cancel)
         } else {
             continue;
         }
-        title.release = ReleaseTitle::Of(title.text);
+        title.release = ReleaseTitle::Of(title.text, title.framed);
         if (!title.framed && !readsAsTitle(title.text, title.release, title.shape.startsWith(u'S') ? 4 : 6))
             title.release = {};
         r.titleOf[i] = qsizetype(r.titles.size());
@@ -397,7 +414,7 @@ QSet<QString> releaseShapes(const Reading& r)
 
 // Without titles, a release is named by the paragraph that opens the file or a part of it after a
 // rule: 'This is a terse description of the new features added to bash-5.2 since…'.
-void findIntroductions(Reading& r, std::vector<ReleaseTitle::Release>& releases)
+void findIntroductions(Reading& r)
 {
     std::vector<Line>& lines = r.lines;
     bool partStarts = true;
@@ -413,15 +430,21 @@ void findIntroductions(Reading& r, std::vector<ReleaseTitle::Release>& releases)
         size_t end = i;
         for (; end < lines.size() && !lines[end].blank && ruleOf(lines[end]).isNull() && end < i + 3; ++end)
             opening += lines[end].trimmed + u' ';
-        const ReleaseTitle::Release release = ReleaseTitle::InProse(opening);
-        if (release.version.isEmpty())
+        Title title;
+        title.line = qsizetype(i);
+        title.release = ReleaseTitle::InProse(opening);
+        if (title.release.version.isEmpty())
             continue;
         while (end < lines.size() && !lines[end].blank && ruleOf(lines[end]).isNull())
             ++end;
-        for (size_t k = i; k < end; ++k)
+        // The paragraph is the release's title: the lines in it that might have been titles are none.
+        for (size_t k = i; k < end; ++k) {
             r.roles[k] = Role::Introduction;
-        r.titleOf[i] = qsizetype(releases.size());
-        releases.push_back(release);
+            r.titleOf[k] = -1;
+        }
+        r.roles[i] = Role::Release;
+        r.titleOf[i] = qsizetype(r.titles.size());
+        r.titles.push_back(std::move(title));
         i = end - 1;
     }
 }
@@ -438,6 +461,21 @@ bool beginsWithScope(QStringView t)
     while (i < t.size() && t[i] == u' ')
         ++i;
     return i < t.size() && t[i] == u':' && i + 1 < t.size() && t[i + 1] == u' ' && word > 0;
+}
+
+// 'Jeff King (5):': an author and the count of the commits listed below.
+bool isShortlogAuthor(QStringView t)
+{
+    if (!t.endsWith(QStringLiteral("):")))
+        return false;
+    const qsizetype open = t.lastIndexOf(u'(');
+    if (open < 2 || t[open - 1] != u' ')
+        return false;
+    for (qsizetype i = open + 1; i < t.size() - 2; ++i) {
+        if (!IsDigit(t[i]))
+            return false;
+    }
+    return open + 1 < t.size() - 2;
 }
 
 // A note as the table takes it.
@@ -500,6 +538,10 @@ public:
     // Lines that each begin with a scope ('cli  : …', 'lib: …') are notes of their own.
     bool scopedLines() const { return mScoped; }
 
+    // Under a line that names an author and a count ('Jeff King (5):', as git's shortlog writes it),
+    // each deeper line is a note of its own, up to the next blank line; the author is no Type.
+    qsizetype oneLineNotesDeeperThan = -1;
+
     void startBullet(const Line& line, const Bullet& bullet)
     {
         start(bullet.text, true, line.indent, bullet.textColumn);
@@ -540,6 +582,9 @@ public:
 
     // Ends the note: true, with its row, for a note. A line that names the notes below it is no
     // note where notes follow it (not a title, a rule or the end).
+    // Notes written in reStructuredText ('``code``', ':issue:`12`') are read as plain text.
+    bool inlineRst = false;
+
     bool finish(bool notesFollow, Row& row)
     {
         if (mText.isEmpty())
@@ -547,6 +592,10 @@ public:
         const bool label = notesFollow && namesWhatFollows();
         QString text = std::move(mText);
         mText.clear();
+        if (label && isShortlogAuthor(text)) {
+            oneLineNotesDeeperThan = mMarkerIndent;
+            return false;
+        }
         if (label) {
             labelType = ChangelogNote::TypeOf(text);
             bulletType.clear();
@@ -560,6 +609,17 @@ public:
         if (std::none_of(row.text.cbegin(), row.text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
             return false;
         ChangelogNote::Feedback feedback;
+        if (inlineRst) {
+            RstText::Plain plain;
+            RstText::PlainText(row.text, plain, nullptr, mCancel);
+            row.text = plain.text.trimmed();
+            if (row.text.isEmpty())
+                return false;
+            for (const QString& number : std::as_const(plain.numbers))
+                feedback.AddNumber(number);
+            for (const RstText::Link& link : std::as_const(plain.links))
+                feedback.AddLink(link.text, link.url);
+        }
         feedback.AddText(row.text, mCancel);
         row.feedback = feedback.Numbers();
         row.links = feedback.Links();
@@ -641,18 +701,10 @@ void ReleaseNoteList_News::AddText(const QString& input, const QString& file)
             }
         }
     } else {
-        std::vector<ReleaseTitle::Release> introductions;
-        findIntroductions(r, introductions);
+        findIntroductions(r);
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (r.roles[i] != Role::Introduction || r.titleOf[i] < 0)
-                continue;
-            Title title;
-            title.line = qsizetype(i);
-            title.release = introductions[size_t(r.titleOf[i])];
-            names.append(title.release.name);
-            r.roles[i] = Role::Release;
-            r.titleOf[i] = qsizetype(r.titles.size());
-            r.titles.push_back(std::move(title));
+            if (r.roles[i] == Role::Release)
+                names.append(r.titles[size_t(r.titleOf[i])].release.name);
         }
     }
     // A GNU ChangeLog's entries are no releases, whatever versions they name.
@@ -699,6 +751,7 @@ void ReleaseNoteList_News::AddText(const QString& input, const QString& file)
     QString misc;
     bool inRelease = false;
     Notes notes(cancel);
+    notes.inlineRst = mInlineRst;
     Row row;
     const auto finish = [&](bool notesFollow) {
         if (notes.finish(notesFollow, row))
@@ -737,6 +790,7 @@ void ReleaseNoteList_News::AddText(const QString& input, const QString& file)
             continue;
         if (line.blank) {
             notes.blankLine();
+            notes.oneLineNotesDeeperThan = -1;
             continue;
         }
         if (!ruleOf(line).isNull()) {
@@ -772,6 +826,20 @@ void ReleaseNoteList_News::AddText(const QString& input, const QString& file)
             }
             notes.startBullet(line, bullet);
             continue;
+        }
+        if (notes.open() && !notes.blankSince() && notes.namesWhatFollows() && line.indent > notes.paragraphIndent()) {
+            // 'Security:' above deeper lines names them.
+            finish(true);
+            notes.startParagraph(line);
+            continue;
+        }
+        if (notes.oneLineNotesDeeperThan >= 0) {
+            if (line.indent > notes.oneLineNotesDeeperThan) {
+                finish(true);
+                notes.startParagraph(line);
+                continue;
+            }
+            notes.oneLineNotesDeeperThan = -1;
         }
         if (isTrailer(line)) {
             finish(false);

@@ -31,4 +31,11 @@ public:
 
     void AddText(const QString& text, const QString& file = {}) override;
     std::unique_ptr<StringTable> Copy() const override;
+
+    // Reads the notes' inline markup as reStructuredText ('``code``', ':issue:`12`'), for a file that
+    // writes its notes so but its releases as plain text does.
+    void SetInlineRst(bool rst) { mInlineRst = rst; }
+
+private:
+    bool mInlineRst = false;
 };

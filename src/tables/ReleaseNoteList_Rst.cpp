@@ -427,7 +427,7 @@ void ReleaseNoteList_Rst::AddText(const QString& input, const QString& file)
         RstText::Plain plain;
         RstText::PlainText(lines[textLine].trimmed, plain, nullptr, cancel);
         title.text = plain.text.simplified();
-        title.release = ReleaseTitle::Of(title.text);
+        title.release = ReleaseTitle::Of(title.text, true);
         titleOf[textLine] = qsizetype(titles.size());
         titles.push_back(std::move(title));
     }

@@ -213,9 +213,14 @@ bool standsAlone(QStringView s, qsizetype end)
     return j == s.size() || QStringView(u"([:,;-\u2013\u2014?!").contains(s[j]);
 }
 
+// How a text is written: a line that may be a title, a title that stands as a heading
+// (underlined, between rules), or sentences.
+enum class Mode { Line, Heading, Prose };
+
 // Whether a version of one number may be one here.
-bool singleAccepted(QStringView s, const Token& t, bool prose)
+bool singleAccepted(QStringView s, const Token& t, Mode mode)
 {
+    const bool prose = mode == Mode::Prose;
     // 'v8' at the start of a title, not 'GPL V3' inside one.
     if (t.prefixed)
         return !prose && s.first(t.start).trimmed().isEmpty();
@@ -227,11 +232,12 @@ bool singleAccepted(QStringView s, const Token& t, bool prose)
     // Alone at the start: '43', '43.beta.1', '252:'.
     if (skipSpaces(s, 0) == t.start && standsAlone(s, t.end))
         return true;
-    // After a name that is written as one ('GDB 13', 'at-spi2 2'), at the end or before a bracket
-    // or a colon; not a year, and not after a word that is only capitalised ('Wed 07,').
+    // After a name that is written as one ('GDB 13', 'at-spi2 2'), or any name in a heading ('kmod
+    // 30'), at the end or before a bracket or a colon; not a year, and not after a word that is
+    // only capitalised in a line ('Wed 07,').
     if (before.isEmpty() || !IsLetter(before[0]) || isGenericWord(before) || t.start == 0 || !s[t.start - 1].isSpace())
         return false;
-    bool written = false;
+    bool written = mode == Mode::Heading;
     for (qsizetype k = 1; k < before.size(); ++k)
         written = written || before[k].isUpper() || IsDigit(before[k]);
     const bool yearLike = t.core.size() == 4 && (t.core.startsWith(u"19") || t.core.startsWith(u"20"));
@@ -239,11 +245,11 @@ bool singleAccepted(QStringView s, const Token& t, bool prose)
     return written && !yearLike && (after == s.size() || QStringView(u"(:?").contains(s[after]));
 }
 
-bool accepted(QStringView s, const Token& t, bool prose)
+bool accepted(QStringView s, const Token& t, Mode mode)
 {
     if (t.parts >= 2 || t.year)
         return true;
-    return singleAccepted(s, t, prose);
+    return singleAccepted(s, t, mode);
 }
 
 // A pre-release that says the release is final is none.
@@ -338,8 +344,9 @@ Release releaseOf(QStringView s, const Token& t, const Token& named)
 
 } // namespace
 
-Release Of(QStringView title)
+Release Of(QStringView title, bool heading)
 {
+    const Mode mode = heading ? Mode::Heading : Mode::Line;
     const QStringView s = title.first(std::min(title.size(), longestTitle));
     if (isUnreleased(s.trimmed())) {
         Release release;
@@ -352,7 +359,7 @@ Release Of(QStringView title)
         Token first;
         if (!tokenAt(s, i, first))
             continue;
-        if (!accepted(s, first, false)) {
+        if (!accepted(s, first, mode)) {
             i = first.end - 1;
             continue;
         }
@@ -392,7 +399,7 @@ Release InProse(QStringView text)
         Token t;
         if (!tokenAt(s, i, t))
             continue;
-        if (accepted(s, t, true))
+        if (accepted(s, t, Mode::Prose))
             return releaseOf(s, t, t);
         i = t.end - 1;
     }

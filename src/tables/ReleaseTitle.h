@@ -30,10 +30,12 @@ struct Release
 
 // The release a title names. A version of several parts ('2.46.0', 'v1.2', '2008r3', 'bash-5.2') may
 // stand anywhere in the title; a version of one number only after "version", "release" or "with",
-// after a name ('GDB 13'), with a 'v' at the title's start ('v8'), or alone ('43', '43.beta.1'). Of two versions joined
-// by "to", "and" or "through" ('from 1.07 to 1.07.1', 'between 6.2.0 and 6.2.1') the later one, the second. Dates
-// ('2022-04-15', '2003/09/04') are no versions. Only a title's first 200 characters are looked at.
-Release Of(QStringView title);
+// after a name ('GDB 13', and in a heading, one underlined or between rules, any name: 'kmod 30'),
+// with a 'v' at the title's start ('v8'), or alone ('43', '43.beta.1'). Of two versions joined by
+// "to", "and" or "through" ('from 1.07 to 1.07.1', 'between 6.2.0 and 6.2.1') the later one, the
+// second. Dates ('2022-04-15', '2003/09/04') are no versions. Only a title's first 200 characters
+// are looked at.
+Release Of(QStringView title, bool heading = false);
 
 // The release an introduction names in its first words ('the new features added to bash-5.2 since
 // the release of bash-5.1', 'This is GNU bc version 1.07.1'): its first version of several parts,

@@ -68,6 +68,9 @@ void TestFileFormats::readFile_choosesTheReaderByNameAndContent_data()
     QTest::newRow("a Debian changelog") << u"changelog"_qs << debian << u"debian"_qs << 1;
     QTest::newRow("a GNU ChangeLog holds none") << u"ChangeLog"_qs << changeLog << QString() << 0;
     QTest::newRow("NEWS written in reStructuredText") << u"NEWS"_qs << rst << u"rst"_qs << 3;
+    QTest::newRow("NEWS whose notes only are reStructuredText")
+        << u"NEWS"_qs << QByteArray("2.5.0 (2022-07-30)\n\n- Ignore ``__all__``.\n- Fix :issue:`12`.\n- Use ``a``.\n")
+        << u"news"_qs << 3;
     QTest::newRow("NEWS written in Markdown") << u"NEWS"_qs << markdown << u"markdown"_qs << 1;
     QTest::newRow("reStructuredText") << u"CHANGES.rst"_qs << rst << u"rst"_qs << 3;
     QTest::newRow("reStructuredText, capitals") << u"HISTORY.RST"_qs << rst << u"rst"_qs << 3;
@@ -96,6 +99,12 @@ void TestFileFormats::readFile_choosesTheReaderByNameAndContent()
     QCOMPARE(kindOf(table.get()), kind);
     QCOMPARE(table ? table->RowCount() : 0, rows);
     QCOMPARE(whyNot, kind.isEmpty() ? StringTable_Multi::NoReleaseNotes : QString());
+    // Whatever the reader, inline markup is gone from the notes.
+    for (int row = 0; table && row < table->RowCount(); ++row) {
+        QString note;
+        table->GetItem(note, row, 5);
+        QVERIFY2(!note.contains(u"``"_qs) && !note.contains(u":issue:"_qs), qPrintable(note));
+    }
 }
 
 // Where the content isn't at hand (the Open dialog, the drop), a name two kinds share is the

@@ -156,6 +156,25 @@ perf : faster decoding
         << rows({u"1.10.0||||cli|cli  : multithreading compression support", u"1.10.0||||lib|lib  : new level 2",
                u"1.9.4||||perf|perf : faster decoding", u"1.2.3||||Fix a|Fix a crash."});
 
+    QTest::newRow("a name and one number underlined, keyed versions")
+        << uR"(kmod 30
+=======
+
+- Improvements
+	- Stop adding duplicate information.
+
+kmod 29
+=======
+
+- Drop the old index.
+version: 0.25
+date: Sat 02 Jul 2022 11:14:57 AM CEST
+changes:
+	- support user objects in bindings
+)"_qs
+        << rows({u"30|[Improvements]|||Stop adding|Stop adding duplicate information.",
+               u"29||||Drop the|Drop the old index.", u"0.25||||support user|support user objects in bindings"});
+
     QTest::newRow("an introduction names the release, parts after rules")
         << uR"(This is a terse description of the new features added to bash-5.2 since
 the release of bash-5.1.
@@ -184,6 +203,14 @@ aa. The `wait' builtin waits for the last process substitution.
                u"5.2|[New Features in Bash]|||There is|There is a new internal timer framework.",
                u"5.2|[New Features in Readline]|||Readline checks|Readline checks for changes to locale settings.",
                u"5.1|[Changes to Bash]|||The `wait'|The `wait' builtin waits for the last process substitution."});
+
+    QTest::newRow("an introduction with framed lines in it")
+        << uR"(This is a terse description of the new features added to bash-5.2.
+---- framed words ----
+---- more framed words ----
+
+a. A note.
+)"_qs << rows({u"5.2||||A note.|A note."});
 
     QTest::newRow("the later of two versions")
         << uR"(Changes in bc from 1.07 to 1.07.1.
@@ -230,6 +257,35 @@ Security related changes:
                u"2.74.5|[Bug fixes]|||Fix the|Fix the thing", u"2.74.5|[BUGS FIXED]|||Fix another|Fix another thing",
                u"2.74.5|[Security related changes]|||CVE-2022-39046|CVE-2022-39046: A crafted string could crash "
                u"syslog."});
+
+    QTest::newRow("git's shortlog: a note for each line under its author")
+        << uR"(Version v2.39.5; changes since v2.39.4:
+---------------------------------------
+
+Jeff King (2):
+      send-email: drop FakeTerm hack
+      ci: avoid bare "gcc" for osx-gcc job
+
+Security:
+  Fix use-after-free in the parser
+  when it is cold.
+)"_qs
+        << rows({u"2.39.5||||send-email|send-email: drop FakeTerm hack",
+               u"2.39.5||||ci|ci: avoid bare \"gcc\" for osx-gcc job",
+               u"2.39.5|[Security]|||Fix use-after-free|Fix use-after-free in the parser when it is cold."});
+
+    QTest::newRow("a log that git wrote gives none") << uR"(commit af9111ac7fa399a5a33fbfa145060e1850f41e0e
+Author: Ann Example <ann@example.org>
+Date:   Tue Feb 7 10:30:37 2023 +1000
+
+    xserver 21.1.7
+
+commit 9ca7d3f61a88ae6cf47fdf139b6215d745db976b
+Author: Ann Example <ann@example.org>
+Date:   Wed Jan 25 11:41:40 2023 +1000
+
+    Xi: fix potential use-after-free
+)"_qs << QStringList();
 
     QTest::newRow("numbered notes between rules")
         << uR"(------------------------- August 7th 1996 version 2.2a ------------------
