@@ -8,7 +8,9 @@
 #include "ReleaseNoteList_Debian.h"
 #include "ReleaseNoteList_FogBugz.h"
 #include "ReleaseNoteList_Markdown.h"
+#include "ReleaseNoteList_News.h"
 #include "ReleaseNoteList_RS.h"
+#include "ReleaseNoteList_Rst.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -109,6 +111,61 @@ std::unique_ptr<StringTable> readText(const QByteArray& bytes, const QString&, Q
     return tableOfText<Table>(threadBuffers.text, cancel);
 }
 
+// A project's changelog: its notes, with the file's path naming the project where the text names none.
+template<class Table>
+std::unique_ptr<StringTable> readChangelogText(const QString& text, const QString& file, const CancelToken& cancel)
+{
+    auto table = std::make_unique<Table>();
+    table->SetCancelToken(cancel);
+    table->AddText(text, file);
+    return table;
+}
+
+template<class Table>
+std::unique_ptr<StringTable> readChangelog(
+    const QByteArray& bytes, const QString& file, QString&, const CancelToken& cancel)
+{
+    const Released released;
+    TextFile::DecodeInto(bytes, threadBuffers.text);
+    return readChangelogText<Table>(threadBuffers.text, file, cancel);
+}
+
+// Whether a text is a Markdown changelog: two headings or more of the first levels ('# Changelog',
+// '## 1.2.0') at the margin.
+bool looksLikeMarkdown(QStringView head)
+{
+    int headings = 0;
+    for (QStringView line : head.split(u'\n')) {
+        if (line.startsWith(u"# ") || line.startsWith(u"## "))
+            ++headings;
+    }
+    return headings >= 2;
+}
+
+// A NEWS file (or a project's changelog) that is written in reStructuredText or Markdown is read as
+// such; any other, and one of those in which that reading finds no release, as plain text (with
+// its notes' inline reStructuredText read as such).
+std::unique_ptr<StringTable> readNews(const QByteArray& bytes, const QString& file, QString&, const CancelToken& cancel)
+{
+    const Released released;
+    TextFile::DecodeInto(bytes, threadBuffers.text);
+    const QString& text = threadBuffers.text;
+    const QStringView head = QStringView(text).first(std::min<qsizetype>(text.size(), 16384));
+    const bool rst = ReleaseNoteList_Rst::LooksLikeRst(head);
+    std::unique_ptr<StringTable> table;
+    if (rst)
+        table = readChangelogText<ReleaseNoteList_Rst>(text, file, cancel);
+    else if (looksLikeMarkdown(head))
+        table = tableOfText<ReleaseNoteList_Markdown>(text, cancel);
+    if (table && table->RowCount() > 0)
+        return table;
+    auto news = std::make_unique<ReleaseNoteList_News>();
+    news->SetCancelToken(cancel);
+    news->SetInlineRst(rst);
+    news->AddText(text, file);
+    return news;
+}
+
 // A Debian changelog begins with an entry's line: 'package (version) distribution; urgency=...'.
 bool isDebianChangelog(QByteArrayView head)
 {
@@ -177,8 +234,15 @@ QList<FileFormat> makeFormats()
         {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, nullptr, readText<ReleaseNoteList_Markdown>,
         emptyTable<ReleaseNoteList_Markdown>});
     formats.append({QObject::tr("Debian changelogs"), QObject::tr("such as those in /usr/share/doc"),
-        {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*")}, {s("text/x-changelog")}, isDebianChangelog,
+        {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*"), s("NEWS.Debian")}, {s("text/x-changelog")}, isDebianChangelog,
         nullptr, readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
+    // After Debian's: a "changelog" that holds no Debian entry is a project's own.
+    formats.append({QObject::tr("plain-text NEWS files"), QObject::tr("a project's own release notes"),
+        {s("NEWS"), s("CHANGES"), s("HISTORY"), s("RELEASE-NOTES"), s("RELEASE_NOTES"), s("changelog")},
+        {s("text/plain"), s("text/x-changelog")}, nullptr, nullptr, readNews, emptyTable<ReleaseNoteList_News>});
+    formats.append({QObject::tr("reStructuredText changelogs"),
+        QObject::tr("such as CHANGES.rst, a section for each release"), {s("*.rst")}, {s("text/x-rst")}, nullptr,
+        nullptr, readChangelog<ReleaseNoteList_Rst>, emptyTable<ReleaseNoteList_Rst>});
     return formats;
 }
 
