@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// What the readers of a project's plain-text and reStructuredText changelogs share: a note per row
+// What the readers of a project's Markdown, plain-text and reStructuredText changelogs share: a note per row
 // with the web addresses its feedback numbers link to, versions in the short notation ordered
 // SemVer-like, and the project as every row's product.
 class ChangelogList : public ReleaseNoteList

@@ -2,10 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ChangelogProduct.h"
 
-#include "GzipFile.h"
+#include "ProductColumnTable.h"
 #include "ReleaseTitle.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -72,21 +71,6 @@ QString cleanedName(QString name)
     return name;
 }
 
-bool isDocumentationFolder(const QString& name)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^(?:docs?|documentation|html|changelogs?|changes|news|history|releases?|release-notes|"
-                       "whatsnew|source|en|share|usr|local|src)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (re.match(name).hasMatch())
-        return true;
-    for (const QChar c : name) {
-        if (c.isLetter())
-            return false;
-    }
-    return true; // '3.2.2', '2024'
-}
-
 } // namespace
 
 QString OfTitle(QStringView title)
@@ -139,31 +123,13 @@ QString SharedName(const QStringList& names)
     return cleanedName(spellings.value(best));
 }
 
-QString OfPath(const QString& file)
-{
-    const QFileInfo info(file);
-    QString folder = info.absolutePath();
-    for (int up = 0; up < 4 && !folder.isEmpty() && folder != u'/'; ++up) {
-        const QString name = QFileInfo(folder).fileName();
-        if (name.isEmpty())
-            break;
-        if (!isDocumentationFolder(name))
-            return name;
-        folder = QFileInfo(folder).absolutePath();
-    }
-    QString name = GzipFile::WithoutGzipSuffix(info.fileName());
-    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
-        name.truncate(dot);
-    return name;
-}
-
 QString Of(QStringView title, const QStringList& releaseNames, const QString& file)
 {
     if (QString name = OfTitle(title); !name.isEmpty())
         return name;
     if (QString name = SharedName(releaseNames); !name.isEmpty())
         return name;
-    return file.isEmpty() ? QString() : OfPath(file);
+    return Products::FromPath(file);
 }
 
 } // namespace ChangelogProduct

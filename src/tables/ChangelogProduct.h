@@ -22,12 +22,8 @@ QString OfTitle(QStringView title);
 // Empty where there is none.
 QString SharedName(const QStringList& names);
 
-// The project of a file by where it lies: the folder that holds it, past folders that hold
-// documentation ('doc', 'docs', 'html', 'changelogs', a version such as '3.2.2'), so that
-// '/usr/share/doc/bash/NEWS.gz' is bash; else the file's name without '.gz' and extension.
-QString OfPath(const QString& file);
-
-// The product of a changelog: the title's, else the release titles' shared name, else the path's.
+// The product of a changelog: the title's, else the release titles' shared name, else the one
+// its path names (Products::FromPath).
 QString Of(QStringView title, const QStringList& releaseNames, const QString& file);
 
 } // namespace ChangelogProduct

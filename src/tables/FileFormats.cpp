@@ -234,8 +234,8 @@ QList<FileFormat> makeFormats()
         {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, nullptr, readText<ReleaseNoteList_Markdown>,
         emptyTable<ReleaseNoteList_Markdown>});
     formats.append({QObject::tr("Debian changelogs"), QObject::tr("such as those in /usr/share/doc"),
-        {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*"), s("NEWS.Debian")}, {s("text/x-changelog")}, isDebianChangelog,
-        nullptr, readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
+        {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*"), s("NEWS.Debian")}, {s("text/x-changelog")},
+        isDebianChangelog, nullptr, readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
     // After Debian's: a "changelog" that holds no Debian entry is a project's own.
     formats.append({QObject::tr("plain-text NEWS files"), QObject::tr("a project's own release notes"),
         {s("NEWS"), s("CHANGES"), s("HISTORY"), s("RELEASE-NOTES"), s("RELEASE_NOTES"), s("changelog")},

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -276,15 +277,22 @@ QString FromPath(const QString& file)
 {
     if (file.isEmpty())
         return {};
-    static const QStringList skipped {u"doc"_qs, u"docs"_qs, u"documentation"_qs, u"changelog"_qs, u"changelogs"_qs,
-        u"changes"_qs, u"news"_qs, u"history"_qs, u"notes"_qs, u"release-notes"_qs, u"release_notes"_qs,
-        u"releasenotes"_qs, u"releases"_qs};
+    // Folders that say they hold documentation or changelogs, or lie in the way to them, and
+    // folders named by a version or a year ('3.2.2', '2024').
+    static const QRegularExpression skipped(
+        QStringLiteral("^(?:docs?|documentation|html|changelogs?|changes|news|history|notes|releases?|"
+                       "release[-_]?notes|whatsnew|source|en|share|usr|local|src)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto isSkipped = [](const QString& name) {
+        return skipped.match(name).hasMatch()
+            || std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); });
+    };
     const QFileInfo info(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
     for (QString folder = info.path();;) {
         const QString name = QFileInfo(folder).fileName();
         if (name.isEmpty())
             break;
-        if (!skipped.contains(name, Qt::CaseInsensitive))
+        if (!isSkipped(name))
             return name;
         const QString parent = QFileInfo(folder).path();
         if (parent == folder)

@@ -55,7 +55,9 @@ QString FromTitle(const QString& title);
 QString FromLinks(QStringView text);
 
 // The product a file's path names: the folder that holds it, or the nearest one above it, past
-// folders that only say they hold documentation or changelogs ('doc', 'docs', 'changelogs', ...);
+// folders that only say they hold documentation or changelogs ('doc', 'docs', 'changelogs', ...),
+// that lie in the way to them ('usr', 'share', 'src') or are named by a version ('3.2.2'), so that
+// '/usr/share/doc/bash/NEWS.gz' is bash;
 // with none, the file's name without ".gz" and its extension ('CHANGELOG_V4.md' gives 'CHANGELOG_V4').
 QString FromPath(const QString& file);
 

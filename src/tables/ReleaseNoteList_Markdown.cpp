@@ -2,13 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #include "ReleaseNoteList_Markdown.h"
 
-#include "GzipFile.h"
 #include "MarkdownBlocks.h"
 #include "MarkdownNote.h"
 #include "MarkdownVersion.h"
 #include "ProductColumnTable.h"
 #include "Text.h"
-#include "TextFile.h"
 
 #include <QHash>
 
@@ -152,17 +150,7 @@ QString ReleaseNoteList_Markdown::ReleaseOfHeading(const QString& heading)
     return MarkdownVersion::OfHeading(heading).version;
 }
 
-void ReleaseNoteList_Markdown::Add(const QString& file)
-{
-    QByteArray bytes;
-    QString whyNot;
-    if (!GzipFile::ReadFileBytes(file, bytes, whyNot))
-        return;
-    AddText(TextFile::Decode(bytes));
-    NameProductFromPath(file);
-}
-
-void ReleaseNoteList_Markdown::AddText(const QString& input)
+void ReleaseNoteList_Markdown::AddText(const QString& input, const QString& file)
 {
     ReserveText(input.size());
     const QString text = MarkdownBlocks::WithoutComments(input, cancelToken());
@@ -291,8 +279,8 @@ void ReleaseNoteList_Markdown::AddText(const QString& input)
             continue;
         const QString& type = labelType.isEmpty() ? headingType : labelType;
         const QString& topic = headingTopic.isEmpty() ? note.topic : headingTopic;
-        AppendRowCells({version, withoutTabs(type), note.misc, note.feedback, withoutTabs(topic), note.text});
-        mFeedbackLinks.push_back(note.feedbackLinks);
+        AppendNote(
+            version, withoutTabs(type), note.misc, note.feedback, withoutTabs(topic), note.text, note.feedbackLinks);
     }
     // Without a title or release headings that name it, the project is the one most links lead to.
     if (RowCount() > 0) {
@@ -301,51 +289,14 @@ void ReleaseNoteList_Markdown::AddText(const QString& input)
             product = Products::FromLinks(text);
         NameUnnamedRows(product);
     }
+    if (!file.isEmpty())
+        NameProductFromPath(file);
     RowsComplete();
 }
 
-QString ReleaseNoteList_Markdown::FeedbackUrl(int row, const QString& id) const
+std::unique_ptr<StringTable> ReleaseNoteList_Markdown::Copy() const
 {
-    if (row < 0 || size_t(row) >= mFeedbackLinks.size())
-        return {};
-    const QString wanted = id.trimmed() + u' ';
-    for (const QStringView line : QStringView(mFeedbackLinks[size_t(row)]).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(wanted))
-            return line.sliced(wanted.size()).toString();
-    }
-    return {};
-}
-
-void ReleaseNoteList_Markdown::RemoveRows(const QList<int>& rows)
-{
-    ReleaseNoteList::RemoveRows(rows);
-    // The rows were checked above; the links of the rows that stay move down in one pass.
-    size_t kept = 0;
-    qsizetype next = 0;
-    for (size_t row = 0; row < mFeedbackLinks.size(); ++row) {
-        if (next < rows.size() && size_t(rows.at(next)) == row) {
-            ++next;
-            continue;
-        }
-        if (kept != row)
-            mFeedbackLinks[kept] = std::move(mFeedbackLinks[row]);
-        ++kept;
-    }
-    mFeedbackLinks.resize(kept);
-}
-
-QString ReleaseNoteList_Markdown::RowSummary(int row) const
-{
-    QString version, type, misc, note;
-    GetItem(version, row, 0);
-    GetItem(type, row, 1);
-    GetItem(misc, row, 2);
-    GetItem(note, row, 5);
-    QString summary = version;
-    if (!type.isEmpty())
-        summary += u' ' + type;
-    if (!misc.isEmpty())
-        summary += u' ' + misc;
-    summary += EndOfLine + EndOfLine + note;
-    return summary.trimmed();
+    auto copy = std::make_unique<ReleaseNoteList_Markdown>();
+    copy->CopyNotesFrom(*this);
+    return copy;
 }

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorlin developers
 #pragma once
 
+#include "ChangelogList.h"
 #include "MarkdownText.h"
-#include "ReleaseNoteList.h"
 
 #include <QList>
 #include <QString>
@@ -25,21 +25,14 @@
 // the start of the note, Feedback the numbers of the issues and pull requests the note names (and
 // its web addresses lead to), and Case/Topic its scope ("**deps**:", "parser:") or else its first
 // two words. Reading takes time in proportion to the file's length, whatever it holds.
-class ReleaseNoteList_Markdown : public ReleaseNoteList
+class ReleaseNoteList_Markdown final : public ChangelogList
 {
 public:
     ReleaseNoteList_Markdown() = default;
 
-    // Reads the file, inflating it when its name ends in ".gz"; a file that can't be read adds nothing.
-    void Add(const QString& file) override;
-    void AddText(const QString& text);
-
-    QString RowSummary(int row) const override;
-    // The web address the note links to for that number, if it links to one.
-    QString FeedbackUrl(int row, const QString& id) const override;
-    void RemoveRows(const QList<int>& rows) override;
-    // The versions are written in the short notation and ordered SemVer-like.
-    VersionScheme RowVersionScheme(int) const override { return VersionScheme::SemVer; }
+    // Reads a changelog's text; the file's path, if any, names the project where the text names none.
+    void AddText(const QString& text, const QString& file = {}) override;
+    std::unique_ptr<StringTable> Copy() const override;
 
     using Link = MarkdownText::Link;
     using References = MarkdownText::References;
@@ -58,8 +51,4 @@ public:
     // ('1.2.0fc1', '2.0.0b3', '3.1'); the SemVer pre-releases alpha, beta and rc become the stages
     // a, b and fc, any other pre-release the stage a; build metadata is dropped.
     static QString NormalizedVersion(const QString& core, const QString& preRelease);
-
-private:
-    // Per row: "number url" lines for the numbers the note links to.
-    std::vector<QString> mFeedbackLinks;
 };

@@ -52,6 +52,8 @@ void TestProductColumnTable::fromPath_data()
     QTest::newRow("letter case aside") << u"/src/tool/Docs/CHANGES.md"_qs << u"tool"_qs;
     QTest::newRow("dots in a path") << u"/src/a/b/../tool/./NEWS.md"_qs << u"tool"_qs;
     QTest::newRow("no folder but documentation ones") << u"/doc/CHANGELOG_V4.md.gz"_qs << u"CHANGELOG_V4"_qs;
+    QTest::newRow("past folders on the way and versions")
+        << u"/usr/local/share/doc/bash/3.2.2/NEWS.gz"_qs << u"bash"_qs;
     QTest::newRow("no file") << QString() << QString();
 }
 
