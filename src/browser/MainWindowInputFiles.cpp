@@ -326,6 +326,7 @@ void MainWindow::showInputItemnames(const QStringList& names, int counted, int n
     if (notRead > 0)
         label += tr(" (%L1 not read)").arg(notRead);
     txtInputItemsLabel->setText(label + u':');
+    fitInputItemsLabel();
 }
 
 // The parts of a rebuild that live beside the controls: the timers that coalesce and pace it, the

@@ -354,15 +354,20 @@ void MainWindow::placeOnFirstStart()
 }
 
 // The count label, the busy indicator and the names line follow each other on the top row: the
-// label is wide enough for the longest count it shows, the indicator comes after it, and the
-// names end before "Show duplicate notes", so that nothing covers anything.
+// label is as wide as the count it shows (never narrower than "999 input files:", so that the
+// names don't move as files come and go, and never more than two fifths of the row, so that they
+// show), the indicator comes after it, and the names end before "Show duplicate notes", so that
+// nothing covers anything. Called again whenever the count's text changes.
 void MainWindow::fitInputItemsLabel()
 {
     const QFontMetrics metrics(txtInputItemsLabel->font());
     const int gap = ScaledX(4);
     const QRect label = txtInputItemsLabel->geometry();
-    const int labelWidth = std::max({label.width(), metrics.horizontalAdvance(tr("999 input files:")) + gap,
-        metrics.horizontalAdvance(tr("Input file:")) + gap});
+    const int namesRight = Anchoring::Intended(btnShowDupes).left() - ScaledX(2);
+    const int least
+        = std::max(metrics.horizontalAdvance(tr("999 input files:")), metrics.horizontalAdvance(tr("Input file:")));
+    const int most = std::max(least, (namesRight - label.x()) * 2 / 5);
+    const int labelWidth = std::clamp(metrics.horizontalAdvance(txtInputItemsLabel->text()), least, most) + gap;
     txtInputItemsLabel->setGeometry(label.x(), label.y(), labelWidth, label.height());
     Anchoring::SetLocks(txtInputItemsLabel, Anchoring::LocksOf(txtInputItemsLabel));
 
@@ -371,7 +376,6 @@ void MainWindow::fitInputItemsLabel()
     ChasingArrowsFile->move(arrowsLeft, arrows.y());
     Anchoring::SetLocks(ChasingArrowsFile, Anchoring::LocksOf(ChasingArrowsFile));
 
-    const int namesRight = Anchoring::Intended(btnShowDupes).left() - ScaledX(2);
     for (QLabel* line : {txtInputItems, txtReadProgress}) {
         if (!line)
             continue;

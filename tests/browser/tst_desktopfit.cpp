@@ -405,6 +405,10 @@ void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
     QCOMPARE(w->txtInputItems->text(), u"notes.html (not read),   notes.txt,   2008r1"_qs);
     // Two files were read, and one was not.
     QCOMPARE(w->txtInputItemsLabel->text(), u"2 input files (1 not read):"_qs);
+    // A count longer than the label's design shows whole, and the names begin after it.
+    const QFontMetrics metrics(w->txtInputItemsLabel->font());
+    QVERIFY(w->txtInputItemsLabel->width() >= metrics.horizontalAdvance(w->txtInputItemsLabel->text()));
+    QVERIFY(w->txtInputItems->x() > w->txtInputItemsLabel->geometry().right());
 }
 
 void TestDesktopFit::colours_readOnLightAndDarkSchemes_data()
