@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "ListBox.h"
 #include "ListBoxModel.h"
+#include "ReleaseNoteList_Markdown.h"
 #include "StringTable.h"
 #include "StringTableHelpers.h"
 #include "Text.h"
@@ -645,6 +646,47 @@ private Q_SLOTS:
         QCOMPARE(f.list->viewport()->grab(cell).toImage(), marked.list->viewport()->grab(cell).toImage());
         // The cell keeps its text.
         QCOMPARE(f.list->Cell(0, 0), text);
+    }
+
+    // A cell of megabytes shows by its beginning, cut between characters, with an ellipsis after
+    // it and its line feeds as blanks; the cell itself stays whole. Both ways a list holds a table's
+    // rows: read from the table's UTF-8 in place, and from its text.
+    void hugeCell_showsItsBeginningOnly_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("UTF-8 in place") << true;
+        QTest::newRow("text") << false;
+    }
+
+    void hugeCell_showsItsBeginningOnly()
+    {
+        QFETCH(bool, utf8);
+        // Three-byte characters, so that the cut falls inside one at most offsets.
+        QString note = u"Start\nthen "_qs;
+        while (note.size() < 3'000'000)
+            note += u"\u20AC\u00E9x "_qs;
+        std::shared_ptr<StringTable> table;
+        if (utf8) {
+            auto markdown = std::make_shared<ReleaseNoteList_Markdown>();
+            markdown->AddText(u"## 1.0\n\n"_qs + note.replace(u'\n', u' ') + u'\n');
+            table = markdown;
+        } else {
+            table = std::make_shared<GridTable>(QStringList {u"Note"_qs}, QList<QStringList> {{note}});
+        }
+        const int column = table->ColCount() - 1;
+        QString whole;
+        table->GetItem(whole, 0, column);
+        QVERIFY(whole.size() > 1'000'000);
+        Fixture f(table->ColCount());
+        f.list->AddTableRows(table, {0});
+        const QString shown = f.list->model()->index(0, column).data().toString();
+        QVERIFY2(shown.size() <= 4001, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.size() > 1000);
+        QVERIFY(shown.endsWith(u'\u2026'));
+        QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+        QVERIFY(!shown.contains(u'\n'));
+        QVERIFY(whole.replace(u'\n', u' ').startsWith(shown.chopped(1)));
+        QCOMPARE(f.list->model()->index(0, column).data(Qt::EditRole).toString().size(), whole.size());
     }
 
     void rowHeightAndTextSize()
