@@ -49,7 +49,7 @@ test-sanitize: deps
 # The tests of the threads' code (the tables and the window) under ThreadSanitizer. Qt is not built
 # for it: scripts/tsan.supp silences what happens inside Qt, and nothing of ours.
 TSAN_TESTS = tst_tablebuild tst_parallelparts tst_stringtable_multi tst_stringtablehelpers tst_releasenotelist_rs \
-	tst_releasenotelist_fogbugz tst_mainwindow tst_mainwindow_rebuild
+	tst_releasenotelist_fogbugz tst_backgroundjob tst_folderfiles tst_mainwindow tst_mainwindow_rebuild
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_TSAN=ON
 	# The icon renderer runs during the build; Qt's own thread pool inside it is not ours to check.

@@ -179,8 +179,8 @@ void App::OpenDocument(const QFileInfo& file)
 }
 
 // Files handed over together (the command line, a second start) are added as a drop adds them:
-// one call for all, so one rebuild. The ones that aren't there say so in one message, however
-// many they are.
+// one call for all, so one rebuild; a folder stands for the release notes under it. The ones that
+// aren't there say so in one message, however many they are.
 void App::OpenDocuments(const QList<QFileInfo>& files)
 {
     QList<QFileInfo> present;
@@ -190,7 +190,7 @@ void App::OpenDocuments(const QList<QFileInfo>& files)
         if (file.filePath().isEmpty())
             continue;
         const QFileInfo now(file.absoluteFilePath());
-        (now.exists() && !now.isDir() ? present : absent).append(file);
+        (now.exists() ? present : absent).append(file);
     }
     if (!present.isEmpty()) {
         MainWindow::Instance()->AddInputItems(present, true);
@@ -201,10 +201,8 @@ void App::OpenDocuments(const QList<QFileInfo>& files)
     } else if (!absent.isEmpty()) {
         constexpr qsizetype named = 10;
         QStringList lines;
-        for (qsizetype i = 0; i < std::min(absent.size(), named); ++i) {
-            const QString path = absent.at(i).absoluteFilePath();
-            lines.append(QFileInfo(path).isDir() ? tr("%1 (a folder)").arg(path) : path);
-        }
+        for (qsizetype i = 0; i < std::min(absent.size(), named); ++i)
+            lines.append(absent.at(i).absoluteFilePath());
         if (absent.size() > named)
             lines.append(tr("and %n more", nullptr, int(absent.size() - named)));
         ShowMessageBox(tr("%n files could not be opened.", nullptr, int(absent.size())),

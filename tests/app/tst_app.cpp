@@ -103,6 +103,7 @@ private Q_SLOTS:
     void openCommand_addsThePickedFile();
     void documentsHandedOver_addedTogetherAndMissingOnesSaySo_data();
     void documentsHandedOver_addedTogetherAndMissingOnesSaySo();
+    void documentsHandedOver_folderStandsForItsFiles();
     void fileNameNotUtf8_reachesTheWindow();
     void helpTwice_showsOneWindow();
     void preferencesCommand_togglesTheWindow();
@@ -218,6 +219,26 @@ void TestApp::documentsHandedOver_addedTogetherAndMissingOnesSaySo()
     QVERIFY(WaitUntilIdle(window));
     QCOMPARE(window->boxInputItems->ListCount(), 2);
     QCOMPARE(shown.size(), 1);
+}
+
+// A folder named on the command line or handed over is one row of the input list that reads the
+// release notes under it, without a word about it not being a file.
+void TestApp::documentsHandedOver_folderStandsForItsFiles()
+{
+    QVERIFY(QDir().mkpath(mHome.filePath(u"project/doc"_qs)));
+    {
+        QFile file(mHome.filePath(u"project/doc/CHANGELOG.md"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("## 1.1.0\n\n- Adds folders\n\n## 1.0.0\n\n- First release\n");
+    }
+    start();
+    MainWindow* window = MainWindow::Existing();
+    MessageBoxCapture capture;
+    mApp->OpenDocuments({QFileInfo(mHome.filePath(u"project"_qs))});
+    QVERIFY(WaitUntilIdle(window));
+    QCOMPARE(capture.messages().size(), 0);
+    QCOMPARE(window->boxInputItems->ListCount(), 1);
+    QCOMPARE(window->boxContents->ListCount(), 2);
 }
 
 // The system may name a file with bytes that aren't UTF-8; the window takes it all the same, and
