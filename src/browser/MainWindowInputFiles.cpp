@@ -56,12 +56,16 @@ FileStamp fileStamp(const QString& path)
 
 // A file's entry in the names line: its version (or its name, when the name holds none), marked
 // when the file was not read. `read` tells whether it counts as an input file.
-QString inputItemName(const QFileInfo& file, bool versions, const QString& whyNot, bool& read)
+// A name that other files of the list share ('changelog.Debian.gz' of hundreds of packages) comes
+// with the folder that holds it: 'curl/changelog.Debian.gz'.
+QString inputItemName(const QFileInfo& file, bool versions, bool shared, const QString& whyNot, bool& read)
 {
     const QString path = file.absoluteFilePath();
     QString name = versions ? ReleaseNoteHelpers::NormalizedReleaseVersion(path) : file.fileName();
     if (name.trimmed().isEmpty())
         name = file.fileName();
+    if (shared && name == file.fileName())
+        name = file.dir().dirName() + u'/' + name;
     read = StringTable_Multi::HasReaderFor(path) && file.isFile() && file.isReadable() && whyNot.isEmpty();
     return read ? name : name + QObject::tr(" (not read)");
 }
@@ -90,6 +94,11 @@ MainWindow::InputNames inputNamesOf(
     const QList<InputRow>& rows, const QHash<QString, QString>& whyNotRead, bool versions, const CancelToken& cancel)
 {
     MainWindow::InputNames result;
+    QHash<QString, int> nameCounts;
+    for (const InputRow& row : rows) {
+        if (row.checked && !row.folder)
+            ++nameCounts[QFileInfo(row.path).fileName()];
+    }
     for (const InputRow& row : rows) {
         cancel.ThrowIfCancelled();
         const QFileInfo file(row.path);
@@ -109,7 +118,8 @@ MainWindow::InputNames inputNamesOf(
         const QString why = whyNotRead.value(row.path);
         if (row.checked) {
             bool read = false;
-            result.names.append(inputItemName(file, versions, why, read));
+            const bool shared = nameCounts.value(file.fileName()) > 1;
+            result.names.append(inputItemName(file, versions, shared, why, read));
             (read ? result.counted : result.notRead) += 1;
         }
         QString text = row.path;

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void columns_fitTheVersionsAndIdsOfTheTable();
     void columns_leaveTheNoteItsShare();
     void namesLine_namesFilesWithoutVersionAndMarksUnreadOnes();
+    void namesLine_sharedNamesComeWithTheirFolder();
     void colours_readOnLightAndDarkSchemes_data();
     void colours_readOnLightAndDarkSchemes();
     void paletteChange_whileOpen_isFollowed();
@@ -409,6 +410,22 @@ void TestDesktopFit::namesLine_namesFilesWithoutVersionAndMarksUnreadOnes()
     const QFontMetrics metrics(w->txtInputItemsLabel->font());
     QVERIFY(w->txtInputItemsLabel->width() >= metrics.horizontalAdvance(w->txtInputItemsLabel->text()));
     QVERIFY(w->txtInputItems->x() > w->txtInputItemsLabel->geometry().right());
+}
+
+// Hundreds of packages ship a 'changelog.Debian.gz': where names are shared, each comes with its
+// folder, and a name of its own stays bare.
+void TestDesktopFit::namesLine_sharedNamesComeWithTheirFolder()
+{
+    PreferencesModule::Prefs().SetPref(u"showInputItemPaths"_qs, false);
+    QVERIFY(QDir(mDir.path()).mkpath(u"curl"_qs) && QDir(mDir.path()).mkpath(u"git"_qs));
+    const QByteArray entry = " (1.0-1) unstable; urgency=low\n\n  * Fixes a thing\n\n -- M <m@x>  Mon, 01 Jan 2024 "
+                             "00:00:00 +0000\n";
+    const QString curl = write(u"curl/changelog.Debian"_qs, "curl" + entry);
+    const QString git = write(u"git/changelog.Debian"_qs, "git" + entry);
+    MainWindow* w = MainWindow::Instance();
+    w->AddInputItems({QFileInfo(curl), QFileInfo(git), QFileInfo(mR1)}, true);
+    QVERIFY(WaitUntilIdle(w));
+    QCOMPARE(w->txtInputItems->text(), u"REALbasic 2008r1.txt,   git/changelog.Debian,   curl/changelog.Debian"_qs);
 }
 
 void TestDesktopFit::colours_readOnLightAndDarkSchemes_data()
