@@ -73,6 +73,8 @@ private Q_SLOTS:
     void dedupe_onlyCopiesOfOneRelease();
     void product_data();
     void product();
+    void hostileShapes_readWhole_data() { hostileShapes(); }
+    void hostileShapes_readWhole();
     void hostileShapes_cancelledInsideTheLine_data() { hostileShapes(); }
     void hostileShapes_cancelledInsideTheLine();
 
@@ -519,6 +521,31 @@ void TestReleaseNoteListMarkdown::hostileShapes()
     QTest::newRow("table cells") << u"|"_qs << QString() << QString();
     QTest::newRow("quotation marks") << u">"_qs << QString() << QString();
     QTest::newRow("bold scope never closed") << u"**("_qs << QString() << QString();
+}
+
+// Each hostile shape at a size where a read that grows with the square of the text would take
+// minutes: the release's one item is read whole, as one note with text. How the
+// time grows with the size is measured in bench_hostile.
+void TestReleaseNoteListMarkdown::hostileShapes_readWhole()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, middle);
+    QFETCH(QString, close);
+    const QString text = hostileItem(open, middle, close, 512 * 1024);
+    ReleaseNoteList_Markdown table;
+    table.AddText(text);
+    // Markup alone ('*_~*_~…') leaves no text, and so no note.
+    if (QTest::currentDataTag() == QByteArrayView("emphasis of three kinds")) {
+        QCOMPARE(table.RowCount(), 0);
+        return;
+    }
+    QCOMPARE(table.RowCount(), 1);
+    QString version;
+    table.GetItem(version, 0, 0);
+    QCOMPARE(version, u"1.0"_qs);
+    QString note;
+    table.GetItem(note, 0, 5);
+    QVERIFY(!note.trimmed().isEmpty());
 }
 
 // A read looks at its token inside one long line too: a read of a hostile line whose token is
