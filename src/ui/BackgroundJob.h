@@ -16,6 +16,34 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+// A job's work and its result go between threads through Qt's thread pool and futures, whose locks
+// ThreadSanitizer can't see (Debian's Qt is not built for it). These say, at the hand-over, what
+// those locks do: what one thread wrote before handing over, the other sees after taking over.
+#if defined(__SANITIZE_THREAD__)
+inline char* handOverMark()
+{
+    static char mark;
+    return &mark;
+}
+#endif
+inline void HandOverToOtherThread()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(handOverMark());
+#endif
+}
+inline void TakeOverFromOtherThread()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(handOverMark());
+#endif
+}
+
 // The threads of the windows' work. Qt's global pool is left to Qt: its raster paint engine splits
 // a large fill between that pool's threads and waits until they are done, so work that kept them
 // busy would hold every paint of the window for as long. The pool is waited for as the application
@@ -66,6 +94,7 @@ public:
             if (mWatcher != watcher)
                 return;
             mWatcher = nullptr;
+            TakeOverFromOtherThread();
             std::optional<Result> result;
             if (watcher->future().resultCount() > 0)
                 result = watcher->future().takeResult();
@@ -74,7 +103,8 @@ public:
         });
         watcher->setFuture(promise->future());
         promise->start();
-        BackgroundThreads().start([promise, token, work = std::move(work)] {
+        auto run = [promise, token, work = std::move(work)] {
+            TakeOverFromOtherThread();
             std::optional<Result> result;
             try {
                 result = work(token);
@@ -85,8 +115,12 @@ public:
             }
             if (result && !token.IsCancelled())
                 promise->addResult(std::move(result));
+            HandOverToOtherThread();
             promise->finish();
-        });
+        };
+        std::function<void()> task = std::move(run);
+        HandOverToOtherThread();
+        BackgroundThreads().start(std::move(task));
     }
 
     void RunNow(const Work& work, const Done& done)
@@ -101,7 +135,9 @@ public:
     {
         mSource.Cancel();
         mSource = CancelSource();
-        // Its watcher goes now: nothing of it may call back into a job that is gone.
+        // Its watcher goes now: nothing of it may call back into a job that is gone. A run that
+        // has ended may have left its result there.
+        TakeOverFromOtherThread();
         delete mWatcher.data();
     }
 

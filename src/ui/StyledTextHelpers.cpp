@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace StyledTextHelpers {
 
@@ -136,7 +137,12 @@ void Dispose(QTextDocument* document)
     // With no thread, nothing of it is left to this one.
     document->setParent(nullptr);
     document->moveToThread(nullptr);
-    BackgroundThreads().start([document] { delete document; });
+    std::function<void()> task = [document] {
+        TakeOverFromOtherThread();
+        delete document;
+    };
+    HandOverToOtherThread();
+    BackgroundThreads().start(std::move(task));
 }
 
 MarkedTextBuilder::Look MarkedTextBuilder::Look::Of(const QTextDocument* document)

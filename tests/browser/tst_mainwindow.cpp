@@ -709,7 +709,7 @@ void TestMainWindow::restoredFilter_selectedAfterALongLoad()
 
     MainWindow* w = MainWindow::Instance();
     QApplication::setActiveWindow(w);
-    QTRY_VERIFY(!w->isRebuilding());
+    QVERIFY(WaitUntilIdle(w));
     QCOMPARE(w->boxContents->ListCount(), 60000);
     QTRY_VERIFY(w->txtFilter->hasFocus());
     QCOMPARE(w->txtFilter->selectedText(), u"listbox"_qs);
