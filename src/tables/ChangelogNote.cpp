@@ -207,7 +207,11 @@ QString TopicOf(QStringView note)
 {
     const qsizetype lineEnd = note.indexOf(u'\n');
     QStringView line = (lineEnd < 0 ? note : note.first(lineEnd)).trimmed();
-    line = line.sliced(afterLeadingIssue(line));
+    return ScopeOrFirstWords(line.sliced(afterLeadingIssue(line)));
+}
+
+QString ScopeOrFirstWords(QStringView line)
+{
     if (const QStringView scope = leadingScope(line); !scope.isEmpty())
         return scope.toString();
     QString topic;

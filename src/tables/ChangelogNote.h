@@ -35,6 +35,8 @@ bool IsOnlyAddress(QStringView text);
 // a few words before ": " on its first line; else its first two words. An issue named first
 // ('gh-issue-92173: Fix…', '#12: Fix…') is no topic: the words after it are.
 QString TopicOf(QStringView note);
+// The scope a line opens with ('fix(parser): …' fix(parser)), else its first two words.
+QString ScopeOrFirstWords(QStringView line);
 
 // The issues and pull requests a note names, gathered as it is read: the numbers its text writes
 // ('#12', 'GH-12', 'gh-issue-12'), those it names otherwise (a reader's own markup), and those the

@@ -4,6 +4,7 @@
 
 #include "AsciiText.h"
 #include "CancelToken.h"
+#include "ChangelogNote.h"
 
 #include <QHash>
 #include <QSet>
@@ -243,28 +244,6 @@ bool boldScope(QStringView s, QStringView& inner)
     return boldAt(s, 0, inner);
 }
 
-// 'fix(parser): …', 'build/ci tools: …': a scope of up to three words before ': '.
-QStringView leadingScope(QStringView line)
-{
-    const auto allowed = [](QChar c) {
-        return isWordChar(c) || c == u'.' || c == u'/' || c == u'@' || c == u'(' || c == u')' || c == u'-';
-    };
-    qsizetype i = 0;
-    for (int words = 1; words <= 3; ++words) {
-        const qsizetype start = i;
-        while (i < line.size() && allowed(line[i]))
-            ++i;
-        if (i == start)
-            return {};
-        if (i < line.size() && line[i] == u':')
-            return i + 1 < line.size() && line[i + 1].isSpace() && i <= 40 ? line.first(i) : QStringView();
-        if (i >= line.size() || line[i] != u' ')
-            return {};
-        ++i;
-    }
-    return {};
-}
-
 QString topicOf(QStringView rawStart, QStringView plainStart)
 {
     QStringView inner;
@@ -276,19 +255,7 @@ QString topicOf(QStringView rawStart, QStringView plainStart)
             return topic;
     }
     const qsizetype lineEnd = plainStart.indexOf(u'\n');
-    const QStringView firstLine = lineEnd < 0 ? plainStart : plainStart.first(lineEnd);
-    if (const QStringView scope = leadingScope(firstLine); !scope.isEmpty())
-        return scope.toString();
-    QString topic;
-    int words = 0;
-    for (const QStringView word : firstLine.tokenize(u' ', Qt::SkipEmptyParts)) {
-        if (words++ > 0)
-            topic += u' ';
-        topic += word;
-        if (words == 2)
-            break;
-    }
-    return topic;
+    return ChangelogNote::ScopeOrFirstWords(lineEnd < 0 ? plainStart : plainStart.first(lineEnd));
 }
 
 // Whether the note is a link and nothing else, or a short label and an address written out
