@@ -654,7 +654,7 @@ bool MainWindow::_itemExportShown_Action()
     const QString path = exportFileAsker()(this, suggested);
     if (path.isEmpty())
         return true;
-    const auto failed = [this, path](const QString& whyNot) {
+    const auto failed = [path](const QString& whyNot) {
         ShowMessageBox(tr("The notes could not be exported to \"%1\".").arg(QDir::toNativeSeparators(path)), whyNot);
     };
     ExportFormat::Format format = ExportFormat::Format::Csv;
