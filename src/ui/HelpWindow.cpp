@@ -66,8 +66,6 @@ HelpWindow::HelpWindow(const QString& contactAddress, PositionStore store, QWidg
 // write. Lines are joined by CR.
 QString HelpWindow::HelpText(const QString& contactAddress)
 {
-    // TODO: a step on products (the Product column that notes of several products get) and on
-    // adding a folder of release notes, once the window has them: after step 1.
     // One line for each kind of file the program reads.
     QStringList kinds;
     for (const FileFormat& format : FileFormats::All())
@@ -79,8 +77,12 @@ QString HelpWindow::HelpText(const QString& contactAddress)
         QStringLiteral("1. Drag release notes (a file or a group of them) to this application's icon or main window "
                        "(or choose File \u25B8 Open Release Note File\u2026). {AppName} reads:"),
         QStringLiteral("   - any of these compressed with gzip (.gz)."),
+        QStringLiteral("   A folder (File \u25B8 Add Folder\u2026, or dropped) stands for the release notes found "
+                       "under it, such as /usr/share/doc."),
         QStringLiteral("   A note that a later release repeats is shown once, under the release that brought it; "
                        "\"Show duplicate notes\" shows every copy."),
+        QStringLiteral("   With the notes of several products (packages, projects), a Product column comes first "
+                       "and the Product box narrows the list to one; \"From\" and \"To\" then go by its versions."),
         QString(),
         QStringLiteral("2. Type in a search string, if desired, to winnow the list of release notes down to those "
                        "that interest you."),
