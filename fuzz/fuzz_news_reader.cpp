@@ -5,25 +5,15 @@
 // must hold the same rows and links, also after a row is removed from it; de-duplication of what it
 // read must not fail. The title and introduction scanners and the note helpers must take any line.
 // Long inputs (-max_len of 200,000) look for reads that take too long.
+#include "ChangelogChecks.h"
 #include "ChangelogNote.h"
 #include "ChangelogProduct.h"
 #include "ReleaseNoteList_News.h"
 #include "ReleaseTitle.h"
-#include "StringTableHelpers.h"
 #include "TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-bool isWebAddress(const QString& url)
-{
-    return url.isEmpty() || url.startsWith(u"https://", Qt::CaseInsensitive)
-        || url.startsWith(u"http://", Qt::CaseInsensitive);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,42 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReleaseNoteList_News table;
     table.AddText(text, QStringLiteral("/usr/share/doc/fuzz/NEWS.gz"));
-    QString row;
-    QString cell;
-    for (int r = 0; r < table.RowCount(); ++r) {
-        table.GetRow(row, r);
-        if (row.count(u'\t') != 5)
-            abort();
-        table.GetItem(cell, r, 5);
-        if (cell.trimmed().isEmpty())
-            abort();
-        table.GetItem(cell, r, 3);
-        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts)) {
-            if (!isWebAddress(table.FeedbackUrl(r, id)))
-                abort();
-        }
-        table.RowSummary(r);
-        if (table.Product(r).isEmpty())
-            abort();
-    }
-    const std::unique_ptr<StringTable> copy = table.Copy();
-    if (!copy || copy->RowCount() != table.RowCount())
-        abort();
-    QString copied;
-    for (int r = 0; r < table.RowCount(); ++r) {
-        table.GetRow(row, r);
-        copy->GetRow(copied, r);
-        if (row != copied)
-            abort();
-    }
-    if (copy->RowCount() > 1) {
-        copy->RemoveRows({0});
-        table.GetItem(cell, 1, 3);
-        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts)) {
-            if (copy->FeedbackUrl(0, id) != table.FeedbackUrl(1, id))
-                abort();
-        }
-    }
-    StringTableHelpers::DedupeOnColumn(table, 5, 0);
+    CheckChangelogTable(table, true);
     return 0;
 }

@@ -5,23 +5,13 @@
 // copy must hold the same rows and links, also after a row is removed from it; de-duplication of
 // what it read must not fail. The inline markup reader alone must take any text. Long inputs
 // (-max_len of 200,000) look for reads that take too long.
+#include "ChangelogChecks.h"
 #include "ReleaseNoteList_Rst.h"
 #include "RstText.h"
-#include "StringTableHelpers.h"
 #include "TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-bool isWebAddress(const QString& url)
-{
-    return url.isEmpty() || url.startsWith(u"https://", Qt::CaseInsensitive)
-        || url.startsWith(u"http://", Qt::CaseInsensitive);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,40 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReleaseNoteList_Rst table;
     table.AddText(text, QStringLiteral("/src/fuzz/CHANGES.rst"));
-    QString row;
-    QString cell;
-    for (int r = 0; r < table.RowCount(); ++r) {
-        table.GetRow(row, r);
-        if (row.count(u'\t') != 5)
-            abort();
-        table.GetItem(cell, r, 5);
-        if (cell.trimmed().isEmpty())
-            abort();
-        table.GetItem(cell, r, 3);
-        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts)) {
-            if (!isWebAddress(table.FeedbackUrl(r, id)))
-                abort();
-        }
-        table.RowSummary(r);
-    }
-    const std::unique_ptr<StringTable> copy = table.Copy();
-    if (!copy || copy->RowCount() != table.RowCount())
-        abort();
-    QString copied;
-    for (int r = 0; r < table.RowCount(); ++r) {
-        table.GetRow(row, r);
-        copy->GetRow(copied, r);
-        if (row != copied)
-            abort();
-    }
-    if (copy->RowCount() > 1) {
-        copy->RemoveRows({0});
-        table.GetItem(cell, 1, 3);
-        for (const QString& id : cell.split(u',', Qt::SkipEmptyParts)) {
-            if (copy->FeedbackUrl(0, id) != table.FeedbackUrl(1, id))
-                abort();
-        }
-    }
-    StringTableHelpers::DedupeOnColumn(table, 5, 0);
+    CheckChangelogTable(table, false);
     return 0;
 }

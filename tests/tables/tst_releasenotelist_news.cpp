@@ -9,15 +9,6 @@
 
 namespace {
 
-// Rows written with '|' between the cells, for tables that are easier to read than tabs.
-QStringList rows(std::initializer_list<const char16_t*> written)
-{
-    QStringList out;
-    for (const char16_t* row : written)
-        out.append(QString::fromUtf16(row).replace(u'|', u'\t'));
-    return out;
-}
-
 QStringList read(const QString& text, const QString& file = {})
 {
     ReleaseNoteList_News table;
@@ -70,11 +61,12 @@ void TestReleaseNoteListNews::shapes_data()
 
   hello greets the world by default.
 )"_qs
-        << rows({u"2.1|[Bug fixes]|[stable]||hello no|hello no longer crashes on empty input. [bug introduced in "
-                 u"hello-2.0]",
-               u"2.1|[Bug fixes]|[stable]||hello -g|hello -g prints the greeting given.",
-               u"2.1|[New features]|[stable]||hello --version|hello --version names its authors.",
-               u"2.0|[Changes in behavior]|[stable]||hello greets|hello greets the world by default."});
+        << rowsWritten(
+               {u"2.1|[Bug fixes]|[stable]||hello no|hello no longer crashes on empty input. [bug introduced in "
+                u"hello-2.0]",
+                   u"2.1|[Bug fixes]|[stable]||hello -g|hello -g prints the greeting given.",
+                   u"2.1|[New features]|[stable]||hello --version|hello --version names its authors.",
+                   u"2.0|[Changes in behavior]|[stable]||hello greets|hello greets the world by default."});
 
     QTest::newRow("GNU outline whose second level holds the notes")
         << uR"(* Noteworthy changes in release 1.21.3 (2022-02-26)
@@ -85,7 +77,7 @@ void TestReleaseNoteListNews::shapes_data()
 * Noteworthy changes in release 1.21.2 (2021-09-07)
 ** Support for autoconf 2.71
 )"_qs
-        << rows({u"1.21.3|||61277|Fix computation|Fix computation of total bytes (#61277)",
+        << rowsWritten({u"1.21.3|||61277|Fix computation|Fix computation of total bytes (#61277)",
                u"1.21.3||||Add option|Add option to select TLS 1.3 on the command line",
                u"1.21.2||||Support for|Support for autoconf 2.71"});
 
@@ -102,7 +94,7 @@ version 1.33 - Sergey Poznyakoff, 2021-01-07
 
 * POSIX extended format headers do not include PID by default
 )"_qs
-        << rows({u"1.34|||60002|Fix extraction|Fix extraction over pipe (savannah bug #60002)",
+        << rowsWritten({u"1.34|||60002|Fix extraction|Fix extraction over pipe (savannah bug #60002)",
                u"1.34||||Fix memory|Fix memory leak in read_header See https://example.org/bug/1",
                u"1.33||||POSIX extended|POSIX extended format headers do not include PID by default"});
 
@@ -122,7 +114,7 @@ Version 2.0.0 (2023-06-30)
 
 + First release.
 )"_qs
-        << rows({u"2.1.0|[Bug fixes]|||Fix the|Fix the frobnicator when it is cold.",
+        << rowsWritten({u"2.1.0|[Bug fixes]|||Fix the|Fix the frobnicator when it is cold.",
                u"2.1.0|[Bug fixes]||12|Fix GH-12.|Fix GH-12.", u"2.0.0||||First release.|First release."});
 
     QTest::newRow("over- and underlined, paragraphs and 'o' bullets")
@@ -140,7 +132,7 @@ Version 0.25
 o Support the Pantheon desktop.
 o Drop the old option.
 )"_qs
-        << rows({u"0.26||||This version|This version fixes an error that snuck into the build files.",
+        << rowsWritten({u"0.26||||This version|This version fixes an error that snuck into the build files.",
                u"0.25||||Support the|Support the Pantheon desktop.", u"0.25||||Drop the|Drop the old option."});
 
     QTest::newRow("versions alone on a line, lines with a scope")
@@ -153,7 +145,7 @@ perf : faster decoding
 1.2.3:
  - Fix a crash.
 )"_qs
-        << rows({u"1.10.0||||cli|cli  : multithreading compression support", u"1.10.0||||lib|lib  : new level 2",
+        << rowsWritten({u"1.10.0||||cli|cli  : multithreading compression support", u"1.10.0||||lib|lib  : new level 2",
                u"1.9.4||||perf|perf : faster decoding", u"1.2.3||||Fix a|Fix a crash."});
 
     QTest::newRow("a name and one number underlined, keyed versions")
@@ -172,7 +164,7 @@ date: Sat 02 Jul 2022 11:14:57 AM CEST
 changes:
 	- support user objects in bindings
 )"_qs
-        << rows({u"30|[Improvements]|||Stop adding|Stop adding duplicate information.",
+        << rowsWritten({u"30|[Improvements]|||Stop adding|Stop adding duplicate information.",
                u"29||||Drop the|Drop the old index.", u"0.25||||support user|support user objects in bindings"});
 
     QTest::newRow("an introduction names the release, parts after rules")
@@ -198,11 +190,12 @@ the previous version, bash-5.1-rc3.
 
 aa. The `wait' builtin waits for the last process substitution.
 )"_qs
-        << rows({u"5.2|[New Features in Bash]|||The bash|The bash malloc returns memory that is aligned on 16-byte "
-                 u"boundaries.",
-               u"5.2|[New Features in Bash]|||There is|There is a new internal timer framework.",
-               u"5.2|[New Features in Readline]|||Readline checks|Readline checks for changes to locale settings.",
-               u"5.1|[Changes to Bash]|||The `wait'|The `wait' builtin waits for the last process substitution."});
+        << rowsWritten(
+               {u"5.2|[New Features in Bash]|||The bash|The bash malloc returns memory that is aligned on 16-byte "
+                u"boundaries.",
+                   u"5.2|[New Features in Bash]|||There is|There is a new internal timer framework.",
+                   u"5.2|[New Features in Readline]|||Readline checks|Readline checks for changes to locale settings.",
+                   u"5.1|[Changes to Bash]|||The `wait'|The `wait' builtin waits for the last process substitution."});
 
     QTest::newRow("an introduction with framed lines in it")
         << uR"(This is a terse description of the new features added to bash-5.2.
@@ -210,7 +203,7 @@ aa. The `wait' builtin waits for the last process substitution.
 ---- more framed words ----
 
 a. A note.
-)"_qs << rows({u"5.2||||A note.|A note."});
+)"_qs << rowsWritten({u"5.2||||A note.|A note."});
 
     QTest::newRow("the later of two versions")
         << uR"(Changes in bc from 1.07 to 1.07.1.
@@ -223,7 +216,7 @@ Changes between GMP version 6.1.* and 6.2.0
 
   * A possible overflow is avoided.
 )"_qs
-        << rows({u"1.07.1||||Fixed ibase|Fixed ibase extension causing problems for read().",
+        << rowsWritten({u"1.07.1||||Fixed ibase|Fixed ibase extension causing problems for read().",
                u"1.4.1||||Fixed dc|Fixed dc \"Q\" command bug.",
                u"6.2.0||||A possible|A possible overflow is avoided."});
 
@@ -251,7 +244,7 @@ Security related changes:
 
   CVE-2022-39046: A crafted string could crash syslog.
 )"_qs
-        << rows({u"2.74.6|[Bugs fixed]||3239|Backport a|#3239 Backport a fix",
+        << rowsWritten({u"2.74.6|[Bugs fixed]||3239|Backport a|#3239 Backport a fix",
                u"2.74.6|[Bugs fixed]||3240|Another fix|#3240 Another fix",
                u"2.74.6|[Translation updates]|||German (Tim|German (Tim Sabsch)",
                u"2.74.5|[Bug fixes]|||Fix the|Fix the thing", u"2.74.5|[BUGS FIXED]|||Fix another|Fix another thing",
@@ -270,7 +263,7 @@ Security:
   Fix use-after-free in the parser
   when it is cold.
 )"_qs
-        << rows({u"2.39.5||||send-email|send-email: drop FakeTerm hack",
+        << rowsWritten({u"2.39.5||||send-email|send-email: drop FakeTerm hack",
                u"2.39.5||||ci|ci: avoid bare \"gcc\" for osx-gcc job",
                u"2.39.5|[Security]|||Fix use-after-free|Fix use-after-free in the parser when it is cold."});
 
@@ -294,7 +287,7 @@ Date:   Wed Jan 25 11:41:40 2023 +1000
 ------------------------- August 9th 1996 version 2.2b ------------------
  1. Fix the OS/2 port
 )"_qs
-        << rows({u"2.2a0||||QDOS port|QDOS port (Jonathan Hudson)",
+        << rowsWritten({u"2.2a0||||QDOS port|QDOS port (Jonathan Hudson)",
                u"2.2a0||||win32 volume|win32 volume label handling (Paul)", u"2.2b0||||Fix the|Fix the OS/2 port"});
 
     QTest::newRow("release dates, addresses and the licence are no notes") << uR"(Version 1.2.6
@@ -309,7 +302,7 @@ Release-info: https://dev.example.org/T5810
 -----------------------------------------------------------------------
 Copyright (C) 2022 Free Software Foundation, Inc.
 Copying and distribution of this file are permitted.
-)"_qs << rows({u"1.2.6|[New Features]|||Expose the|Expose the sender (Matthias)"});
+)"_qs << rowsWritten({u"1.2.6|[New Features]|||Expose the|Expose the sender (Matthias)"});
 
     QTest::newRow("older releases titled otherwise")
         << uR"(* Noteworthy changes in release 1.9 (2018-03-12) [stable]
@@ -325,7 +318,7 @@ Major changes in version 1.7:
 
 * Reports average memory use.
 )"_qs
-        << rows({u"1.9|[Improvements]|[stable]||time reports|time reports percent CPU usage.",
+        << rowsWritten({u"1.9|[Improvements]|[stable]||time reports|time reports percent CPU usage.",
                u"1.7.1||||Released under|Released under GPL V3 License",
                u"1.7||||Reports average|Reports average memory use."});
 
@@ -341,18 +334,21 @@ Changes in 2.39:
 
 * The minimum required version of Python is now 3.6.
 )"_qs
-        << rows({u"2.40||||Objdump has|Objdump has a new option.",
+        << rowsWritten({u"2.40||||Objdump has|Objdump has a new option.",
                u"2.40||||Support for|Support for Python 3.5 was dropped.",
                u"2.39||||The minimum|The minimum required version of Python is now 3.6."});
 
-    QTest::newRow("a paragraph deeper than its note keeps its lines") << uR"(Version 4.3 (19 Jan 2020)
+    QTest::newRow("a paragraph deeper than its note keeps its lines")
+        << uR"(Version 4.3 (19 Jan 2020)
 
 * New feature: grouped targets, written
   like this:
 
       foo bar &: baz
         recipe
-)"_qs << rows({u"4.3||||New feature|New feature: grouped targets, written like this:\n\nfoo bar &: baz\n  recipe"});
+)"_qs
+        << rowsWritten(
+               {u"4.3||||New feature|New feature: grouped targets, written like this:\n\nfoo bar &: baz\n  recipe"});
 
     QTest::newRow("a GNU ChangeLog gives none") << uR"(2022-04-15  Pádraig Brady  <P@draigBrady.com>
 

@@ -9,15 +9,6 @@
 
 namespace {
 
-// Rows written with '|' between the cells, for tables that are easier to read than tabs.
-QStringList rows(std::initializer_list<const char16_t*> written)
-{
-    QStringList out;
-    for (const char16_t* row : written)
-        out.append(QString::fromUtf16(row).replace(u'|', u'\t'));
-    return out;
-}
-
 QStringList read(const QString& text, const QString& file = {})
 {
     ReleaseNoteList_Rst table;
@@ -122,11 +113,12 @@ Version 2.0.0
 
 - First.
 )"_qs
-        << rows({u"2.0.1|[Bug Fixes]||12|Fix the|Fix the frob option. #12",
+        << rowsWritten({u"2.0.1|[Bug Fixes]||12|Fix the|Fix the frob option. #12",
                u"2.0.1|[Bug Fixes]||45|Fix emphasis|Fix emphasis and strong text. It continues. #45",
                u"2.0.1|[Features]|||Add the|Add the docs.", u"2.0.0||||First.|First."});
 
-    QTest::newRow("over- and underlined titles") << uR"(+++++++++++
+    QTest::newRow("over- and underlined titles")
+        << uR"(+++++++++++
 Python News
 +++++++++++
 
@@ -141,8 +133,8 @@ Core and Builtins
 - gh-issue-92173: Fix the ``defs`` argument to
   :c:func:`PyEval_EvalCodeEx`.
 )"_qs
-                                                 << rows({u"3.11.2|[Core and Builtins]||92173|Fix the|gh-issue-92173: "
-                                                          u"Fix the defs argument to PyEval_EvalCodeEx."});
+        << rowsWritten({u"3.11.2|[Core and Builtins]||92173|Fix the|gh-issue-92173: "
+                        u"Fix the defs argument to PyEval_EvalCodeEx."});
 
     QTest::newRow("directives, literal blocks and comments")
         << uR"(2.0
@@ -172,7 +164,7 @@ Core and Builtins
 
 - Last.
 )"_qs
-        << rows({u"2.0||||Python 2|Python 2 is no longer supported.", u"2.0||||Back up|Back up first.",
+        << rowsWritten({u"2.0||||Python 2|Python 2 is no longer supported.", u"2.0||||Back up|Back up first.",
                u"2.0||||A note|A note with code:\n\nmake install\n\nand more text.", u"2.0||||Last.|Last."});
 
     QTest::newRow("fields and transitions") << uR"(5.3.0
@@ -185,7 +177,7 @@ Core and Builtins
 ----
 
 - After a transition.
-)"_qs << rows({u"5.3.0||||Fix the|Fix the worker.", u"5.3.0||||After a|After a transition."});
+)"_qs << rowsWritten({u"5.3.0||||Fix the|Fix the worker.", u"5.3.0||||After a|After a transition."});
 
     QTest::newRow("titles of the releases' level that name none end a release") << uR"(Release notes
 *************
@@ -207,7 +199,7 @@ Older releases
 ==============
 
 - Not a note of 1.1.
-)"_qs << rows({u"Unreleased||||Pending change.|Pending change.", u"1.1|[Added]|||A thing.|A thing."});
+)"_qs << rowsWritten({u"Unreleased||||Pending change.|Pending change.", u"1.1|[Added]|||A thing.|A thing."});
 
     QTest::newRow("lines that name the notes below") << uR"(0.9 (2020-01-01)
 ================
@@ -219,7 +211,7 @@ Older releases
 Features:
 
 - Two.
-)"_qs << rows({u"0.9|[Bug fixes]|||One.|One.", u"0.9|[Features]|||Two.|Two."});
+)"_qs << rowsWritten({u"0.9|[Bug fixes]|||One.|One.", u"0.9|[Features]|||Two.|Two."});
 
     QTest::newRow("nested bullets belong to their note")
         << uR"(Version 1.0
@@ -232,11 +224,12 @@ Features:
 
 -   Next.
 )"_qs
-        << rows({u"1.0|||2385|The following|The following old code was removed. #2385\n"
-                 u"- flask.ext - import extensions directly.\n- Flask.init_jinja_globals - extend it.",
+        << rowsWritten({u"1.0|||2385|The following|The following old code was removed. #2385\n"
+                        u"- flask.ext - import extensions directly.\n- Flask.init_jinja_globals - extend it.",
                u"1.0||||Next.|Next."});
 
-    QTest::newRow("enumerated notes and paragraphs") << uR"(v69.0.0
+    QTest::newRow("enumerated notes and paragraphs")
+        << uR"(v69.0.0
 =======
 
 1. One
@@ -244,7 +237,9 @@ Features:
 #. Two.
 
 A paragraph.
-)"_qs << rows({u"69.0.0||||One and|One and more.", u"69.0.0||||Two.|Two.", u"69.0.0||||A paragraph.|A paragraph."});
+)"_qs
+        << rowsWritten(
+               {u"69.0.0||||One and|One and more.", u"69.0.0||||Two.|Two.", u"69.0.0||||A paragraph.|A paragraph."});
 
     QTest::newRow("no titles with a version, no notes") << u"Usage\n=====\n\n- Run it.\n"_qs << QStringList();
 }

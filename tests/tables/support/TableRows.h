@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 // Every row of a table as its whole-row text.
 inline QStringList rowsOf(const StringTable& table)
 {
@@ -16,4 +18,13 @@ inline QStringList rowsOf(const StringTable& table)
         rows.append(row);
     }
     return rows;
+}
+
+// Rows written with '|' between the cells, for case tables that are easier to read than tabs.
+inline QStringList rowsWritten(std::initializer_list<const char16_t*> written)
+{
+    QStringList out;
+    for (const char16_t* row : written)
+        out.append(QString::fromUtf16(row).replace(u'|', u'\t'));
+    return out;
 }
