@@ -204,7 +204,7 @@ QList<QByteArrayView> firstLines(QByteArrayView head)
 
 // The vendor's notes open with the release they are of ('REALbasic 2008 Release 1 Release Notes')
 // and mark their notes in brackets ('[Fix][Mac] ...').
-bool isVendorText(QByteArrayView head)
+bool isVendorText(const QString&, QByteArrayView head)
 {
     const QList<QByteArrayView> lines = firstLines(head);
     const bool title = !lines.isEmpty() && lines.first().startsWith("REALbasic ");
@@ -214,11 +214,23 @@ bool isVendorText(QByteArrayView head)
 }
 
 // A bug tracker's page of release notes says so in its heading.
-bool isBugTrackerPage(QByteArrayView head)
+bool isBugTrackerPage(const QString&, QByteArrayView head)
 {
     const QByteArrayView start = head.first(std::min<qsizetype>(head.size(), 4096));
     const QByteArray lower = start.toByteArray().toLower();
     return lower.contains("<h1") && lower.contains("release notes");
+}
+
+// Markdown and reStructuredText are what documentation is written in: in a folder, a file of
+// theirs is a changelog when its name or its folder's says so ('CHANGELOG_V4.md', 'NEWS.rst',
+// 'HISTORY.md', 'release-notes.md', 'changes/2.1.0.rst'), not a README or a guide that happens
+// to have a section titled with a version.
+bool isNamedAsChangelog(const QString& file, QByteArrayView)
+{
+    static const QRegularExpression named(
+        QStringLiteral("change|news|histor|release|whats-?new|what-s-new"), QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo info(file);
+    return named.match(info.fileName()).hasMatch() || named.match(QFileInfo(info.path()).fileName()).hasMatch();
 }
 
 QList<FileFormat> makeFormats()
@@ -231,8 +243,8 @@ QList<FileFormat> makeFormats()
         {QObject::tr("bug-tracker release-note pages"), QObject::tr("as its bug tracker exports them"), {s("*.html")},
             {s("text/html")}, nullptr, isBugTrackerPage, readBugTrackerPage, emptyTable<ReleaseNoteList_FogBugz>});
     formats.append({QObject::tr("Markdown changelogs"), QObject::tr("such as CHANGELOG.md, a heading for each release"),
-        {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, nullptr, readText<ReleaseNoteList_Markdown>,
-        emptyTable<ReleaseNoteList_Markdown>});
+        {s("*.md"), s("*.markdown")}, {s("text/markdown")}, nullptr, isNamedAsChangelog,
+        readText<ReleaseNoteList_Markdown>, emptyTable<ReleaseNoteList_Markdown>});
     formats.append({QObject::tr("Debian changelogs"), QObject::tr("such as those in /usr/share/doc"),
         {s("changelog"), s("changelog.Debian"), s("changelog.Debian.*"), s("NEWS.Debian")}, {s("text/x-changelog")},
         isDebianChangelog, nullptr, readText<ReleaseNoteList_Debian>, emptyTable<ReleaseNoteList_Debian>});
@@ -242,7 +254,7 @@ QList<FileFormat> makeFormats()
         {s("text/plain"), s("text/x-changelog")}, nullptr, nullptr, readNews, emptyTable<ReleaseNoteList_News>});
     formats.append({QObject::tr("reStructuredText changelogs"),
         QObject::tr("such as CHANGES.rst, a section for each release"), {s("*.rst")}, {s("text/x-rst")}, nullptr,
-        nullptr, readChangelog<ReleaseNoteList_Rst>, emptyTable<ReleaseNoteList_Rst>});
+        isNamedAsChangelog, readChangelog<ReleaseNoteList_Rst>, emptyTable<ReleaseNoteList_Rst>});
     return formats;
 }
 
@@ -290,7 +302,7 @@ const FileFormat* Of(const QString& file, QByteArrayView head, bool haveHead)
 const FileFormat* OfFolderFile(const QString& file, QByteArrayView head)
 {
     const FileFormat* format = Of(file, head, true);
-    return format && (!format->inFolder || format->inFolder(head)) ? format : nullptr;
+    return format && (!format->inFolder || format->inFolder(file, head)) ? format : nullptr;
 }
 
 bool HasReaderFor(const QString& file)

@@ -33,8 +33,9 @@ struct FileFormat
     // first bytes are of this kind. Null: any file of the name is.
     bool (*fits)(QByteArrayView head) = nullptr;
     // Inside a folder, where every kind of text lies about: whether a file of the kind's name is a
-    // release-note file of this kind ('*.txt' and '*.html' are names of much else). Null: it is.
-    bool (*inFolder)(QByteArrayView head) = nullptr;
+    // release-note file of this kind, by its path and its first bytes ('*.txt', '*.html', '*.md'
+    // and '*.rst' are names of much else). Null: it is.
+    bool (*inFolder)(const QString& file, QByteArrayView head) = nullptr;
     // The reader: the notes of a file's bytes (inflated already), or null with a reason in whyNot.
     // The file's path gives what its name says (a version, a project).
     std::unique_ptr<StringTable> (*read)(

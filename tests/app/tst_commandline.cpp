@@ -719,12 +719,18 @@ void TestCommandLine::export_folderStandsForItsFiles()
     put(u"one/CHANGELOG.md"_qs, "## 1.0.0\n\n- First\n");
     put(u"two/NEWS.md"_qs, "## 2.0.0\n\n- Second\n");
     put(u"two/README.md"_qs, "# Two\n\nNo notes here.\n");
+    // Documentation that has a section titled with a version is no changelog in a folder; a page
+    // of a folder of releases is one.
+    put(u"two/docs/guide.md"_qs, "# Guide\n\n## 2.0.0\n\n- What 2.0.0 changes for you\n");
+    put(u"one/releases/1.1.0.md"_qs, "## 1.1.0\n\n- Third\n");
     const Result result = run({u"--export"_qs, u"--show-dupes"_qs, folder.path()});
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.lines.size(), 3);
-    QVERIFY(result.lines.at(1).endsWith(u"First"_qs));
-    QVERIFY(result.lines.at(2).endsWith(u"Second"_qs));
-    QCOMPARE(result.err, u"quorlin: 1 of the files found in folders hold no release notes\n"_qs);
+    QStringList notes;
+    for (const QString& line : result.lines.sliced(1))
+        notes.append(line.section(u'\t', -1));
+    notes.sort();
+    QCOMPARE(notes, (QStringList {u"First"_qs, u"Second"_qs, u"Third"_qs}));
+    QCOMPARE(result.err, u"quorlin: 2 of the files found in folders hold no release notes\n"_qs);
 
     QTemporaryDir empty;
     const Result none = run({u"--export"_qs, empty.path()});
